@@ -1,0 +1,7 @@
+#include "define/Version.h"
+
+namespace Define {
+
+const char* BuildVersion() { return VELDANE_VERSION; }
+
+}  // namespace Define

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string out;
+};
+
+RunResult RunVeldane(const std::string& args) {
+    const std::string cmd = std::string(VELDANE_BINARY) + " " + args + " 2>&1";
+    RunResult r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+}  // namespace
+
+TEST(CommandLine, HelpVersionAndUnknownFlags) {
+    struct Case { const char* args; int exitCode; const char* mustContain; };
+    const Case cases[] = {
+        {"--help", 0, "usage: veldane"},
+        {"--version", 0, "veldane 0."},
+        {"--no-such-flag", 2, "unknown argument '--no-such-flag'"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = RunVeldane(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
+        EXPECT_NE(r.out.find(c.mustContain), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
