@@ -1,0 +1,125 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace Veldane::Engine {
+
+class World;
+
+// Position, rotation (degrees, counter-clockwise) and scale relative to the parent.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : object(owner) {}
+
+    GameObject& gameObject() const { return object; }
+    Transform* parent() const { return parentTransform; }
+    const std::vector<Transform*>& children() const { return childList; }
+    int childCount() const { return static_cast<int>(childList.size()); }
+    Transform* GetChild(int index) const { return childList.at(static_cast<size_t>(index)); }
+
+    // Keeps the world position when `keepWorld` is set, like a drag in a scene editor would.
+    void SetParent(Transform* newParent, bool keepWorld = false);
+
+    Vec2 localPosition{};
+    Vec2 localScale{1.0f, 1.0f};
+    float localRotation = 0.0f;
+    float z = 0.0f;  // carried for templates that stack sprites; drawing order comes from sorting
+
+    Vec2 position() const;  // world position
+    void SetPosition(Vec2 world);
+    Vec2 lossyScale() const;
+    float rotation() const;
+    void SetRotation(float worldDegrees);
+    // Maps a local point of this transform into world space.
+    Vec2 TransformPoint(Vec2 local) const;
+    Vec2 InverseTransformPoint(Vec2 world) const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject& object;
+    Transform* parentTransform = nullptr;
+    std::vector<Transform*> childList;
+};
+
+// A named object in a scene: a transform, an active flag and components.
+class GameObject {
+public:
+    GameObject(World& world, std::string name);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    const std::string& name() const { return objectName; }
+    void SetName(std::string value) { objectName = std::move(value); }
+    Transform& transform() { return objectTransform; }
+    const Transform& transform() const { return objectTransform; }
+    World& world() const { return owningWorld; }
+    uint64_t id() const { return objectId; }
+
+    bool activeSelf() const { return activeFlag; }
+    bool activeInHierarchy() const { return activeInTree; }
+    // Reads back at once; OnEnable/OnDisable and the update lists follow at the end of the phase.
+    void SetActive(bool value);
+    bool isDestroyed() const { return destroyPending; }
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren() const;
+    const std::vector<std::unique_ptr<Component>>& GetComponents() const { return components; }
+
+    // Tag and layer for lookups; free-form strings as the scene author sets them.
+    std::string tag;
+
+private:
+    friend class World;
+    friend class Transform;
+    friend class Component;
+    void Attach(std::unique_ptr<Component> component);
+
+    World& owningWorld;
+    std::string objectName;
+    Transform objectTransform;
+    std::vector<std::unique_ptr<Component>> components;
+    uint64_t objectId = 0;
+    bool activeFlag = true;
+    bool activeInTree = true;
+    bool destroyPending = false;
+    bool finalized = false;  // OnDestroy ran; freed at the next cleanup
+    bool surviveSceneLoad = false;
+};
+
+template <class T>
+T* GameObject::GetComponentInChildren() const {
+    if (auto* t = GetComponent<T>()) return t;
+    for (Transform* child : objectTransform.children())
+        if (auto* t = child->gameObject().GetComponentInChildren<T>()) return t;
+    return nullptr;
+}
+
+inline Transform& Component::transform() const { return owner->transform(); }
+inline World& Component::world() const { return owner->world(); }
+inline bool Component::isActiveAndEnabled() const {
+    return enabledSelf && !destroyed && owner->activeInHierarchy() && !owner->isDestroyed();
+}
+
+}  // namespace Veldane::Engine

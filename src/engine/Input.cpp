@@ -1,0 +1,55 @@
+#include "engine/Input.h"
+
+namespace Veldane::Engine {
+
+void Input::BeginFrame() {
+    frameEvents.swap(queued);
+    queued.clear();
+    downThisFrame = upThisFrame = back = consumed = false;
+    for (const InputEvent& e : frameEvents) {
+        switch (e.type) {
+            case InputEventType::PointerDown:
+                downThisFrame = true;
+                held = true;
+                position = e.position;
+                break;
+            case InputEventType::PointerMove:
+                position = e.position;
+                break;
+            case InputEventType::PointerUp:
+                upThisFrame = true;
+                held = false;
+                position = e.position;
+                break;
+            case InputEventType::Back:
+                back = true;
+                break;
+        }
+    }
+}
+
+void ScriptedInput::Tap(int64_t frame, Vec2 at) {
+    At(frame, {InputEventType::PointerDown, at});
+    At(frame + 1, {InputEventType::PointerUp, at});
+}
+
+void ScriptedInput::Drag(int64_t frame, Vec2 from, Vec2 to, int frames) {
+    if (frames < 1) frames = 1;
+    At(frame, {InputEventType::PointerDown, from});
+    for (int i = 1; i <= frames; ++i)
+        At(frame + i, {InputEventType::PointerMove, Vec2::Lerp(from, to, static_cast<float>(i) / frames)});
+    At(frame + frames + 1, {InputEventType::PointerUp, to});
+}
+
+void ScriptedInput::Feed(int64_t frame, Input& input) {
+    for (const Scheduled& s : script)
+        if (s.frame == frame) input.Queue(s.event);
+}
+
+bool ScriptedInput::finished(int64_t frame) const {
+    for (const Scheduled& s : script)
+        if (s.frame >= frame) return false;
+    return true;
+}
+
+}  // namespace Veldane::Engine

@@ -1,0 +1,188 @@
+#include "engine/Routine.h"
+
+#include <algorithm>
+
+namespace Veldane::Engine {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+}
+
+bool Routine::ChildAwaiter::await_suspend(Handle parent) {
+    RoutineScheduler* scheduler = parent.promise().scheduler;
+    const uint64_t childId = scheduler->StartChild(parent, child);
+    child = {};
+    if (!scheduler->IsRunning(RoutineHandle{childId})) return false;  // ended without waiting
+    auto& p = parent.promise();
+    p.wait = WaitKind::Child;
+    p.childId = childId;
+    return true;
+}
+
+void WaitSeconds::await_suspend(Routine::Handle h) const {
+    auto& p = h.promise();
+    p.wait = WaitKind::Seconds;
+    p.until = p.scheduler->time().time + seconds;
+    p.readyPass = p.scheduler->nextPass();
+}
+
+void WaitRealSeconds::await_suspend(Routine::Handle h) const {
+    auto& p = h.promise();
+    p.wait = WaitKind::RealSeconds;
+    p.until = p.scheduler->time().realtimeSinceStartup + seconds;
+    p.readyPass = p.scheduler->nextPass();
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const {
+    auto& p = h.promise();
+    p.wait = WaitKind::Frame;
+    p.waitFrame = p.scheduler->time().frameCount;
+    p.readyPass = p.scheduler->nextPass();
+}
+
+void WaitUntil::await_suspend(Routine::Handle h) {
+    auto& p = h.promise();
+    p.wait = WaitKind::Until;
+    p.predicate = std::move(condition);
+    p.readyPass = p.scheduler->nextPass();
+}
+
+void WaitWhile::await_suspend(Routine::Handle h) {
+    auto& p = h.promise();
+    p.wait = WaitKind::While;
+    p.predicate = std::move(condition);
+    p.readyPass = p.scheduler->nextPass();
+}
+
+RoutineScheduler::~RoutineScheduler() { StopAll(); }
+
+RoutineScheduler::Entry* RoutineScheduler::FindEntry(uint64_t id) {
+    // Entries are sorted by id (appended in start order), so a binary search finds them.
+    auto it = std::lower_bound(entries.begin(), entries.end(), id,
+                               [](const Entry& e, uint64_t v) { return e.id < v; });
+    return (it != entries.end() && it->id == id) ? &*it : nullptr;
+}
+
+const RoutineScheduler::Entry* RoutineScheduler::FindEntry(uint64_t id) const {
+    return const_cast<RoutineScheduler*>(this)->FindEntry(id);
+}
+
+uint64_t RoutineScheduler::Register(const Component* owner, Routine::Handle handle, uint64_t parent) {
+    const uint64_t id = nextId++;
+    auto& p = handle.promise();
+    p.scheduler = this;
+    p.id = id;
+    entries.push_back(Entry{id, handle, owner, parent, true, false});
+    return id;
+}
+
+RoutineHandle RoutineScheduler::Start(const Component* owner, Routine routine) {
+    Routine::Handle handle = routine.Release();
+    if (!handle) return {};
+    const uint64_t id = Register(owner, handle, 0);
+    RunStep(id);
+    return IsRunning(RoutineHandle{id}) ? RoutineHandle{id} : RoutineHandle{};
+}
+
+uint64_t RoutineScheduler::StartChild(Routine::Handle parent, Routine::Handle child) {
+    const Entry* parentEntry = FindEntry(parent.promise().id);
+    const Component* owner = parentEntry ? parentEntry->owner : nullptr;
+    const uint64_t id = Register(owner, child, parent.promise().id);
+    RunStep(id);
+    return id;
+}
+
+void RoutineScheduler::RunStep(uint64_t id) {
+    Entry* e = FindEntry(id);
+    if (!e || !e->alive || e->running) return;
+    Routine::Handle h = e->handle;
+    e->running = true;
+    h.promise().wait = WaitKind::None;
+    h.promise().predicate = nullptr;
+    ++depth;
+    h.resume();
+    --depth;
+    e = FindEntry(id);  // the vector may have grown while it ran
+    e->running = false;
+    if (!e->alive) {  // stopped while it ran: its frame can go now
+        e->handle.destroy();
+        e->handle = {};
+    } else if (h.done()) {
+        Kill(id);
+    }
+}
+
+void RoutineScheduler::Kill(uint64_t id) {
+    Entry* e = FindEntry(id);
+    if (!e || !e->alive) return;
+    e->alive = false;
+    // Children first, so no child outlives the routine waiting on it.
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].alive && entries[i].parent == id) Kill(entries[i].id);
+    e = FindEntry(id);
+    if (!e->running && e->handle) {
+        e->handle.destroy();
+        e->handle = {};
+    }
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    if (handle.id) Kill(handle.id);
+    if (depth == 0) Compact();
+}
+
+void RoutineScheduler::StopOwnedBy(const Component* owner) {
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].alive && entries[i].owner == owner) Kill(entries[i].id);
+    if (depth == 0) Compact();
+}
+
+void RoutineScheduler::StopAll() {
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].alive) Kill(entries[i].id);
+    if (depth == 0) Compact();
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    const Entry* e = FindEntry(handle.id);
+    return e && e->alive;
+}
+
+size_t RoutineScheduler::runningCount() const {
+    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return e.alive; }));
+}
+
+bool RoutineScheduler::Ready(const Entry& e) const {
+    const auto& p = e.handle.promise();
+    if (p.wait == WaitKind::Child) return !IsRunning(RoutineHandle{p.childId});
+    if (passCounter < p.readyPass) return false;
+    switch (p.wait) {
+        case WaitKind::None: return true;
+        case WaitKind::Frame: return clock.frameCount > p.waitFrame;
+        case WaitKind::Seconds: return clock.time + kTimeEpsilon >= p.until;
+        case WaitKind::RealSeconds: return clock.realtimeSinceStartup + kTimeEpsilon >= p.until;
+        case WaitKind::Until: return p.predicate();
+        case WaitKind::While: return !p.predicate();
+        case WaitKind::Child: break;
+    }
+    return false;
+}
+
+void RoutineScheduler::ResumeAll() {
+    ++passCounter;
+    const size_t count = entries.size();
+    for (size_t i = 0; i < count && i < entries.size(); ++i) {
+        if (!entries[i].alive || entries[i].running) continue;
+        if (!Ready(entries[i])) continue;
+        RunStep(entries[i].id);
+    }
+    Compact();
+}
+
+void RoutineScheduler::Compact() {
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const Entry& e) { return !e.alive && !e.running; }),
+                  entries.end());
+}
+
+}  // namespace Veldane::Engine

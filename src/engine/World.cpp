@@ -1,0 +1,332 @@
+#include "engine/World.h"
+
+#include <algorithm>
+
+#include "engine/RenderList.h"
+#include "logging/DebugLog.h"
+
+namespace Veldane::Engine {
+
+namespace {
+World* currentWorld = nullptr;
+constexpr int kMaxDeferredRounds = 64;  // callbacks that keep requesting changes cannot spin forever
+}  // namespace
+
+World::World(int tweenCapacity) : scheduler(clock), tweenManager(tweenCapacity) { currentWorld = this; }
+
+World::~World() {
+    ++phaseDepth;
+    scheduler.StopAll();
+    tweenManager.KillAll();
+    // Destroy roots last-created first so OnDestroy sees the objects it was built with.
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        if (!(*it)->finalized && !(*it)->objectTransform.parent()) DestroyNow(**it);
+    --phaseDepth;
+    behaviours.clear();
+    drawables.clear();
+    objects.clear();
+    if (currentWorld == this) currentWorld = nullptr;
+}
+
+World* World::Current() { return currentWorld; }
+
+// --- objects -------------------------------------------------------------------------------
+
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
+    objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& object = *objects.back();
+    object.objectId = nextObjectId++;
+    if (parent) {
+        object.objectTransform.parentTransform = &parent->objectTransform;
+        parent->objectTransform.childList.push_back(&object.objectTransform);
+        object.activeInTree = parent->activeInTree;
+    }
+    return object;
+}
+
+void World::OnComponentAdded(Component& component) {
+    component.order = nextComponentOrder++;
+    if (dynamic_cast<Drawable*>(&component)) drawables.push_back(&component);
+    ApplyComponentState(component);
+    if (component.receivesUpdates) behaviours.push_back(&component);
+}
+
+void World::RequestActive(GameObject& object) {
+    if (inFrame())
+        pendingActive.push_back(&object);
+    else
+        ApplyActivation(object);
+}
+
+void World::RequestEnabled(Component& component) {
+    if (inFrame())
+        pendingEnabled.push_back(&component);
+    else
+        ApplyComponentState(component);
+}
+
+void World::ApplyActivation(GameObject& object) {
+    if (object.finalized) return;
+    const Transform* parent = object.objectTransform.parent();
+    RefreshHierarchy(object, parent ? parent->gameObject().activeInTree : true);
+}
+
+void World::RefreshHierarchy(GameObject& object, bool parentActive) {
+    const bool now = parentActive && object.activeFlag && !object.destroyPending;
+    if (now == object.activeInTree) {
+        // The object itself did not change, but a child's own flag may have been flipped with it.
+        return;
+    }
+    object.activeInTree = now;
+    for (auto& c : object.components) ApplyComponentState(*c);
+    for (Transform* child : object.objectTransform.children()) RefreshHierarchy(child->gameObject(), now);
+}
+
+void World::ApplyComponentState(Component& c) {
+    if (c.destroyed) return;
+    GameObject& owner = *c.owner;
+    if (owner.activeInTree && !c.awakened) {
+        c.awakened = true;
+        c.Awake();
+    }
+    const bool want = c.enabledSelf && owner.activeInTree && !owner.destroyPending;
+    if (want && !c.enabledCalled) {
+        c.enabledCalled = true;
+        c.OnEnable();
+        if (!c.started) pendingStart.push_back(&c);
+    } else if (!want && c.enabledCalled) {
+        c.enabledCalled = false;
+        c.OnDisable();
+        scheduler.StopOwnedBy(&c);
+    }
+}
+
+void World::Destroy(GameObject& object) {
+    if (object.destroyPending) return;
+    // Flag the whole subtree now so nothing in it updates for the rest of the phase.
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->destroyPending = true;
+        for (Transform* child : o->objectTransform.children()) stack.push_back(&child->gameObject());
+    }
+    if (inFrame()) {
+        pendingDestroy.push_back(&object);
+    } else {
+        DestroyNow(object);
+        RemoveDead();
+    }
+}
+
+void World::Destroy(Component& component) {
+    if (component.destroyed) return;
+    if (inFrame()) {
+        pendingComponentDestroy.push_back(&component);
+    } else {
+        DestroyComponentNow(component);
+        RemoveDead();
+    }
+}
+
+void World::DestroyNow(GameObject& object) {
+    if (object.finalized) return;
+    object.destroyPending = true;
+    const std::vector<Transform*> children = object.objectTransform.children();
+    for (Transform* child : children) DestroyNow(child->gameObject());
+    for (auto& c : object.components) {
+        if (c->destroyed) continue;
+        if (c->enabledCalled) {
+            c->enabledCalled = false;
+            c->OnDisable();
+        }
+        scheduler.StopOwnedBy(c.get());
+        if (c->awakened) c->OnDestroy();
+        c->destroyed = true;
+    }
+    tweenManager.KillTweensOf(object);
+    if (Transform* parent = object.objectTransform.parentTransform) {
+        auto& siblings = parent->childList;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.objectTransform), siblings.end());
+        object.objectTransform.parentTransform = nullptr;
+    }
+    object.finalized = true;
+    needsCleanup = true;
+}
+
+void World::DestroyComponentNow(Component& c) {
+    if (c.destroyed) return;
+    if (c.enabledCalled) {
+        c.enabledCalled = false;
+        c.OnDisable();
+    }
+    scheduler.StopOwnedBy(&c);
+    if (c.awakened) c.OnDestroy();
+    c.destroyed = true;
+    needsCleanup = true;
+}
+
+void World::RemoveDead() {
+    if (!needsCleanup) return;
+    needsCleanup = false;
+    auto dead = [](Component* c) { return c->destroyed; };
+    behaviours.erase(std::remove_if(behaviours.begin(), behaviours.end(), dead), behaviours.end());
+    drawables.erase(std::remove_if(drawables.begin(), drawables.end(), dead), drawables.end());
+    pendingStart.erase(std::remove_if(pendingStart.begin(), pendingStart.end(), dead), pendingStart.end());
+    for (auto& o : objects) {
+        if (o->finalized) continue;
+        auto& list = o->components;
+        list.erase(std::remove_if(list.begin(), list.end(), [](const std::unique_ptr<Component>& c) { return c->destroyed; }),
+                   list.end());
+    }
+    objects.erase(std::remove_if(objects.begin(), objects.end(), [](const std::unique_ptr<GameObject>& o) { return o->finalized; }),
+                  objects.end());
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    // Only a root survives on its own: detach from a parent first, keeping the world placement.
+    if (object.objectTransform.parent()) object.objectTransform.SetParent(nullptr, true);
+    object.surviveSceneLoad = true;
+}
+
+GameObject* World::Find(const std::string& name) const {
+    for (const auto& o : objects)
+        if (!o->destroyPending && o->activeInTree && o->objectName == name) return o.get();
+    return nullptr;
+}
+
+GameObject* World::FindById(uint64_t id) const {
+    auto it = std::lower_bound(objects.begin(), objects.end(), id,
+                               [](const std::unique_ptr<GameObject>& o, uint64_t v) { return o->objectId < v; });
+    return (it != objects.end() && (*it)->objectId == id && !(*it)->destroyPending) ? it->get() : nullptr;
+}
+
+// --- scenes and templates -------------------------------------------------------------------
+
+void World::RegisterScene(const std::string& name, SceneBuilder builder) { scenes[name] = std::move(builder); }
+
+bool World::HasScene(const std::string& name) const { return scenes.count(name) != 0; }
+
+bool World::LoadScene(const std::string& name) {
+    if (!HasScene(name)) {
+        Logging::DebugLog::Error("scene '" + name + "' is not registered");
+        return false;
+    }
+    if (inFrame())
+        requestedScene = name;
+    else {
+        requestedScene = name;
+        PerformSceneLoad();
+    }
+    return true;
+}
+
+void World::AddSceneLoadedListener(std::function<void(const std::string&)> listener) {
+    sceneLoadedListeners.push_back(std::move(listener));
+}
+
+void World::PerformSceneLoad() {
+    const std::string name = std::exchange(requestedScene, std::string());
+    ++phaseDepth;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        GameObject& o = *objects[i];
+        if (!o.finalized && !o.objectTransform.parent() && !o.surviveSceneLoad) DestroyNow(o);
+    }
+    --phaseDepth;
+    ApplyDeferred();
+    RemoveDead();
+    sceneName = name;
+    ++loadedScenes;
+    scenes[name](*this);
+    for (auto& listener : sceneLoadedListeners) listener(name);
+}
+
+void World::RegisterTemplate(const std::string& path, TemplateBuilder builder) { templates[path] = std::move(builder); }
+
+bool World::HasTemplate(const std::string& path) const { return templates.count(path) != 0; }
+
+GameObject* World::Instantiate(const std::string& path, GameObject* parent) {
+    auto it = templates.find(path);
+    if (it == templates.end()) {
+        Logging::DebugLog::Warning("no template at '" + path + "'");
+        return nullptr;
+    }
+    return &it->second(*this, parent);
+}
+
+// --- the frame -------------------------------------------------------------------------------
+
+void World::Step(float unscaledStep) {
+    clock.Advance(unscaledStep);
+    inputState.BeginFrame();
+    RunPhase(&World::PhaseStart);
+    RunPhase(&World::PhaseUpdate);
+    RunPhase(&World::PhaseRoutines);
+    RunPhase(&World::PhaseTweens);
+    RunPhase(&World::PhaseLateUpdate);
+    if (!requestedScene.empty()) PerformSceneLoad();
+}
+
+void World::RunPhase(void (World::*body)()) {
+    ++phaseDepth;
+    (this->*body)();
+    --phaseDepth;
+    ApplyDeferred();
+}
+
+void World::PhaseStart() {
+    std::vector<Component*> batch;
+    batch.swap(pendingStart);
+    for (Component* c : batch) {
+        if (c->started || !c->isActiveAndEnabled()) continue;
+        c->started = true;
+        c->Start();
+    }
+}
+
+void World::PhaseUpdate() {
+    const size_t count = behaviours.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = behaviours[i];
+        if (c->started && c->isActiveAndEnabled()) c->Update();
+    }
+}
+
+void World::PhaseRoutines() { scheduler.ResumeAll(); }
+
+void World::PhaseTweens() { tweenManager.Step(clock.deltaTime, clock.unscaledDeltaTime); }
+
+void World::PhaseLateUpdate() {
+    const size_t count = behaviours.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = behaviours[i];
+        if (c->started && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+}
+
+void World::ApplyDeferred() {
+    ++phaseDepth;  // changes requested by the callbacks below queue up for the next round
+    for (int round = 0; round < kMaxDeferredRounds; ++round) {
+        if (pendingActive.empty() && pendingEnabled.empty() && pendingDestroy.empty() && pendingComponentDestroy.empty())
+            break;
+        std::vector<GameObject*> actives, destroys;
+        std::vector<Component*> enables, componentDestroys;
+        actives.swap(pendingActive);
+        enables.swap(pendingEnabled);
+        destroys.swap(pendingDestroy);
+        componentDestroys.swap(pendingComponentDestroy);
+        for (GameObject* o : actives) ApplyActivation(*o);
+        for (Component* c : enables) ApplyComponentState(*c);
+        for (Component* c : componentDestroys) DestroyComponentNow(*c);
+        for (GameObject* o : destroys) DestroyNow(*o);
+    }
+    --phaseDepth;
+    if (phaseDepth == 0) RemoveDead();
+}
+
+void World::Render(RenderList& list) {
+    for (Component* c : drawables)
+        if (c->isActiveAndEnabled()) dynamic_cast<Drawable*>(c)->Submit(list);
+}
+
+}  // namespace Veldane::Engine

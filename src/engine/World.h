@@ -1,0 +1,123 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Routine.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+
+namespace Veldane::Engine {
+
+class RenderList;
+
+// The running game: objects, the frame loop, scenes, templates, time, routines, tweens and input.
+//
+// A frame (`Step`) runs these phases, applying deferred changes at the end of each:
+//   1. Start for components that have not started yet
+//   2. Update
+//   3. routines (RoutineScheduler::ResumeAll)
+//   4. tweens
+//   5. LateUpdate
+//   6. end of frame: a requested scene load
+// Deferred changes are destroys, SetActive and SetEnabled made while a phase walks its list: the
+// flag reads back at once, the callbacks and list membership follow at the end of the phase.
+class World {
+public:
+    explicit World(int tweenCapacity = TweenManager::kDefaultCapacity);
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    // The world of the running game; set by the constructor, cleared by the destructor.
+    static World* Current();
+
+    Time& time() { return clock; }
+    const Time& time() const { return clock; }
+    RoutineScheduler& routines() { return scheduler; }
+    TweenManager& tweens() { return tweenManager; }
+    Input& input() { return inputState; }
+
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    void DontDestroyOnLoad(GameObject& object);
+    GameObject* Find(const std::string& name) const;   // first active object with that name
+    GameObject* FindById(uint64_t id) const;
+    size_t objectCount() const { return objects.size(); }
+
+    // Scenes by name: loading destroys every object that does not survive scene loads, at the end
+    // of the frame (at once outside a frame), and runs the new scene's builder.
+    using SceneBuilder = std::function<void(World&)>;
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const;
+    bool LoadScene(const std::string& name);
+    const std::string& activeSceneName() const { return sceneName; }
+    int sceneLoadCount() const { return loadedScenes; }
+    void AddSceneLoadedListener(std::function<void(const std::string&)> listener);
+
+    // Templates by resource path; Instantiate builds a fresh object from one.
+    using TemplateBuilder = std::function<GameObject&(World&, GameObject* parent)>;
+    void RegisterTemplate(const std::string& path, TemplateBuilder builder);
+    bool HasTemplate(const std::string& path) const;
+    GameObject* Instantiate(const std::string& path, GameObject* parent = nullptr);
+
+    // Advances one frame of `unscaledStep` seconds.
+    void Step(float unscaledStep = Time::kDefaultStep);
+    // Submits every active drawable to the render list (the backends call it after Step).
+    void Render(RenderList& list);
+    bool inFrame() const { return phaseDepth > 0; }
+
+    // Called by GameObject and Component; applied now outside a frame, else at the end of the phase.
+    void RequestActive(GameObject& object);
+    void RequestEnabled(Component& component);
+    void OnComponentAdded(Component& component);
+
+private:
+    void RunPhase(void (World::*body)());
+    void PhaseStart();
+    void PhaseUpdate();
+    void PhaseRoutines();
+    void PhaseTweens();
+    void PhaseLateUpdate();
+    void ApplyDeferred();
+    void ApplyActivation(GameObject& object);
+    void RefreshHierarchy(GameObject& object, bool parentActive);
+    void ApplyComponentState(Component& component);
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void PerformSceneLoad();
+    void RemoveDead();
+
+    Time clock;
+    RoutineScheduler scheduler;
+    TweenManager tweenManager;
+    Input inputState;
+
+    std::vector<std::unique_ptr<GameObject>> objects;  // creation order
+    std::vector<Component*> behaviours;                // components with Update/LateUpdate, creation order
+    std::vector<Component*> drawables;                 // components that are also Drawable
+    std::vector<Component*> pendingStart;
+    std::vector<GameObject*> pendingActive;
+    std::vector<Component*> pendingEnabled;
+    std::vector<GameObject*> pendingDestroy;
+    std::vector<Component*> pendingComponentDestroy;
+    bool needsCleanup = false;
+
+    std::map<std::string, SceneBuilder> scenes;
+    std::map<std::string, TemplateBuilder> templates;
+    std::vector<std::function<void(const std::string&)>> sceneLoadedListeners;
+    std::string sceneName;
+    std::string requestedScene;
+    int loadedScenes = 0;
+    int phaseDepth = 0;
+    uint64_t nextObjectId = 1;
+    uint64_t nextComponentOrder = 1;
+};
+
+}  // namespace Veldane::Engine
