@@ -156,28 +156,11 @@ SettingsStore::OpenResult SettingsStore::TryOpen(std::string* reason) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
 
-    // WAL keeps a crash from ever tearing a commit; FULL also syncs every commit, so a saved
-    // purchase or level result survives a power cut too. Saves come at game events, not per
-    // frame, so the extra fsync (a fraction of a millisecond) costs nothing visible.
-    std::string mode;
-    if (!QueryText(db, "PRAGMA journal_mode=WAL", &mode, &rc)) return fail(rc, "");
-    if (mode != "wal") DebugLog::Warning("settings: '" + path + "' cannot use WAL; journal mode is " + mode);
-    if (!Exec(db, "PRAGMA synchronous=FULL", &rc)) return fail(rc, "");
-
+    // Everything before the journal mode is read only, so a file that is not ours is moved
+    // aside exactly as it was found.
     std::string check;
     if (!QueryText(db, "PRAGMA quick_check", &check, &rc)) return fail(rc, "");
     if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check);
-    return Load(reason);
-}
-
-SettingsStore::OpenResult SettingsStore::Load(std::string* reason) {
-    int rc = SQLITE_OK;
-    const auto fail = [&](int code, const std::string& what) {
-        *reason = what.empty() ? ErrorText(db, code) : what;
-        const OpenResult r = IsCorruption(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
-        CloseDb();
-        return r;
-    };
 
     // The file must hold exactly our table, or nothing yet.
     std::vector<std::string> tables;
@@ -188,9 +171,7 @@ SettingsStore::OpenResult SettingsStore::Load(std::string* reason) {
             tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 0)));
         if (rc != SQLITE_DONE) return fail(rc, "");
     }
-    if (tables.empty()) {
-        if (!Exec(db, kCreateTable, &rc)) return fail(rc, "");
-    } else {
+    if (!tables.empty()) {
         bool hasSettings = false;
         for (const std::string& t : tables) hasSettings = hasSettings || t == "settings";
         if (!hasSettings) {
@@ -202,14 +183,34 @@ SettingsStore::OpenResult SettingsStore::Load(std::string* reason) {
         Statement st(db, "PRAGMA table_info(settings)");
         if (!st.Ok()) return fail(st.PrepareCode(), "");
         while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW)
-            columns += (columns.empty() ? "" : ",") + std::string(reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 1)));
+            columns += (columns.empty() ? "" : ",") +
+                       std::string(reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 1)));
         if (rc != SQLITE_DONE) return fail(rc, "");
         if (columns != "key,type,value")
             return fail(SQLITE_CORRUPT, "its settings table has columns (" + columns + "), expected (key,type,value)");
     }
 
+    // WAL keeps a crash from ever tearing a commit; FULL also syncs every commit, so a saved
+    // purchase or level result survives a power cut too. Saves come at game events, not per
+    // frame, so the extra fsync (a fraction of a millisecond) costs nothing visible.
+    std::string mode;
+    if (!QueryText(db, "PRAGMA journal_mode=WAL", &mode, &rc)) return fail(rc, "");
+    if (mode != "wal") DebugLog::Warning("settings: '" + path + "' cannot use WAL; journal mode is " + mode);
+    if (!Exec(db, "PRAGMA synchronous=FULL", &rc)) return fail(rc, "");
+    if (tables.empty() && !Exec(db, kCreateTable, &rc)) return fail(rc, "");
+    return LoadRows(reason);
+}
+
+SettingsStore::OpenResult SettingsStore::LoadRows(std::string* reason) {
+    int rc = SQLITE_OK;
+    const auto fail = [&](int code) {
+        *reason = ErrorText(db, code);
+        const OpenResult r = IsCorruption(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
+        CloseDb();
+        return r;
+    };
     Statement st(db, "SELECT key, type, value FROM settings");
-    if (!st.Ok()) return fail(st.PrepareCode(), "");
+    if (!st.Ok()) return fail(st.PrepareCode());
     int skipped = 0;
     while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW) {
         sqlite3_stmt* s = st.Get();
@@ -236,7 +237,7 @@ SettingsStore::OpenResult SettingsStore::Load(std::string* reason) {
         }
         ++skipped;
     }
-    if (rc != SQLITE_DONE) return fail(rc, "");
+    if (rc != SQLITE_DONE) return fail(rc);
     if (skipped > 0)
         DebugLog::Warning("settings: '" + path + "': ignored " + std::to_string(skipped) +
                           " entries whose value does not match their type");
