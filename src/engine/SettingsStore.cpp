@@ -1,14 +1,14 @@
 #include "engine/SettingsStore.h"
 
+#include <pwd.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <pwd.h>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "logging/DebugLog.h"
@@ -82,7 +82,8 @@ bool QueryText(sqlite3* db, const char* sql, std::string* out, int* rcOut) {
 
 std::string SettingsStore::DefaultDataDir() {
     // The base directory rules: a relative XDG_DATA_HOME is to be ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/veldane";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        return std::string(xdg) + "/veldane";
     std::string home;
     if (const char* h = std::getenv("HOME"); h && *h) {
         home = h;
@@ -93,12 +94,15 @@ std::string SettingsStore::DefaultDataDir() {
     return home + "/.local/share/veldane";
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::InMemory() { return std::unique_ptr<SettingsStore>(new SettingsStore()); }
+std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
+    return std::unique_ptr<SettingsStore>(new SettingsStore());
+}
 
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& dir) {
     std::unique_ptr<SettingsStore> store(new SettingsStore());
     if (dir.empty()) {
-        DebugLog::Error("settings: no data folder given; settings are kept in memory only and will not be saved");
+        DebugLog::Error(
+            "settings: no data folder given; settings are kept in memory only and will not be saved");
         return store;
     }
     store->path = (fs::path(dir) / kFileName).string();
@@ -117,12 +121,13 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& dir) {
     if (result == OpenResult::Corrupt) {
         std::string movedTo, moveError;
         if (!store->MoveAside(&movedTo, &moveError)) {
-            DebugLog::Error("settings: '" + store->path + "' is damaged (" + reason + ") and could not be moved aside (" +
-                            moveError + "); settings are kept in memory only and will not be saved");
+            DebugLog::Error("settings: '" + store->path + "' is damaged (" + reason +
+                            ") and could not be moved aside (" + moveError +
+                            "); settings are kept in memory only and will not be saved");
             return store;
         }
-        DebugLog::Error("settings: '" + store->path + "' is damaged (" + reason + "); moved it to '" + movedTo +
-                        "' and starting with default settings");
+        DebugLog::Error("settings: '" + store->path + "' is damaged (" + reason + "); moved it to '" +
+                        movedTo + "' and starting with default settings");
         result = store->TryOpen(&reason);
     }
     if (result != OpenResult::Ok) {
@@ -187,7 +192,8 @@ SettingsStore::OpenResult SettingsStore::TryOpen(std::string* reason) {
                        std::string(reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 1)));
         if (rc != SQLITE_DONE) return fail(rc, "");
         if (columns != "key,type,value")
-            return fail(SQLITE_CORRUPT, "its settings table has columns (" + columns + "), expected (key,type,value)");
+            return fail(SQLITE_CORRUPT,
+                        "its settings table has columns (" + columns + "), expected (key,type,value)");
     }
 
     // WAL keeps a crash from ever tearing a commit; FULL also syncs every commit, so a saved
@@ -290,11 +296,19 @@ void SettingsStore::Set(const std::string& key, Value value) {
     dirty.insert(key);
 }
 
-void SettingsStore::SetInt(const std::string& key, int value) { Set(key, value); }
-void SettingsStore::SetFloat(const std::string& key, float value) { Set(key, value); }
-void SettingsStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+void SettingsStore::SetInt(const std::string& key, int value) {
+    Set(key, value);
+}
+void SettingsStore::SetFloat(const std::string& key, float value) {
+    Set(key, value);
+}
+void SettingsStore::SetString(const std::string& key, const std::string& value) {
+    Set(key, value);
+}
 
-bool SettingsStore::HasKey(const std::string& key) const { return values.count(key) != 0; }
+bool SettingsStore::HasKey(const std::string& key) const {
+    return values.count(key) != 0;
+}
 
 void SettingsStore::DeleteKey(const std::string& key) {
     if (values.erase(key) != 0 || !clearAll) dirty.insert(key);
@@ -310,7 +324,8 @@ bool SettingsStore::Save() {
     if (!db) {
         // A store made memory-only on purpose (no path) has nothing to report.
         if (!saveFailureReported && !path.empty())
-            DebugLog::Error("settings: not saved: '" + path + "' could not be opened, the store is in memory only");
+            DebugLog::Error("settings: not saved: '" + path +
+                            "' could not be opened, the store is in memory only");
         saveFailureReported = true;
         return false;
     }

@@ -1,21 +1,20 @@
-#include "engine/SettingsStore.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "engine/ScratchDir.h"
+#include "engine/SettingsStore.h"
 #include "logging/DebugLog.h"
 
 using Veldane::Engine::SettingsStore;
@@ -158,7 +157,8 @@ TEST(SettingsStore, WhatSaveConfirmedSurvivesKillNine) {
 
     auto store = SettingsStore::Open(dir.Path());
     ASSERT_TRUE(store->IsPersistent());
-    for (int i = 0; i < 200; ++i) ASSERT_EQ(store->GetInt("level_score_" + std::to_string(i), -1), i * 100) << i;
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(store->GetInt("level_score_" + std::to_string(i), -1), i * 100) << i;
     EXPECT_EQ(store->GetFloat("volume"), 0.5f);
     EXPECT_EQ(store->GetString("buildVersion"), "0.1.0 0");
     EXPECT_FALSE(store->HasKey("never_saved"));
@@ -170,7 +170,8 @@ TEST(SettingsStore, DamagedFilesAreMovedAsideAndTheStoreStartsEmpty) {
         void (*make)(const std::string& path);
     };
     const Case cases[] = {
-        {"short garbage", [](const std::string& p) { std::ofstream(p, std::ios::binary) << "not a database"; }},
+        {"short garbage",
+         [](const std::string& p) { std::ofstream(p, std::ios::binary) << "not a database"; }},
         {"page of garbage",
          [](const std::string& p) {
              std::string bytes(4096, '\0');
@@ -178,13 +179,18 @@ TEST(SettingsStore, DamagedFilesAreMovedAsideAndTheStoreStartsEmpty) {
              std::ofstream(p, std::ios::binary) << bytes;
          }},
         {"wrong columns",
-         [](const std::string& p) { MakeDatabase(p, "CREATE TABLE settings (key TEXT, value TEXT); INSERT INTO settings VALUES ('a', 'b');"); }},
-        {"foreign tables", [](const std::string& p) { MakeDatabase(p, "CREATE TABLE receipts (id INTEGER);"); }},
+         [](const std::string& p) {
+             MakeDatabase(
+                 p, "CREATE TABLE settings (key TEXT, value TEXT); INSERT INTO settings VALUES ('a', 'b');");
+         }},
+        {"foreign tables",
+         [](const std::string& p) { MakeDatabase(p, "CREATE TABLE receipts (id INTEGER);"); }},
         {"damaged pages",
          [](const std::string& p) {
              {
                  auto store = SettingsStore::Open(fs::path(p).parent_path().string());
-                 for (int i = 0; i < 400; ++i) store->SetString("key_" + std::to_string(i), std::string(40, 'v'));
+                 for (int i = 0; i < 400; ++i)
+                     store->SetString("key_" + std::to_string(i), std::string(40, 'v'));
              }
              std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
              f.seekp(4096);  // pages 2 to 4: the table and its index
@@ -228,10 +234,11 @@ TEST(SettingsStore, ASecondDamagedFileGetsTheNextNumber) {
 
 TEST(SettingsStore, EntriesOfTheWrongTypeAreSkippedAndTheRestLoads) {
     ScratchDir dir;
-    MakeDatabase(dir / "settings.db",
-                 "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
-                 "INSERT INTO settings VALUES ('good', 0, 5), ('text_as_int', 0, 'five'), ('huge', 0, 9999999999),"
-                 "('odd_type', 7, 1), ('name', 2, 'Sailor');");
+    MakeDatabase(
+        dir / "settings.db",
+        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+        "INSERT INTO settings VALUES ('good', 0, 5), ('text_as_int', 0, 'five'), ('huge', 0, 9999999999),"
+        "('odd_type', 7, 1), ('name', 2, 'Sailor');");
     LogCapture log;
     auto store = SettingsStore::Open(dir.Path());
     ASSERT_TRUE(store->IsPersistent());
@@ -262,7 +269,8 @@ TEST(SettingsStore, UnusableFolderKeepsTheGameRunningInMemory) {
              fs::create_directories(d / "data/settings.db");
              return d / "data";
          }},
-        {"a folder nobody may create", [](const ScratchDir&) { return std::string("/proc/veldane-settings"); }},
+        {"a folder nobody may create",
+         [](const ScratchDir&) { return std::string("/proc/veldane-settings"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,8 +334,10 @@ TEST(SettingsStore, DefaultDataDirFollowsXdgThenHome) {
         return std::make_pair(v != nullptr, std::string(v ? v : ""));
     };
     const auto restoreEnv = [](const char* name, const std::pair<bool, std::string>& v) {
-        if (v.first) setenv(name, v.second.c_str(), 1);
-        else unsetenv(name);
+        if (v.first)
+            setenv(name, v.second.c_str(), 1);
+        else
+            unsetenv(name);
     };
     const auto xdg = saveEnv("XDG_DATA_HOME");
     const auto home = saveEnv("HOME");
