@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -86,7 +85,8 @@ public:
                 i = e + 2;
                 continue;
             }
-            if (text.compare(lt, 2, "<!") == 0) return Fail("DOCTYPE or CDATA is not used in sprites"), errors;
+            if (text.compare(lt, 2, "<!") == 0)
+                return Fail("DOCTYPE or CDATA is not used in sprites"), errors;
             const size_t gt = FindTagEnd(text, lt);
             if (gt == std::string::npos) return Fail("unterminated tag"), errors;
             std::string tag = text.substr(lt + 1, gt - lt - 1);
@@ -94,7 +94,8 @@ public:
             if (!tag.empty() && tag[0] == '/') {
                 const std::string name = Trim(tag.substr(1));
                 if (stack.empty() || stack.back() != name)
-                    return Fail("</" + name + "> does not close " + (stack.empty() ? "anything" : "<" + stack.back() + ">")),
+                    return Fail("</" + name + "> does not close " +
+                                (stack.empty() ? "anything" : "<" + stack.back() + ">")),
                            errors;
                 stack.pop_back();
                 inStyle = false;
@@ -106,7 +107,8 @@ public:
             std::map<std::string, std::string> attrs;
             if (!ParseTag(tag, name, attrs)) return errors;
             if (stack.empty()) {
-                if (++roots > 1 || name != "svg") return Fail("the document must be one <svg> element"), errors;
+                if (++roots > 1 || name != "svg")
+                    return Fail("the document must be one <svg> element"), errors;
                 CheckRoot(attrs, viewW, viewH);
             }
             CheckElement(name, attrs);
@@ -159,7 +161,8 @@ private:
             if (q >= tag.size() || (tag[q] != '"' && tag[q] != '\''))
                 return Fail("<" + name + ">: unquoted attribute " + key), false;
             const size_t close = tag.find(tag[q], q + 1);
-            if (close == std::string::npos) return Fail("<" + name + ">: unterminated attribute " + key), false;
+            if (close == std::string::npos)
+                return Fail("<" + name + ">: unterminated attribute " + key), false;
             if (!attrs.emplace(key, tag.substr(q + 1, close - q - 1)).second)
                 return Fail("<" + name + ">: attribute " + key + " given twice"), false;
             j = close + 1;
@@ -168,7 +171,8 @@ private:
 
     void CheckRoot(const std::map<std::string, std::string>& attrs, double& w, double& h) {
         const auto ns = attrs.find("xmlns");
-        if (ns == attrs.end() || ns->second != "http://www.w3.org/2000/svg") Fail("<svg> lacks the SVG namespace");
+        if (ns == attrs.end() || ns->second != "http://www.w3.org/2000/svg")
+            Fail("<svg> lacks the SVG namespace");
         const auto vb = attrs.find("viewBox");
         if (vb == attrs.end()) return Fail("<svg> has no viewBox");
         std::istringstream in(vb->second);
@@ -184,7 +188,8 @@ private:
         if (v == "none" || IsHexColour(v)) return;
         if (v.rfind("url(#", 0) == 0 && v.back() == ')') {
             const std::string id = v.substr(5, v.size() - 6);
-            if (!gradients.count(id)) Fail(where + ": " + property + " uses #" + id + " before it is defined");
+            if (!gradients.count(id))
+                Fail(where + ": " + property + " uses #" + id + " before it is defined");
             return;
         }
         Fail(where + ": " + property + "=\"" + v + "\" is not a hex colour");
@@ -197,8 +202,8 @@ private:
     }
 
     void CheckProperty(const std::string& where, const std::string& key, const std::string& value) {
-        static const std::set<std::string> paints = {"fill", "stroke", "stop-color", "color", "flood-color",
-                                                     "lighting-color"};
+        static const std::set<std::string> paints = {"fill",  "stroke",      "stop-color",
+                                                     "color", "flood-color", "lighting-color"};
         static const std::set<std::string> opacities = {"opacity", "fill-opacity", "stroke-opacity",
                                                         "stop-opacity"};
         static const std::set<std::string> dropped = {"filter", "clip-path", "mask", "spreadMethod"};
@@ -228,9 +233,9 @@ private:
     }
 
     void CheckElement(const std::string& name, const std::map<std::string, std::string>& attrs) {
-        static const std::set<std::string> notDrawn = {"text",   "tspan",  "textPath", "use",    "clipPath",
-                                                       "mask",   "filter", "image",    "pattern", "foreignObject",
-                                                       "symbol", "marker", "switch"};
+        static const std::set<std::string> notDrawn = {
+            "text",  "tspan",   "textPath",      "use",    "clipPath", "mask",  "filter",
+            "image", "pattern", "foreignObject", "symbol", "marker",   "switch"};
         const std::string where = "<" + name + ">";
         if (notDrawn.count(name)) Fail(where + " is not drawn by the rasteriser");
         const bool gradient = name == "linearGradient" || name == "radialGradient";
@@ -240,7 +245,8 @@ private:
             else
                 CheckProperty(where, key, value);
             if (gradient) {
-                static const std::set<std::string> coords = {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy"};
+                static const std::set<std::string> coords = {"x1", "y1", "x2", "y2", "cx",
+                                                             "cy", "r",  "fx", "fy"};
                 if (coords.count(key) && (value.empty() || value.back() != '%'))
                     Fail(where + ": " + key + "=\"" + value + "\" must be a percentage");
                 if (key == "href" || key == "xlink:href") {
@@ -387,7 +393,8 @@ TEST(SpriteAssets, EverySpriteFileIsListedOnce) {
     }
     for (const auto& f : fs::directory_iterator(kSprites)) {
         if (f.path().extension() == ".svg") {
-            EXPECT_TRUE(listed.count(f.path().filename().string())) << f.path().filename() << " is not in the manifest";
+            EXPECT_TRUE(listed.count(f.path().filename().string()))
+                << f.path().filename() << " is not in the manifest";
         }
     }
 }
@@ -400,18 +407,32 @@ TEST(SpriteAssets, ManifestHasEverySpriteTheGameLooksUp) {
     const char* colours[] = {"Blue", "Green", "Cyan", "Purple", "Red", "Yellow"};
     // Pieces by colour, random jewels ("Random" + colour) and the coloured blocks.
     for (const char* c : colours)
-        for (const char* kind : {"Jewel", "Horizontal", "Vertical", "Crash", "FishBomb", "Barrel", "Orange", "WoodenBox"})
+        for (const char* kind :
+             {"Jewel", "Horizontal", "Vertical", "Crash", "FishBomb", "Barrel", "Orange", "WoodenBox"})
             wanted.push_back(std::string(c) + kind);
     for (const char* c : colours) wanted.push_back(std::string("Random") + c);
     // Blocks, layers and collectables by their type names; goal icons by theirs.
-    for (const char* n :
-         {"ColorBomb", "RandomJewel", "Barrel1", "Barrel2", "Orange", "WoodenBox1", "WoodenBox2", "CrystalOn", "CrystalOff",
-          "Unbreakable", "LampOn", "LampOff", "SeaShellOn", "SeaShellOff", "SilverCoinBox", "Honey", "Syrup1", "Syrup2",
-          "Dust1", "Dust2", "Ice1", "Ice2", "Chain1", "Chain2", "Anchor1", "Anchor2", "Bubble", "Pearl", "SilverCoin",
-          "GoldBar", "LineBooster", "CrashBooster", "FishBooster", "BoosterLollipop", "BoosterBomb", "BoosterColorBomb"})
+    for (const char* n : {"ColorBomb",     "RandomJewel",
+                          "Barrel1",       "Barrel2",
+                          "Orange",        "WoodenBox1",
+                          "WoodenBox2",    "CrystalOn",
+                          "CrystalOff",    "Unbreakable",
+                          "LampOn",        "LampOff",
+                          "SeaShellOn",    "SeaShellOff",
+                          "SilverCoinBox", "Honey",
+                          "Syrup1",        "Syrup2",
+                          "Dust1",         "Dust2",
+                          "Ice1",          "Ice2",
+                          "Chain1",        "Chain2",
+                          "Anchor1",       "Anchor2",
+                          "Bubble",        "Pearl",
+                          "SilverCoin",    "GoldBar",
+                          "LineBooster",   "CrashBooster",
+                          "FishBooster",   "BoosterLollipop",
+                          "BoosterBomb",   "BoosterColorBomb"})
         wanted.push_back(n);
-    for (const char* n : {"board_cell_light", "board_cell_dark", "board_edge_e", "board_edge_a", "board_edge_c",
-                          "board_edge_i", "board_edge_l", "board_edge_u", "select_marker"})
+    for (const char* n : {"board_cell_light", "board_cell_dark", "board_edge_e", "board_edge_a",
+                          "board_edge_c", "board_edge_i", "board_edge_l", "board_edge_u", "select_marker"})
         wanted.push_back(n);
     for (const auto& n : wanted) EXPECT_TRUE(byName.count(n)) << "no sprite \"" << n << "\"";
 
@@ -419,7 +440,8 @@ TEST(SpriteAssets, ManifestHasEverySpriteTheGameLooksUp) {
     // frame's margin around it, gold bars their columns × rows of cells.
     auto sizeOf = [&](const std::string& n) {
         const auto it = byName.find(n);
-        return it == byName.end() ? std::make_pair(0, 0) : std::make_pair(it->second.width, it->second.height);
+        return it == byName.end() ? std::make_pair(0, 0)
+                                  : std::make_pair(it->second.width, it->second.height);
     };
     for (const auto& [name, e] : byName) {
         if (e.group == "jewels" || e.group == "specials" || e.group == "blocks" || e.group == "layers" ||
@@ -434,8 +456,8 @@ TEST(SpriteAssets, ManifestHasEverySpriteTheGameLooksUp) {
         const char* name;
         int columns, rows;
     };
-    for (const Bar& b : {Bar{"Goldbar1x2", 1, 2}, Bar{"Goldbar2x1", 2, 1}, Bar{"Goldbar2x2", 2, 2}, Bar{"Goldbar2x3", 2, 3},
-                         Bar{"Goldbar3x2", 3, 2}, Bar{"Goldbar3x3", 3, 3}}) {
+    for (const Bar& b : {Bar{"Goldbar1x2", 1, 2}, Bar{"Goldbar2x1", 2, 1}, Bar{"Goldbar2x2", 2, 2},
+                         Bar{"Goldbar2x3", 2, 3}, Bar{"Goldbar3x2", 3, 2}, Bar{"Goldbar3x3", 3, 3}}) {
         EXPECT_EQ(sizeOf(b.name), std::make_pair(80 * b.columns, 80 * b.rows)) << b.name;
     }
 }
