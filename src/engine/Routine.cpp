@@ -1,5 +1,7 @@
 #include "engine/Routine.h"
 
+#include "engine/GameObject.h"
+
 #include <algorithm>
 
 namespace Veldane::Engine {
@@ -153,6 +155,7 @@ size_t RoutineScheduler::runningCount() const {
 }
 
 bool RoutineScheduler::Ready(const Entry& e) const {
+    if (e.owner && !e.owner->isActiveAndEnabled()) return false;  // stopped at the end of the phase
     const auto& p = e.handle.promise();
     if (p.wait == WaitKind::Child) return !IsRunning(RoutineHandle{p.childId});
     if (passCounter < p.readyPass) return false;

@@ -52,8 +52,13 @@ void World::OnComponentAdded(Component& component) {
 }
 
 void World::RequestActive(GameObject& object) {
-    if (inFrame())
+    if (inFrame()) {
+        // The hierarchy flag changes now (updates and routines follow it at once); Awake, OnEnable
+        // and OnDisable are owed until the end of the phase.
+        const Transform* parent = object.objectTransform.parent();
+        PropagateActiveNow(object, parent ? parent->gameObject().activeInTree : true);
         pendingActive.push_back(&object);
+    }
     else
         ApplyActivation(object);
 }
@@ -72,14 +77,16 @@ void World::ApplyActivation(GameObject& object) {
 }
 
 void World::RefreshHierarchy(GameObject& object, bool parentActive) {
-    const bool now = parentActive && object.activeFlag && !object.destroyPending;
-    if (now == object.activeInTree) {
-        // The object itself did not change, but a child's own flag may have been flipped with it.
-        return;
-    }
-    object.activeInTree = now;
+    // Walks the whole subtree: a change made during a phase already set the flags, and only the
+    // callbacks are still owed.
+    object.activeInTree = parentActive && object.activeFlag && !object.destroyPending;
     for (auto& c : object.components) ApplyComponentState(*c);
-    for (Transform* child : object.objectTransform.children()) RefreshHierarchy(child->gameObject(), now);
+    for (Transform* child : object.objectTransform.children()) RefreshHierarchy(child->gameObject(), object.activeInTree);
+}
+
+void World::PropagateActiveNow(GameObject& object, bool parentActive) {
+    object.activeInTree = parentActive && object.activeFlag && !object.destroyPending;
+    for (Transform* child : object.objectTransform.children()) PropagateActiveNow(child->gameObject(), object.activeInTree);
 }
 
 void World::ApplyComponentState(Component& c) {

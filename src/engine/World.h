@@ -26,7 +26,8 @@ class RenderList;
 //   5. LateUpdate
 //   6. end of frame: a requested scene load
 // Deferred changes are destroys, SetActive and SetEnabled made while a phase walks its list: the
-// flag reads back at once, the callbacks and list membership follow at the end of the phase.
+// flags read back at once and updates and routines follow them at once; the callbacks (Awake,
+// OnEnable, OnDisable, OnDestroy) follow at the end of the phase. Start always precedes Update.
 class World {
 public:
     explicit World(int tweenCapacity = TweenManager::kDefaultCapacity);
@@ -88,6 +89,7 @@ private:
     void ApplyDeferred();
     void ApplyActivation(GameObject& object);
     void RefreshHierarchy(GameObject& object, bool parentActive);
+    void PropagateActiveNow(GameObject& object, bool parentActive);
     void ApplyComponentState(Component& component);
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "engine/SpriteRenderer.h"
+#include "engine/World.h"
+
+using namespace Veldane::Engine;
+
+TEST(Tween, ReachesEndValuesAfterDelayAndCallsCompletionOnce) {
+    World world;
+    GameObject& o = world.CreateObject("o");
+    auto& sprite = o.AddComponent<SpriteRenderer>();
+    int moved = 0, faded = 0;
+    world.tweens().Move(o.transform(), {3, 4}, 0.5f, Ease::OutQuad).SetDelay(0.25f).OnComplete([&] { ++moved; });
+    world.tweens().Fade(sprite, o, 0.0f, 0.2f).OnComplete([&] { ++faded; });
+    world.Step(0.1f);  // tweens created outside a frame are stepped from the first frame
+    world.Step(0.1f);
+    EXPECT_EQ(o.transform().position(), (Vec2{0, 0}));  // still in its delay
+    for (int i = 0; i < 10; ++i) world.Step(0.1f);
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(faded, 1);
+    EXPECT_FLOAT_EQ(o.transform().position().x, 3);
+    EXPECT_FLOAT_EQ(o.transform().position().y, 4);
+    EXPECT_FLOAT_EQ(sprite.color.a, 0);
+    EXPECT_EQ(world.tweens().activeCount(), 0);
+}
+
+TEST(Tween, LoopsYoyoTimeScaleAndKill) {
+    World world;
+    GameObject& o = world.CreateObject("o");
+    float value = -1;
+    int done = 0;
+    world.tweens().Value(&o, 0, 10, 1.0f, [&](float v) { value = v; }).SetLoops(2, LoopType::Yoyo).OnComplete([&] { ++done; });
+    world.time().timeScale = 0.5f;
+    for (int i = 0; i < 2; ++i) world.Step(0.5f);  // 0.5 s of game time
+    EXPECT_NEAR(value, 5, 1e-4);
+    world.time().timeScale = 1;
+    world.Step(0.75f);  // 1.25 s: on the way back
+    EXPECT_NEAR(value, 7.5f, 1e-4);
+    world.Step(1.0f);
+    EXPECT_NEAR(value, 0, 1e-4);
+    EXPECT_EQ(done, 1);
+
+    int killed = 0;
+    TweenRef r = world.tweens().Scale(o.transform(), {2, 2}, 1.0f).OnComplete([&] { ++killed; });
+    world.tweens().Kill(r.id(), true);
+    EXPECT_EQ(killed, 1);
+    EXPECT_FLOAT_EQ(o.transform().localScale.x, 2);
+    world.Step(0.5f);
+    EXPECT_EQ(killed, 1);
+}
+
+TEST(Tween, DieWithTheirTargetAndGrowPastCapacityWithoutLosingCallbacks) {
+    World world(2);
+    GameObject& o = world.CreateObject("o");
+    int completions = 0;
+    for (int i = 0; i < 3; ++i)
+        world.tweens().Move(o.transform(), {1, 1}, 0.1f).OnComplete([&] { ++completions; });
+    EXPECT_EQ(world.tweens().activeCount(), 3);
+    world.Step(0.2f);
+    EXPECT_EQ(completions, 3);
+
+    GameObject& doomed = world.CreateObject("doomed");
+    TweenRef r = world.tweens().Move(doomed.transform(), {5, 5}, 1.0f);
+    world.Destroy(doomed);
+    EXPECT_FALSE(world.tweens().IsActive(r.id()));
+    world.Step(0.5f);  // would touch freed memory under ASan if the tween had survived
+}
+
+TEST(Tween, EasingCurvesStartAtZeroAndEndAtOne) {
+    for (int e = 0; e <= static_cast<int>(Ease::OutBounce); ++e) {
+        EXPECT_NEAR(Evaluate(static_cast<Ease>(e), 0.0f), 0.0f, 1e-4) << e;
+        EXPECT_NEAR(Evaluate(static_cast<Ease>(e), 1.0f), 1.0f, 1e-4) << e;
+    }
+    EXPECT_GT(Evaluate(Ease::OutBack, 0.7f), 1.0f);  // overshoots
+    EXPECT_LT(Evaluate(Ease::InQuad, 0.5f), 0.5f);
+}
