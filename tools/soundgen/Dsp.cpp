@@ -200,15 +200,16 @@ void AddStrike(Mono& out, double start, double baseFreq, const Partial* partials
 }
 
 Room::Room(double size, double damping_, int spread) : damping(damping_) {
-    const int combLengths[] = {1116, 1188, 1277, 1356};
-    const int allpassLengths[] = {556, 441};
+    // Eight combs of unrelated lengths: with fewer, a sharp hit comes back as an audible flutter.
+    const int combLengths[] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
+    const int allpassLengths[] = {556, 441, 341, 225};
     for (int l : combLengths) combs.push_back({std::vector<float>(std::max(8, static_cast<int>(l * size)) + spread, 0.0f)});
     for (int l : allpassLengths) allpasses.push_back({std::vector<float>(l + spread, 0.0f)});
     feedback = 0.7 + 0.12 * std::min(1.0, size);
 }
 
 float Room::Process(float in) {
-    float x = in * 0.25f;
+    float x = in * 0.125f;
     float sum = 0.0f;
     for (Line& c : combs) {
         float y = c.buffer[c.pos];

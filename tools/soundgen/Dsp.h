@@ -149,7 +149,7 @@ struct Partial {
 };
 void AddStrike(Mono& out, double start, double baseFreq, const Partial* partials, int count, double amp);
 
-// Schroeder room: four damped combs in parallel, then two allpasses. `spread` offsets the
+// Schroeder room: eight damped combs in parallel, then four allpasses. `spread` offsets the
 // delay lengths so a second instance gives the other stereo channel.
 class Room {
 public:
