@@ -6,11 +6,17 @@
 
 namespace Veldane::Tools::Soundgen {
 
-int SamplesFor(double seconds) { return static_cast<int>(std::lround(seconds * SAMPLE_RATE)); }
+int SamplesFor(double seconds) {
+    return static_cast<int>(std::lround(seconds * SAMPLE_RATE));
+}
 
-double MidiToHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+double MidiToHz(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
 
-double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
+double DbToGain(double db) {
+    return std::pow(10.0, db / 20.0);
+}
 
 std::uint64_t Rng::Next() {
     state ^= state >> 12;
@@ -19,7 +25,9 @@ std::uint64_t Rng::Next() {
     return state * 0x2545F4914F6CDD1Dull;
 }
 
-double Rng::Uniform() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
+double Rng::Uniform() {
+    return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0);
+}
 
 std::uint64_t SeedFromName(std::string_view name) {
     std::uint64_t h = 14695981039346656037ull;
@@ -62,7 +70,8 @@ void Grow(Mono& out, int end) {
 }
 }  // namespace
 
-Decay::Decay(double tauSeconds) : factor(tauSeconds > 0.0 ? std::exp(-1.0 / (tauSeconds * SAMPLE_RATE)) : 1.0) {}
+Decay::Decay(double tauSeconds)
+    : factor(tauSeconds > 0.0 ? std::exp(-1.0 / (tauSeconds * SAMPLE_RATE)) : 1.0) {}
 
 const float* Detail::SineTable() {
     static const auto table = [] {
@@ -128,9 +137,15 @@ void AddTone(Mono& out, const ToneSpec& s) {
         double dt = f / SAMPLE_RATE;
         double v = 0.0;
         switch (s.wave) {
-            case Wave::Sine: v = SinCycles(phase); break;
-            case Wave::Triangle: v = 1.0 - 4.0 * std::abs(phase - 0.5); break;
-            case Wave::Saw: v = 2.0 * phase - 1.0 - PolyBlep(phase, dt); break;
+            case Wave::Sine:
+                v = SinCycles(phase);
+                break;
+            case Wave::Triangle:
+                v = 1.0 - 4.0 * std::abs(phase - 0.5);
+                break;
+            case Wave::Saw:
+                v = 2.0 * phase - 1.0 - PolyBlep(phase, dt);
+                break;
             case Wave::Square: {
                 double half = phase + 0.5 - std::floor(phase + 0.5);
                 v = (phase < 0.5 ? 1.0 : -1.0) + PolyBlep(phase, dt) - PolyBlep(half, dt);
@@ -139,7 +154,8 @@ void AddTone(Mono& out, const ToneSpec& s) {
         }
         float filtered;
         ApplyFilter(svf, s.filter, static_cast<float>(v), filtered);
-        out[begin + i] += static_cast<float>(filtered * s.amp * Envelope(t, s.duration, s.attack, decay.Next(), s.release));
+        out[begin + i] +=
+            static_cast<float>(filtered * s.amp * Envelope(t, s.duration, s.attack, decay.Next(), s.release));
         phase += dt;
         phase -= std::floor(phase);
     }
@@ -163,7 +179,8 @@ void AddNoise(Mono& out, Rng& rng, const NoiseSpec& s) {
         float once, filtered;
         ApplyFilter(first, s.filter, static_cast<float>(rng.Bipolar()), once);
         ApplyFilter(second, s.filter, once, filtered);
-        out[begin + i] += static_cast<float>(filtered * s.amp * Envelope(t, s.duration, s.attack, decay.Next(), s.release));
+        out[begin + i] +=
+            static_cast<float>(filtered * s.amp * Envelope(t, s.duration, s.attack, decay.Next(), s.release));
     }
 }
 
@@ -203,7 +220,8 @@ Room::Room(double size, double damping_, int spread) : damping(damping_) {
     // Eight combs of unrelated lengths: with fewer, a sharp hit comes back as an audible flutter.
     const int combLengths[] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
     const int allpassLengths[] = {556, 441, 341, 225};
-    for (int l : combLengths) combs.push_back({std::vector<float>(std::max(8, static_cast<int>(l * size)) + spread, 0.0f)});
+    for (int l : combLengths)
+        combs.push_back({std::vector<float>(std::max(8, static_cast<int>(l * size)) + spread, 0.0f)});
     for (int l : allpassLengths) allpasses.push_back({std::vector<float>(l + spread, 0.0f)});
     feedback = 0.7 + 0.12 * std::min(1.0, size);
 }
@@ -227,7 +245,9 @@ float Room::Process(float in) {
     return sum;
 }
 
-void PadTo(Mono& buf, double seconds) { Grow(buf, SamplesFor(seconds)); }
+void PadTo(Mono& buf, double seconds) {
+    Grow(buf, SamplesFor(seconds));
+}
 
 void ApplyRoom(Mono& buf, double size, double damping, double wet) {
     Room room(size, damping);

@@ -29,7 +29,7 @@ class Rng {
 public:
     explicit Rng(std::uint64_t seed) : state(seed ? seed : 0x9E3779B97F4A7C15ull) {}
     std::uint64_t Next();
-    double Uniform();                        // [0, 1)
+    double Uniform();  // [0, 1)
     double Bipolar() { return Uniform() * 2.0 - 1.0; }
     double Range(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
 
@@ -90,21 +90,21 @@ enum class Filter { None, Lowpass, Bandpass, Highpass };
 
 // A pitched oscillator with an exponential glide, vibrato and an attack/decay/release shape.
 struct ToneSpec {
-    double start = 0.0;          // seconds into the clip
-    double duration = 0.1;       // seconds, including the release
+    double start = 0.0;     // seconds into the clip
+    double duration = 0.1;  // seconds, including the release
     double freqFrom = 440.0;
     double freqTo = -1.0;        // below zero: no glide
     double glideSeconds = -1.0;  // below zero: the whole duration
     Wave wave = Wave::Sine;
     double amp = 1.0;
     double attack = 0.002;
-    double decayTau = 0.0;       // exponential decay time constant; 0 holds the level
-    double release = 0.01;       // linear fade at the end
+    double decayTau = 0.0;  // exponential decay time constant; 0 holds the level
+    double release = 0.01;  // linear fade at the end
     double vibratoHz = 0.0;
-    double vibratoDepth = 0.0;   // fraction of the frequency
+    double vibratoDepth = 0.0;  // fraction of the frequency
     Filter filter = Filter::None;
     double cutoff = 2000.0;
-    double cutoffTo = -1.0;      // below zero: fixed cutoff; else glides over the duration
+    double cutoffTo = -1.0;  // below zero: fixed cutoff; else glides over the duration
     double q = 0.707;
 };
 void AddTone(Mono& out, const ToneSpec& spec);

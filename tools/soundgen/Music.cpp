@@ -12,7 +12,9 @@ namespace Veldane::Tools::Soundgen {
 namespace {
 constexpr int EIGHTHS_PER_BAR = 6;
 
-double Frac(double x) { return x - std::floor(x); }
+double Frac(double x) {
+    return x - std::floor(x);
+}
 
 bool ParsePitchClass(const std::string& tok, std::size_t& at, int& pc) {
     static const int LETTER_PC[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
@@ -45,7 +47,8 @@ public:
 
     void Add(const Mono& voice, int start, double gain, double pan) {
         double angle = (std::clamp(pan, -1.0, 1.0) + 1.0) * PI / 4.0;
-        float gl = static_cast<float>(gain * std::cos(angle)), gr = static_cast<float>(gain * std::sin(angle));
+        float gl = static_cast<float>(gain * std::cos(angle)),
+              gr = static_cast<float>(gain * std::sin(angle));
         int at = ((start % length) + length) % length;
         for (float v : voice) {
             left[at] += v * gl;
@@ -150,8 +153,13 @@ Mono RenderPluck(double freq, double seconds, double vel, Rng& rng, double brigh
 
 Mono RenderBell(double freq, double seconds, double vel) {
     Mono out;
-    AddBell(out, {.freq = freq, .duration = std::min(1.4, seconds + 0.8), .amp = vel, .ratio = 3.5, .index = 1.2,
-                  .decayTau = 0.45, .indexTau = 0.04});
+    AddBell(out, {.freq = freq,
+                  .duration = std::min(1.4, seconds + 0.8),
+                  .amp = vel,
+                  .ratio = 3.5,
+                  .index = 1.2,
+                  .decayTau = 0.45,
+                  .indexTau = 0.04});
     return out;
 }
 
@@ -223,10 +231,14 @@ Mono RenderShaker(double vel, Rng& rng) {
 Mono RenderLead(Lead lead, double midi, double eighthsSeconds, double vel, Rng& rng) {
     double freq = MidiToHz(midi);
     switch (lead) {
-        case Lead::Reed: return RenderReed(freq, eighthsSeconds * 0.9, vel, rng);
-        case Lead::Whistle: return RenderWhistle(freq, eighthsSeconds * 0.95, vel, rng);
-        case Lead::Pluck: return RenderPluck(freq, eighthsSeconds, vel, rng, 0.6);
-        case Lead::Bell: return RenderBell(freq, eighthsSeconds, vel);
+        case Lead::Reed:
+            return RenderReed(freq, eighthsSeconds * 0.9, vel, rng);
+        case Lead::Whistle:
+            return RenderWhistle(freq, eighthsSeconds * 0.95, vel, rng);
+        case Lead::Pluck:
+            return RenderPluck(freq, eighthsSeconds, vel, rng, 0.6);
+        case Lead::Bell:
+            return RenderBell(freq, eighthsSeconds, vel);
     }
     return {};
 }
@@ -235,12 +247,15 @@ Mono RenderLead(Lead lead, double midi, double eighthsSeconds, double vel, Rng& 
 std::vector<int> Voicing(const Chord& c) {
     std::vector<int> notes;
     int intervals[] = {0, c.minor ? 3 : 4, 7, 10};
-    for (int k = 0; k < (c.seventh ? 4 : 3); ++k) notes.push_back(55 + ((c.rootPitchClass + intervals[k] - 7 + 24) % 12));
+    for (int k = 0; k < (c.seventh ? 4 : 3); ++k)
+        notes.push_back(55 + ((c.rootPitchClass + intervals[k] - 7 + 24) % 12));
     std::sort(notes.begin(), notes.end());
     return notes;
 }
 
-int BassRoot(const Chord& c) { return 40 + (c.rootPitchClass - 4 + 12) % 12; }  // E2..D#3
+int BassRoot(const Chord& c) {
+    return 40 + (c.rootPitchClass - 4 + 12) % 12;
+}  // E2..D#3
 
 // The sea: filtered noise swelling a whole number of times per loop, so it loops too.
 void AddSea(LoopMix& mix, double gain, Rng& rng) {
@@ -348,18 +363,21 @@ void AddAccompaniment(const TrackSpec& spec, const std::vector<Chord>& chords, L
                 for (int e = 0; e < EIGHTHS_PER_BAR; ++e) {
                     double vel = (e == 0 || e == 3 ? 1.0 : 0.7) * rng.Range(0.9, 1.0);
                     // Two takes of each string, so repeated notes are not quite identical.
-                    mix.Add(cache.Get(VoiceCache::PLUCK, pattern[e], (bar + e) % 2,
-                                      [&] { return RenderPluck(MidiToHz(pattern[e]), 1.6 * eighth, 1.0, rng, 0.45); }),
-                            sampleAt(bar, e, jitter()), spec.compGain * vel, -0.35);
+                    mix.Add(
+                        cache.Get(
+                            VoiceCache::PLUCK, pattern[e], (bar + e) % 2,
+                            [&] { return RenderPluck(MidiToHz(pattern[e]), 1.6 * eighth, 1.0, rng, 0.45); }),
+                        sampleAt(bar, e, jitter()), spec.compGain * vel, -0.35);
                 }
                 break;
             }
             case Comp::Pad: {
                 mix.Add(bass(root, 5.5), sampleAt(bar, 0, 0), spec.bassGain * 0.9, 0.0);
                 for (std::size_t k = 0; k < voicing.size(); ++k)
-                    mix.Add(cache.Get(VoiceCache::PAD, voicing[k], 0,
-                                      [&] { return RenderPad(MidiToHz(voicing[k]), 5.6 * eighth, 1.0, rng); }),
-                            sampleAt(bar, 0, 0), spec.compGain, k % 2 == 0 ? -0.4 : 0.4);
+                    mix.Add(
+                        cache.Get(VoiceCache::PAD, voicing[k], 0,
+                                  [&] { return RenderPad(MidiToHz(voicing[k]), 5.6 * eighth, 1.0, rng); }),
+                        sampleAt(bar, 0, 0), spec.compGain, k % 2 == 0 ? -0.4 : 0.4);
                 break;
             }
         }
@@ -485,7 +503,8 @@ bool RenderTrack(const TrackSpec& spec, Clip& out, std::string& error) {
     AddReverb(mix, spec.reverbWet);
 
     float peak = 0.0f;
-    for (int i = 0; i < mix.length; ++i) peak = std::max({peak, std::abs(mix.left[i]), std::abs(mix.right[i])});
+    for (int i = 0; i < mix.length; ++i)
+        peak = std::max({peak, std::abs(mix.left[i]), std::abs(mix.right[i])});
     if (peak <= 0.0f) {
         error = std::string(spec.name) + ": silent";
         return false;

@@ -24,8 +24,7 @@ const char* const MAP_MELODY =
     "B4/2 E5 E5/2 F#5 | G5/2 F#5 G5/2 A5 | G5/2 E5 D5/2 C5 | A4/3 D5/3 | "
     "D5/2 B4 G4/2 B4 | D5/2 G5 D5/2 B4 | C5/2 E5 G5/2 E5 | D5/2 C5 B4/2 A4 | "
     "B4/2 D5 G5/2 F#5 | E5/2 D5 B4/2 G4 | A4/2 B4 C5/2 A4 | G4/3 D4 G4 B4 |";
-const char* const MAP_CHORDS =
-    "G G C D | G Em Am D | Em Em C D | Em Em C D | G G C D | G Em D7 G";
+const char* const MAP_CHORDS = "G G C D | G Em Am D | Em Em C D | Em Em C D | G G C D | G Em D7 G";
 
 // Playing a level: C major, light and lilting so it can run for minutes without tiring.
 const char* const GAME_MELODY =
@@ -35,8 +34,7 @@ const char* const GAME_MELODY =
     "D5/2 F5 A5/2 F5 | G5/2 F5 D5/2 B4 | F5/2 E5 C5/2 A4 | B4/2 C5 D5/3 | "
     "E5/3 G5/2 E5 | C5/3 A4/3 | F5/2 E5 D5/2 C5 | D5/4 r/2 | "
     "E5/3 G5/2 E5 | A5/2 G5 E5/3 | F5/2 D5 B4/2 D5 | C5/4 r/2 |";
-const char* const GAME_CHORDS =
-    "C Am F G | C Am Dm G | Am Em F C | Dm G F G | C Am F G | C Am G7 C";
+const char* const GAME_CHORDS = "C Am F G | C Am Dm G | Am Em F C | Dm G F G | C Am F G | C Am G7 C";
 
 // Out of moves: E minor, slow, adrift on a grey sea.
 const char* const FAIL_MELODY =
@@ -57,29 +55,75 @@ const char* const CLEAR_CHORDS = "D D G A | D Bm G A7 | G D G A | Bm G Em A7 | D
 
 std::vector<TrackSpec> BuildTracks() {
     std::vector<TrackSpec> t;
-    t.push_back({.name = MusicName::TitleMusic, .barSeconds = 63000.0 / SAMPLE_RATE, .melody = TITLE_MELODY,
-                 .chords = TITLE_CHORDS, .lead = Lead::Reed, .leadGain = 0.5,
-                 .doubling = {.instrument = Lead::Whistle, .fromBar = 8, .toBar = 16, .transpose = 12, .gain = 0.2},
-                 .comp = Comp::OomPahPah, .compGain = 0.1, .bassGain = 0.4, .drums = "X..x..", .shaker = "s.ss.s",
-                 .seaGain = 0.5, .reverbWet = 0.3});
-    t.push_back({.name = MusicName::LevelMusic, .barSeconds = 1.25, .melody = MAP_MELODY, .chords = MAP_CHORDS,
-                 .lead = Lead::Reed, .leadGain = 0.5,
-                 .doubling = {.instrument = Lead::Whistle, .fromBar = 16, .toBar = 24, .transpose = 12, .gain = 0.18},
-                 .comp = Comp::OomPahPah, .compGain = 0.1, .bassGain = 0.4, .drums = "X..x.x", .shaker = "SssSss",
-                 .reverbWet = 0.22});
-    t.push_back({.name = MusicName::GameMusic, .barSeconds = 1.2, .melody = GAME_MELODY, .chords = GAME_CHORDS,
-                 .lead = Lead::Whistle, .leadGain = 0.35,
-                 .doubling = {.instrument = Lead::Bell, .fromBar = 8, .toBar = 16, .transpose = 12, .gain = 0.12},
-                 .comp = Comp::Arpeggio, .compGain = 0.22, .bassGain = 0.3, .drums = "x..x..", .shaker = "..s..s",
-                 .reverbWet = 0.25});
-    t.push_back({.name = MusicName::FailMusic, .barSeconds = 1.6, .melody = FAIL_MELODY, .chords = FAIL_CHORDS,
-                 .lead = Lead::Whistle, .leadGain = 0.4, .doubling = {}, .comp = Comp::Pad, .compGain = 0.12, .bassGain = 0.3,
-                 .seaGain = 0.6, .reverbWet = 0.4});
-    t.push_back({.name = MusicName::ClearMusic, .barSeconds = 1.2, .melody = CLEAR_MELODY, .chords = CLEAR_CHORDS,
-                 .lead = Lead::Reed, .leadGain = 0.5,
-                 .doubling = {.instrument = Lead::Bell, .fromBar = 0, .toBar = 20, .transpose = 12, .gain = 0.15},
-                 .comp = Comp::OomPahPah, .compGain = 0.1, .bassGain = 0.4, .drums = "X.xX.x", .shaker = "SsSSsS",
-                 .reverbWet = 0.22});
+    t.push_back(
+        {.name = MusicName::TitleMusic,
+         .barSeconds = 63000.0 / SAMPLE_RATE,
+         .melody = TITLE_MELODY,
+         .chords = TITLE_CHORDS,
+         .lead = Lead::Reed,
+         .leadGain = 0.5,
+         .doubling = {.instrument = Lead::Whistle, .fromBar = 8, .toBar = 16, .transpose = 12, .gain = 0.2},
+         .comp = Comp::OomPahPah,
+         .compGain = 0.1,
+         .bassGain = 0.4,
+         .drums = "X..x..",
+         .shaker = "s.ss.s",
+         .seaGain = 0.5,
+         .reverbWet = 0.3});
+    t.push_back(
+        {.name = MusicName::LevelMusic,
+         .barSeconds = 1.25,
+         .melody = MAP_MELODY,
+         .chords = MAP_CHORDS,
+         .lead = Lead::Reed,
+         .leadGain = 0.5,
+         .doubling = {.instrument = Lead::Whistle, .fromBar = 16, .toBar = 24, .transpose = 12, .gain = 0.18},
+         .comp = Comp::OomPahPah,
+         .compGain = 0.1,
+         .bassGain = 0.4,
+         .drums = "X..x.x",
+         .shaker = "SssSss",
+         .reverbWet = 0.22});
+    t.push_back(
+        {.name = MusicName::GameMusic,
+         .barSeconds = 1.2,
+         .melody = GAME_MELODY,
+         .chords = GAME_CHORDS,
+         .lead = Lead::Whistle,
+         .leadGain = 0.35,
+         .doubling = {.instrument = Lead::Bell, .fromBar = 8, .toBar = 16, .transpose = 12, .gain = 0.12},
+         .comp = Comp::Arpeggio,
+         .compGain = 0.22,
+         .bassGain = 0.3,
+         .drums = "x..x..",
+         .shaker = "..s..s",
+         .reverbWet = 0.25});
+    t.push_back({.name = MusicName::FailMusic,
+                 .barSeconds = 1.6,
+                 .melody = FAIL_MELODY,
+                 .chords = FAIL_CHORDS,
+                 .lead = Lead::Whistle,
+                 .leadGain = 0.4,
+                 .doubling = {},
+                 .comp = Comp::Pad,
+                 .compGain = 0.12,
+                 .bassGain = 0.3,
+                 .seaGain = 0.6,
+                 .reverbWet = 0.4});
+    t.push_back(
+        {.name = MusicName::ClearMusic,
+         .barSeconds = 1.2,
+         .melody = CLEAR_MELODY,
+         .chords = CLEAR_CHORDS,
+         .lead = Lead::Reed,
+         .leadGain = 0.5,
+         .doubling = {.instrument = Lead::Bell, .fromBar = 0, .toBar = 20, .transpose = 12, .gain = 0.15},
+         .comp = Comp::OomPahPah,
+         .compGain = 0.1,
+         .bassGain = 0.4,
+         .drums = "X.xX.x",
+         .shaker = "SsSSsS",
+         .reverbWet = 0.22});
     return t;
 }
 }  // namespace

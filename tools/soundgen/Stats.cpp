@@ -34,7 +34,9 @@ void Fft(std::vector<std::complex<double>>& a) {
     }
 }
 
-double ToDb(double v) { return v > 1e-6 ? 20.0 * std::log10(v) : -120.0; }
+double ToDb(double v) {
+    return v > 1e-6 ? 20.0 * std::log10(v) : -120.0;
+}
 }  // namespace
 
 ClipStats MeasureClip(const WavData& wav) {
@@ -74,15 +76,15 @@ ClipStats MeasureClip(const WavData& wav) {
 
 std::string FormatStatsHeader() {
     char line[128];
-    std::snprintf(line, sizeof line, "%-24s %4s %8s %9s %8s %12s", "name", "ch", "seconds", "peak dB", "rms dB",
-                  "centroid Hz");
+    std::snprintf(line, sizeof line, "%-24s %4s %8s %9s %8s %12s", "name", "ch", "seconds", "peak dB",
+                  "rms dB", "centroid Hz");
     return line;
 }
 
 std::string FormatStatsRow(const std::string& name, const ClipStats& s) {
     char line[160];
-    std::snprintf(line, sizeof line, "%-24s %4d %8.3f %9.2f %8.2f %12.0f", name.c_str(), s.channels, s.seconds,
-                  s.peakDb, s.rmsDb, s.centroidHz);
+    std::snprintf(line, sizeof line, "%-24s %4d %8.3f %9.2f %8.2f %12.0f", name.c_str(), s.channels,
+                  s.seconds, s.peakDb, s.rmsDb, s.centroidHz);
     return line;
 }
 

@@ -33,7 +33,8 @@ bool CheckCoverage() {
     bool ok = true;
     for (std::string_view n : kSoundNames)
         if (!FindEffect(n)) {
-            std::fprintf(stderr, "soundgen: no recipe for sound %.*s\n", static_cast<int>(n.size()), n.data());
+            std::fprintf(stderr, "soundgen: no recipe for sound %.*s\n", static_cast<int>(n.size()),
+                         n.data());
             ok = false;
         }
     for (std::string_view n : kMusicNames)
@@ -43,14 +44,14 @@ bool CheckCoverage() {
         }
     for (const EffectRecipe& r : EffectRecipes())
         if (!IsSoundName(r.name)) {
-            std::fprintf(stderr, "soundgen: recipe %.*s is not a sound name\n", static_cast<int>(r.name.size()),
-                         r.name.data());
+            std::fprintf(stderr, "soundgen: recipe %.*s is not a sound name\n",
+                         static_cast<int>(r.name.size()), r.name.data());
             ok = false;
         }
     for (const TrackSpec& t : MusicTracks())
         if (!IsMusicName(t.name)) {
-            std::fprintf(stderr, "soundgen: score %.*s is not a music name\n", static_cast<int>(t.name.size()),
-                         t.name.data());
+            std::fprintf(stderr, "soundgen: score %.*s is not a music name\n",
+                         static_cast<int>(t.name.size()), t.name.data());
             ok = false;
         }
     return ok;

@@ -39,12 +39,16 @@ std::vector<unsigned char> ReadBytes(const fs::path& p) {
 std::uint32_t U32(const std::vector<unsigned char>& b, std::size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
-unsigned U16(const std::vector<unsigned char>& b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
+unsigned U16(const std::vector<unsigned char>& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8);
+}
 std::string Tag(const std::vector<unsigned char>& b, std::size_t at) {
     return std::string(reinterpret_cast<const char*>(&b[at]), 4);
 }
 
-double Db(double v) { return 20.0 * std::log10(std::max(v, 1e-9)); }
+double Db(double v) {
+    return 20.0 * std::log10(std::max(v, 1e-9));
+}
 
 // The clips the build generated for the game, checked where the game will load them.
 class SoundgenOutput : public ::testing::Test {
@@ -168,9 +172,12 @@ TEST_F(SoundgenOutput, ClipsSoundLikeTheirEvents) {
         const char* bright;
     };
     const Brighter pairs[] = {
-        {"JewelCrash", "JewelMatch"},     {"ColorbombExplosion", "StarProgressBar"},
-        {"Barrel", "Ice"},                {"JewelCrash", "SilverCoinBox"},
-        {"Honey", "CrystalOn"},           {"LineVerticalHorizontal", "MissionGain"},
+        {"JewelCrash", "JewelMatch"},
+        {"ColorbombExplosion", "StarProgressBar"},
+        {"Barrel", "Ice"},
+        {"JewelCrash", "SilverCoinBox"},
+        {"Honey", "CrystalOn"},
+        {"LineVerticalHorizontal", "MissionGain"},
         {"CrystalOff", "CrystalOn"},
     };
     for (const Brighter& p : pairs)
@@ -179,7 +186,8 @@ TEST_F(SoundgenOutput, ClipsSoundLikeTheirEvents) {
     EXPECT_LT(stats["ColorbombExplosion"].centroidHz, 800.0);
     EXPECT_GT(stats["JewelMatch"].centroidHz, 1500.0);
 
-    for (const char* click : {"Button", "TouchJewel", "JewelFalling"}) EXPECT_LE(stats[click].seconds, 0.15) << click;
+    for (const char* click : {"Button", "TouchJewel", "JewelFalling"})
+        EXPECT_LE(stats[click].seconds, 0.15) << click;
     for (const char* blast : {"JewelCrash", "ColorbombExplosion", "LineVerticalHorizontal"})
         EXPECT_GT(stats[blast].rmsDb, stats["Button"].rmsDb) << blast << " should be louder than a click";
 }
@@ -211,7 +219,8 @@ TEST(ClipStats, MeasuresAKnownSine) {
     wav.bitsPerSample = 16;
     const double amp = 0.5;  // -6.02 dBFS peak, -9.03 dBFS RMS
     for (int i = 0; i < 44100; ++i)
-        wav.samples.push_back(static_cast<std::int16_t>(std::lround(amp * 32767 * std::sin(2 * M_PI * 1000.0 * i / 44100))));
+        wav.samples.push_back(
+            static_cast<std::int16_t>(std::lround(amp * 32767 * std::sin(2 * M_PI * 1000.0 * i / 44100))));
     ClipStats s = MeasureClip(wav);
     EXPECT_NEAR(s.seconds, 1.0, 1e-9);
     EXPECT_NEAR(s.peakDb, Db(amp), 0.05);

@@ -55,12 +55,9 @@ TEST(Synthesis, ScoresMustFillWholeBarsAndMatchTheirChords) {
         const char* complaint;  // empty when the track is sound
     };
     const Case cases[] = {
-        {"D5/2 B4 G4/2 B4 |", "G", ""},
-        {"D5/2 B4 | G4/2 B4 |", "G", "bar line"},
-        {"D5/2 B4 G4/2", "G", "whole bars"},
-        {"H5/6 |", "G", "bad note"},
-        {"D5/x B4 |", "G", "bad length"},
-        {"D5/6 | D5/6 |", "G", "chords"},
+        {"D5/2 B4 G4/2 B4 |", "G", ""},      {"D5/2 B4 | G4/2 B4 |", "G", "bar line"},
+        {"D5/2 B4 G4/2", "G", "whole bars"}, {"H5/6 |", "G", "bad note"},
+        {"D5/x B4 |", "G", "bad length"},    {"D5/6 | D5/6 |", "G", "chords"},
         {"D5/6 |", "Gsus", "bad chord"},
     };
     for (const Case& c : cases) {
