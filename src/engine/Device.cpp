@@ -1,13 +1,13 @@
 #include "engine/Device.h"
 
 #include <openssl/evp.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <ctime>
 #include <fstream>
 #include <sstream>
 #include <utility>
-#include <unistd.h>
 
 #include "logging/DebugLog.h"
 
@@ -82,9 +82,13 @@ void DesktopDevice::VibratePattern(const std::vector<long>& pattern, int repeat)
     DebugLog::Info(line.str());
 }
 
-void DesktopDevice::Share(const std::string& text) { DebugLog::Info("device: share \"" + text + "\""); }
+void DesktopDevice::Share(const std::string& text) {
+    DebugLog::Info("device: share \"" + text + "\"");
+}
 
-void DesktopDevice::OpenUrl(const std::string& url) { DebugLog::Info("device: open url " + url); }
+void DesktopDevice::OpenUrl(const std::string& url) {
+    DebugLog::Info("device: open url " + url);
+}
 
 LocalDateTime DesktopDevice::LocalTime() {
     const std::time_t now = std::time(nullptr);
@@ -114,15 +118,21 @@ void DesktopDevice::Quit() {
 
 // --- RecordingDevice ---
 
-void RecordingDevice::Vibrate(int milliseconds) { calls.push_back({Kind::Vibrate, milliseconds, {}, 0, {}}); }
+void RecordingDevice::Vibrate(int milliseconds) {
+    calls.push_back({Kind::Vibrate, milliseconds, {}, 0, {}});
+}
 
 void RecordingDevice::VibratePattern(const std::vector<long>& pattern, int repeat) {
     calls.push_back({Kind::VibratePattern, 0, pattern, repeat, {}});
 }
 
-void RecordingDevice::Share(const std::string& text) { calls.push_back({Kind::Share, 0, {}, 0, text}); }
+void RecordingDevice::Share(const std::string& text) {
+    calls.push_back({Kind::Share, 0, {}, 0, text});
+}
 
-void RecordingDevice::OpenUrl(const std::string& url) { calls.push_back({Kind::OpenUrl, 0, {}, 0, url}); }
+void RecordingDevice::OpenUrl(const std::string& url) {
+    calls.push_back({Kind::OpenUrl, 0, {}, 0, url});
+}
 
 LocalDateTime RecordingDevice::LocalTime() {
     calls.push_back({Kind::LocalTime, 0, {}, 0, {}});

@@ -8,9 +8,9 @@ namespace Veldane::Engine {
 // Local calendar date and time of the device.
 struct LocalDateTime {
     int year = 1970;
-    int month = 1;      // 1..12
-    int day = 1;        // 1..31
-    int hour = 0;       // 0..23
+    int month = 1;  // 1..12
+    int day = 1;    // 1..31
+    int hour = 0;   // 0..23
     int minute = 0;
     int second = 0;
     int dayOfYear = 1;  // 1..366
@@ -60,7 +60,7 @@ public:
 
 private:
     std::string machineIdPath;
-    std::string deviceId;  // computed on first use
+    std::string deviceId;                    // computed on first use
     std::atomic<bool> quitRequested{false};  // atomic so a signal handler may request it too
 };
 

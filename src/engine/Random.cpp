@@ -50,7 +50,9 @@ int Random::Range(int min, int max) {
     return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(Bounded(span)));
 }
 
-float Random::Value() { return static_cast<float>(NextUInt() >> 8u) * (1.0f / 16777216.0f); }
+float Random::Value() {
+    return static_cast<float>(NextUInt() >> 8u) * (1.0f / 16777216.0f);
+}
 
 float Random::Range(float min, float max) {
     if (!(max > min)) return min;

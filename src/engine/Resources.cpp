@@ -46,7 +46,8 @@ std::string Resources::DiscoverAssetRoot() {
     if (const char* env = std::getenv("VELDANE_ASSETS"); env && *env) {
         std::error_code ec;
         if (!fs::is_directory(env, ec))
-            Logging::DebugLog::Warning(std::string("resources: VELDANE_ASSETS '") + env + "' is not a directory");
+            Logging::DebugLog::Warning(std::string("resources: VELDANE_ASSETS '") + env +
+                                       "' is not a directory");
         return env;
     }
     std::error_code ec;
@@ -82,7 +83,9 @@ void Resources::AddSearchRoot(const std::string& dir) {
     State().extraRoots.push_back(dir);
 }
 
-void Resources::ClearSearchRoots() { State().extraRoots.clear(); }
+void Resources::ClearSearchRoots() {
+    State().extraRoots.clear();
+}
 
 std::vector<std::string> Resources::SearchRoots() {
     std::vector<std::string> roots{AssetRoot()};
@@ -104,7 +107,8 @@ bool Resources::CheckPath(const std::string& resourcePath, std::string* error) {
     size_t start = 0;
     while (true) {
         const size_t slash = resourcePath.find('/', start);
-        const std::string segment = resourcePath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string segment =
+            resourcePath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (segment.empty()) return refuse("it has an empty segment");
         if (segment == "..") return refuse("it leaves the asset folder with '..'");
         if (segment == ".") return refuse("it has a '.' segment");
@@ -119,7 +123,8 @@ std::optional<std::string> Resources::ResolvePath(const std::string& resourcePat
 }
 
 std::optional<std::string> Resources::ResolvePath(const std::string& resourcePath,
-                                                  const std::vector<std::string>& extensions, std::string* error) {
+                                                  const std::vector<std::string>& extensions,
+                                                  std::string* error) {
     if (!CheckPath(resourcePath, error)) return std::nullopt;
     const std::vector<std::string> roots = SearchRoots();
     for (const std::string& root : roots) {
@@ -154,7 +159,9 @@ std::optional<std::string> Resources::ReadText(const std::string& resourcePath, 
     return content;
 }
 
-bool Resources::Exists(const std::string& resourcePath) { return ResolvePath(resourcePath, nullptr).has_value(); }
+bool Resources::Exists(const std::string& resourcePath) {
+    return ResolvePath(resourcePath, nullptr).has_value();
+}
 
 bool Resources::Exists(const std::string& resourcePath, const std::vector<std::string>& extensions) {
     return ResolvePath(resourcePath, extensions, nullptr).has_value();

@@ -29,7 +29,8 @@ public:
     // Full file path of an existing resource; `extensions` are tried in order ("" is the bare path).
     static std::optional<std::string> ResolvePath(const std::string& resourcePath, std::string* error);
     static std::optional<std::string> ResolvePath(const std::string& resourcePath,
-                                                  const std::vector<std::string>& extensions, std::string* error);
+                                                  const std::vector<std::string>& extensions,
+                                                  std::string* error);
     static bool Exists(const std::string& resourcePath);
     static bool Exists(const std::string& resourcePath, const std::vector<std::string>& extensions);
 };

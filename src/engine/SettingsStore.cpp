@@ -1,14 +1,14 @@
 #include "engine/SettingsStore.h"
 
+#include <pwd.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <pwd.h>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "logging/DebugLog.h"
@@ -82,7 +82,8 @@ bool QueryText(sqlite3* db, const char* sql, std::string* out, int* rcOut) {
 
 std::string SettingsStore::DefaultDataDir() {
     // The base directory rules: a relative XDG_DATA_HOME is to be ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/veldane";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        return std::string(xdg) + "/veldane";
     std::string home;
     if (const char* h = std::getenv("HOME"); h && *h) {
         home = h;
@@ -93,12 +94,15 @@ std::string SettingsStore::DefaultDataDir() {
     return home + "/.local/share/veldane";
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::InMemory() { return std::unique_ptr<SettingsStore>(new SettingsStore()); }
+std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
+    return std::unique_ptr<SettingsStore>(new SettingsStore());
+}
 
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& dir) {
     std::unique_ptr<SettingsStore> store(new SettingsStore());
     if (dir.empty()) {
-        DebugLog::Error("settings: no data folder given; settings are kept in memory only and will not be saved");
+        DebugLog::Error(
+            "settings: no data folder given; settings are kept in memory only and will not be saved");
         return store;
     }
     store->path = (fs::path(dir) / kFileName).string();
@@ -117,12 +121,13 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& dir) {
     if (result == OpenResult::Corrupt) {
         std::string movedTo, moveError;
         if (!store->MoveAside(&movedTo, &moveError)) {
-            DebugLog::Error("settings: '" + store->path + "' is damaged (" + reason + ") and could not be moved aside (" +
-                            moveError + "); settings are kept in memory only and will not be saved");
+            DebugLog::Error("settings: '" + store->path + "' is damaged (" + reason +
+                            ") and could not be moved aside (" + moveError +
+                            "); settings are kept in memory only and will not be saved");
             return store;
         }
-        DebugLog::Error("settings: '" + store->path + "' is damaged (" + reason + "); moved it to '" + movedTo +
-                        "' and starting with default settings");
+        DebugLog::Error("settings: '" + store->path + "' is damaged (" + reason + "); moved it to '" +
+                        movedTo + "' and starting with default settings");
         result = store->TryOpen(&reason);
     }
     if (result != OpenResult::Ok) {
@@ -156,28 +161,11 @@ SettingsStore::OpenResult SettingsStore::TryOpen(std::string* reason) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
 
-    // WAL keeps a crash from ever tearing a commit; FULL also syncs every commit, so a saved
-    // purchase or level result survives a power cut too. Saves come at game events, not per
-    // frame, so the extra fsync (a fraction of a millisecond) costs nothing visible.
-    std::string mode;
-    if (!QueryText(db, "PRAGMA journal_mode=WAL", &mode, &rc)) return fail(rc, "");
-    if (mode != "wal") DebugLog::Warning("settings: '" + path + "' cannot use WAL; journal mode is " + mode);
-    if (!Exec(db, "PRAGMA synchronous=FULL", &rc)) return fail(rc, "");
-
+    // Everything before the journal mode is read only, so a file that is not ours is moved
+    // aside exactly as it was found.
     std::string check;
     if (!QueryText(db, "PRAGMA quick_check", &check, &rc)) return fail(rc, "");
     if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check);
-    return Load(reason);
-}
-
-SettingsStore::OpenResult SettingsStore::Load(std::string* reason) {
-    int rc = SQLITE_OK;
-    const auto fail = [&](int code, const std::string& what) {
-        *reason = what.empty() ? ErrorText(db, code) : what;
-        const OpenResult r = IsCorruption(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
-        CloseDb();
-        return r;
-    };
 
     // The file must hold exactly our table, or nothing yet.
     std::vector<std::string> tables;
@@ -188,9 +176,7 @@ SettingsStore::OpenResult SettingsStore::Load(std::string* reason) {
             tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 0)));
         if (rc != SQLITE_DONE) return fail(rc, "");
     }
-    if (tables.empty()) {
-        if (!Exec(db, kCreateTable, &rc)) return fail(rc, "");
-    } else {
+    if (!tables.empty()) {
         bool hasSettings = false;
         for (const std::string& t : tables) hasSettings = hasSettings || t == "settings";
         if (!hasSettings) {
@@ -202,14 +188,35 @@ SettingsStore::OpenResult SettingsStore::Load(std::string* reason) {
         Statement st(db, "PRAGMA table_info(settings)");
         if (!st.Ok()) return fail(st.PrepareCode(), "");
         while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW)
-            columns += (columns.empty() ? "" : ",") + std::string(reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 1)));
+            columns += (columns.empty() ? "" : ",") +
+                       std::string(reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 1)));
         if (rc != SQLITE_DONE) return fail(rc, "");
         if (columns != "key,type,value")
-            return fail(SQLITE_CORRUPT, "its settings table has columns (" + columns + "), expected (key,type,value)");
+            return fail(SQLITE_CORRUPT,
+                        "its settings table has columns (" + columns + "), expected (key,type,value)");
     }
 
+    // WAL keeps a crash from ever tearing a commit; FULL also syncs every commit, so a saved
+    // purchase or level result survives a power cut too. Saves come at game events, not per
+    // frame, so the extra fsync (a fraction of a millisecond) costs nothing visible.
+    std::string mode;
+    if (!QueryText(db, "PRAGMA journal_mode=WAL", &mode, &rc)) return fail(rc, "");
+    if (mode != "wal") DebugLog::Warning("settings: '" + path + "' cannot use WAL; journal mode is " + mode);
+    if (!Exec(db, "PRAGMA synchronous=FULL", &rc)) return fail(rc, "");
+    if (tables.empty() && !Exec(db, kCreateTable, &rc)) return fail(rc, "");
+    return LoadRows(reason);
+}
+
+SettingsStore::OpenResult SettingsStore::LoadRows(std::string* reason) {
+    int rc = SQLITE_OK;
+    const auto fail = [&](int code) {
+        *reason = ErrorText(db, code);
+        const OpenResult r = IsCorruption(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
+        CloseDb();
+        return r;
+    };
     Statement st(db, "SELECT key, type, value FROM settings");
-    if (!st.Ok()) return fail(st.PrepareCode(), "");
+    if (!st.Ok()) return fail(st.PrepareCode());
     int skipped = 0;
     while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW) {
         sqlite3_stmt* s = st.Get();
@@ -236,7 +243,7 @@ SettingsStore::OpenResult SettingsStore::Load(std::string* reason) {
         }
         ++skipped;
     }
-    if (rc != SQLITE_DONE) return fail(rc, "");
+    if (rc != SQLITE_DONE) return fail(rc);
     if (skipped > 0)
         DebugLog::Warning("settings: '" + path + "': ignored " + std::to_string(skipped) +
                           " entries whose value does not match their type");
@@ -289,11 +296,19 @@ void SettingsStore::Set(const std::string& key, Value value) {
     dirty.insert(key);
 }
 
-void SettingsStore::SetInt(const std::string& key, int value) { Set(key, value); }
-void SettingsStore::SetFloat(const std::string& key, float value) { Set(key, value); }
-void SettingsStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+void SettingsStore::SetInt(const std::string& key, int value) {
+    Set(key, value);
+}
+void SettingsStore::SetFloat(const std::string& key, float value) {
+    Set(key, value);
+}
+void SettingsStore::SetString(const std::string& key, const std::string& value) {
+    Set(key, value);
+}
 
-bool SettingsStore::HasKey(const std::string& key) const { return values.count(key) != 0; }
+bool SettingsStore::HasKey(const std::string& key) const {
+    return values.count(key) != 0;
+}
 
 void SettingsStore::DeleteKey(const std::string& key) {
     if (values.erase(key) != 0 || !clearAll) dirty.insert(key);
@@ -309,7 +324,8 @@ bool SettingsStore::Save() {
     if (!db) {
         // A store made memory-only on purpose (no path) has nothing to report.
         if (!saveFailureReported && !path.empty())
-            DebugLog::Error("settings: not saved: '" + path + "' could not be opened, the store is in memory only");
+            DebugLog::Error("settings: not saved: '" + path +
+                            "' could not be opened, the store is in memory only");
         saveFailureReported = true;
         return false;
     }

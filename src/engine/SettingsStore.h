@@ -60,7 +60,7 @@ private:
 
     SettingsStore() = default;
     OpenResult TryOpen(std::string* reason);
-    OpenResult Load(std::string* reason);
+    OpenResult LoadRows(std::string* reason);
     void CloseDb();
     bool MoveAside(std::string* movedTo, std::string* reason) const;
     bool WriteChanges(std::string* reason);

@@ -55,11 +55,17 @@ bool JLog::IsEnabledTagAll() {
     return true;
 }
 
-void JLog::IsEnabledTagAll(bool enabled) { enableLogTags.assign(enableLogTags.size(), enabled); }
+void JLog::IsEnabledTagAll(bool enabled) {
+    enableLogTags.assign(enableLogTags.size(), enabled);
+}
 
-JLog::Clock JLog::SetClock(Clock clock) { return std::exchange(CurrentClock(), std::move(clock)); }
+JLog::Clock JLog::SetClock(Clock clock) {
+    return std::exchange(CurrentClock(), std::move(clock));
+}
 
-bool JLog::TagOn(unsigned logTag) { return logTag < enableLogTags.size() && enableLogTags[logTag]; }
+bool JLog::TagOn(unsigned logTag) {
+    return logTag < enableLogTags.size() && enableLogTags[logTag];
+}
 
 void JLog::Emit(LogLevel level, std::string_view message, const LogContext* context) {
     const bool stamp = instance && instance->isRecordTimeStamp;
@@ -102,40 +108,66 @@ void JLog::EmitFormat(LogLevel level, const LogContext* context, const char* for
     Emit(level, text, context);
 }
 
-#define VELDANE_JLOG_FORWARD(level, context)       \
-    va_list args;                                  \
-    va_start(args, format);                        \
-    EmitFormat(level, context, format, args);      \
+#define VELDANE_JLOG_FORWARD(level, context)  \
+    va_list args;                             \
+    va_start(args, format);                   \
+    EmitFormat(level, context, format, args); \
     va_end(args)
 
 // --- untagged ---
-void JLog::Log(std::string_view message) { Emit(LogLevel::Info, message, nullptr); }
-void JLog::Log(std::string_view message, LogContext context) { Emit(LogLevel::Info, message, &context); }
-void JLog::LogWarning(std::string_view message) { Emit(LogLevel::Warning, message, nullptr); }
-void JLog::LogWarning(std::string_view message, LogContext context) { Emit(LogLevel::Warning, message, &context); }
-void JLog::LogError(std::string_view message) { Emit(LogLevel::Error, message, nullptr); }
-void JLog::LogError(std::string_view message, LogContext context) { Emit(LogLevel::Error, message, &context); }
-void JLog::LogFormat(const char* format, ...) { VELDANE_JLOG_FORWARD(LogLevel::Info, nullptr); }
-void JLog::LogFormat(LogContext context, const char* format, ...) { VELDANE_JLOG_FORWARD(LogLevel::Info, &context); }
-void JLog::LogWarningFormat(const char* format, ...) { VELDANE_JLOG_FORWARD(LogLevel::Warning, nullptr); }
+void JLog::Log(std::string_view message) {
+    Emit(LogLevel::Info, message, nullptr);
+}
+void JLog::Log(std::string_view message, LogContext context) {
+    Emit(LogLevel::Info, message, &context);
+}
+void JLog::LogWarning(std::string_view message) {
+    Emit(LogLevel::Warning, message, nullptr);
+}
+void JLog::LogWarning(std::string_view message, LogContext context) {
+    Emit(LogLevel::Warning, message, &context);
+}
+void JLog::LogError(std::string_view message) {
+    Emit(LogLevel::Error, message, nullptr);
+}
+void JLog::LogError(std::string_view message, LogContext context) {
+    Emit(LogLevel::Error, message, &context);
+}
+void JLog::LogFormat(const char* format, ...) {
+    VELDANE_JLOG_FORWARD(LogLevel::Info, nullptr);
+}
+void JLog::LogFormat(LogContext context, const char* format, ...) {
+    VELDANE_JLOG_FORWARD(LogLevel::Info, &context);
+}
+void JLog::LogWarningFormat(const char* format, ...) {
+    VELDANE_JLOG_FORWARD(LogLevel::Warning, nullptr);
+}
 void JLog::LogWarningFormat(LogContext context, const char* format, ...) {
     VELDANE_JLOG_FORWARD(LogLevel::Warning, &context);
 }
-void JLog::LogErrorFormat(const char* format, ...) { VELDANE_JLOG_FORWARD(LogLevel::Error, nullptr); }
+void JLog::LogErrorFormat(const char* format, ...) {
+    VELDANE_JLOG_FORWARD(LogLevel::Error, nullptr);
+}
 void JLog::LogErrorFormat(LogContext context, const char* format, ...) {
     VELDANE_JLOG_FORWARD(LogLevel::Error, &context);
 }
 
 // --- tagged by JTag: the same, behind the tag gate ---
-void JLog::Log(JTag logTag, std::string_view message) { Log(static_cast<unsigned>(logTag), message); }
+void JLog::Log(JTag logTag, std::string_view message) {
+    Log(static_cast<unsigned>(logTag), message);
+}
 void JLog::Log(JTag logTag, std::string_view message, LogContext context) {
     Log(static_cast<unsigned>(logTag), message, context);
 }
-void JLog::LogWarning(JTag logTag, std::string_view message) { LogWarning(static_cast<unsigned>(logTag), message); }
+void JLog::LogWarning(JTag logTag, std::string_view message) {
+    LogWarning(static_cast<unsigned>(logTag), message);
+}
 void JLog::LogWarning(JTag logTag, std::string_view message, LogContext context) {
     LogWarning(static_cast<unsigned>(logTag), message, context);
 }
-void JLog::LogError(JTag logTag, std::string_view message) { LogError(static_cast<unsigned>(logTag), message); }
+void JLog::LogError(JTag logTag, std::string_view message) {
+    LogError(static_cast<unsigned>(logTag), message);
+}
 void JLog::LogError(JTag logTag, std::string_view message, LogContext context) {
     LogError(static_cast<unsigned>(logTag), message, context);
 }

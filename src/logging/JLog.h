@@ -17,7 +17,15 @@
 namespace Veldane::Logging {
 
 // Built-in tags of the facade; `END` is their count and the first game tag (see JTags.h).
-enum class JTag : std::uint8_t { PLATFORM_LOGIN = 0, CLINET_DATA = 1, GAME_MODE = 2, INGAME_PLAY = 3, UI = 4, DEV = 5, END = 6 };
+enum class JTag : std::uint8_t {
+    PLATFORM_LOGIN = 0,
+    CLINET_DATA = 1,
+    GAME_MODE = 2,
+    INGAME_PLAY = 3,
+    UI = 4,
+    DEV = 5,
+    END = 6
+};
 
 // The object a message is about. Its name is appended to the line as " [name]"; an empty
 // name appends nothing. Built explicitly (`LogContext{"GameBoard"}`) so that a context can
@@ -84,7 +92,8 @@ public:
     static void LogFormat(JTag logTag, const char* format, ...) VELDANE_PRINTF(2, 3);
     static void LogFormat(JTag logTag, LogContext context, const char* format, ...) VELDANE_PRINTF(3, 4);
     static void LogWarningFormat(JTag logTag, const char* format, ...) VELDANE_PRINTF(2, 3);
-    static void LogWarningFormat(JTag logTag, LogContext context, const char* format, ...) VELDANE_PRINTF(3, 4);
+    static void LogWarningFormat(JTag logTag, LogContext context, const char* format, ...)
+        VELDANE_PRINTF(3, 4);
     static void LogErrorFormat(JTag logTag, const char* format, ...) VELDANE_PRINTF(2, 3);
     static void LogErrorFormat(JTag logTag, LogContext context, const char* format, ...) VELDANE_PRINTF(3, 4);
 

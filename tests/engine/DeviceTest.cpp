@@ -1,15 +1,14 @@
-#include "engine/Device.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
+#include "engine/Device.h"
 #include "logging/DebugLog.h"
 
 using namespace Veldane::Engine;
@@ -38,7 +37,8 @@ bool IsLowerHex(const std::string& s) {
 
 TEST(DesktopDevice, ActionsOnlyReachTheDebugLogAndQuitSetsTheFlag) {
     std::vector<std::pair<LogLevel, std::string>> lines;
-    auto previous = DebugLog::SetSink([&](LogLevel l, std::string_view t) { lines.emplace_back(l, std::string(t)); });
+    auto previous =
+        DebugLog::SetSink([&](LogLevel l, std::string_view t) { lines.emplace_back(l, std::string(t)); });
     DesktopDevice device("/nonexistent/machine-id");
     device.Vibrate(20);
     device.VibratePattern({0, 30, 60, 30}, -1);
@@ -114,7 +114,8 @@ TEST(RecordingDevice, RecordsCallsInOrderAndServesTheSetTime) {
     using K = RecordingDevice::Kind;
     const auto& calls = device.Calls();
     ASSERT_EQ(calls.size(), 7u);
-    const K order[] = {K::Vibrate, K::VibratePattern, K::Share, K::OpenUrl, K::LocalTime, K::DeviceId, K::Quit};
+    const K order[] = {K::Vibrate,   K::VibratePattern, K::Share, K::OpenUrl,
+                       K::LocalTime, K::DeviceId,       K::Quit};
     for (size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i].kind, order[i]) << i;
     EXPECT_EQ(calls[0].milliseconds, 30);
     EXPECT_EQ(calls[1].pattern, (std::vector<long>{0, 20, 40, 20}));

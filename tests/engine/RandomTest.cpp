@@ -1,17 +1,18 @@
-#include "engine/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <vector>
 
+#include "engine/Random.h"
+
 using Veldane::Engine::Random;
 
 TEST(Random, RawOutputMatchesThePublishedPcg32Sequence) {
     // Reference output of PCG32 for state 42, stream 54.
     Random r(42);
-    const uint32_t expected[] = {0xa15c02b7u, 0x7b47f409u, 0xba1d3330u, 0x83d2f293u, 0xbfa4784bu, 0xcbed606eu};
+    const uint32_t expected[] = {0xa15c02b7u, 0x7b47f409u, 0xba1d3330u,
+                                 0x83d2f293u, 0xbfa4784bu, 0xcbed606eu};
     for (uint32_t e : expected) EXPECT_EQ(r.NextUInt(), e);
 }
 

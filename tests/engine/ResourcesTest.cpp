@@ -1,11 +1,10 @@
-#include "engine/Resources.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/Resources.h"
 #include "engine/ScratchDir.h"
 
 using Veldane::Engine::Resources;
@@ -67,7 +66,8 @@ TEST_F(ResourcesTest, ResolvePathUsesTheGivenExtensionsAndExtraRoots) {
     EXPECT_EQ(Resources::ResolvePath("Sprites/jewel_red", {".png", ".svg"}, &error).value_or("?"),
               assets / "Sprites/jewel_red.svg")
         << error;
-    EXPECT_EQ(Resources::ResolvePath("Sounds/swap", {".wav"}, &error).value_or("?"), assets / "Sounds/swap.wav");
+    EXPECT_EQ(Resources::ResolvePath("Sounds/swap", {".wav"}, &error).value_or("?"),
+              assets / "Sounds/swap.wav");
     EXPECT_EQ(Resources::ResolvePath("Sounds/match", {".wav"}, &error).value_or("?"),
               generated / "Sounds/match.wav");
     EXPECT_TRUE(Resources::Exists("Sounds/match", {".wav"}));

@@ -1,5 +1,3 @@
-#include "logging/JLog.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "logging/JLog.h"
 #include "logging/JTags.h"
 
 using namespace Veldane::Logging;

@@ -1,5 +1,6 @@
 #pragma once
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/JsonClass.h"
@@ -7,14 +8,25 @@
 
 namespace Veldane::Game::Common {
 
-// What the player must do in a level. The kinds carry their targets; judging them against the
-// level's counters belongs with those counters.
+class GameState;
+
+// What the player must do in a level. The kinds carry their targets and judge themselves
+// against the level's counts.
 class Goal {
 public:
     virtual ~Goal() = default;
 
     // Class name without namespace, as checker messages and dumps show it.
     virtual std::string_view TypeName() const = 0;
+    // Every object the goal needs has landed on the goal display.
+    virtual bool IsComplete(const GameState& state) const = 0;
+    // Every object the goal needs has been taken from the board, icons perhaps still flying.
+    virtual bool IsPreComplete(const GameState& state) const = 0;
+    // The final count toward the goal and its target, as the display and the dump show them.
+    virtual int Collected(const GameState& state) const = 0;
+    virtual int Target() const = 0;
+    // "Reach 5000 points", "Collect 20 Ice1".
+    virtual std::string Text() const = 0;
 };
 
 class ReachScoreGoal final : public Goal {
@@ -22,6 +34,11 @@ public:
     int score = 0;
 
     std::string_view TypeName() const override { return "ReachScoreGoal"; }
+    bool IsComplete(const GameState& state) const override;
+    bool IsPreComplete(const GameState& state) const override;
+    int Collected(const GameState& state) const override;
+    int Target() const override { return score; }
+    std::string Text() const override;
     template <typename V>
     void Fields(V& v) {
         v("score", score);
@@ -34,6 +51,11 @@ public:
     int amount = 0;
 
     std::string_view TypeName() const override { return "CollectCandyGoal"; }
+    bool IsComplete(const GameState& state) const override { return Collected(state) >= amount; }
+    bool IsPreComplete(const GameState& state) const override;
+    int Collected(const GameState& state) const override;
+    int Target() const override { return amount; }
+    std::string Text() const override;
     template <typename V>
     void Fields(V& v) {
         v("jewelType", jewelType);
@@ -47,6 +69,11 @@ public:
     int amount = 0;
 
     std::string_view TypeName() const override { return "CollectElementGoal"; }
+    bool IsComplete(const GameState& state) const override { return Collected(state) >= amount; }
+    bool IsPreComplete(const GameState& state) const override;
+    int Collected(const GameState& state) const override;
+    int Target() const override { return amount; }
+    std::string Text() const override;
     template <typename V>
     void Fields(V& v) {
         v("elementType", elementType);
@@ -60,6 +87,11 @@ public:
     int amount = 0;
 
     std::string_view TypeName() const override { return "CollectForwardElementGoal"; }
+    bool IsComplete(const GameState& state) const override { return Collected(state) >= amount; }
+    bool IsPreComplete(const GameState& state) const override;
+    int Collected(const GameState& state) const override;
+    int Target() const override { return amount; }
+    std::string Text() const override;
     template <typename V>
     void Fields(V& v) {
         v("fwdElementType", fwdElementType);
@@ -73,6 +105,11 @@ public:
     int amount = 0;
 
     std::string_view TypeName() const override { return "CollectSpecialBlockGoal"; }
+    bool IsComplete(const GameState& state) const override { return Collected(state) >= amount; }
+    bool IsPreComplete(const GameState& state) const override;
+    int Collected(const GameState& state) const override;
+    int Target() const override { return amount; }
+    std::string Text() const override;
     template <typename V>
     void Fields(V& v) {
         v("specialBlockType", specialBlockType);
@@ -85,6 +122,11 @@ public:
     int amount = 0;
 
     std::string_view TypeName() const override { return "CollectGoldBarGoal"; }
+    bool IsComplete(const GameState& state) const override { return Collected(state) >= amount; }
+    bool IsPreComplete(const GameState& state) const override;
+    int Collected(const GameState& state) const override;
+    int Target() const override { return amount; }
+    std::string Text() const override;
     template <typename V>
     void Fields(V& v) {
         v("amount", amount);
@@ -97,6 +139,11 @@ public:
     int amount = 0;
 
     std::string_view TypeName() const override { return "CollectCollectableGoal"; }
+    bool IsComplete(const GameState& state) const override { return Collected(state) >= amount; }
+    bool IsPreComplete(const GameState& state) const override;
+    int Collected(const GameState& state) const override;
+    int Target() const override { return amount; }
+    std::string Text() const override;
     template <typename V>
     void Fields(V& v) {
         v("collectableType", collectableType);

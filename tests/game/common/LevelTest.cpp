@@ -138,7 +138,7 @@ TEST(Level, ABrokenLevelFileFailsToLoadLikeAMissingOne) {
 
     const auto missing = FileUtils::LoadJsonFile<Level>(LevelPath(99999));
     EXPECT_FALSE(missing.IsOk());
-    EXPECT_EQ(missing.ErrorText(), "Levels/99999: no such resource");
+    EXPECT_EQ(missing.ErrorText().rfind("Levels/99999: resource 'Levels/99999' not found", 0), 0u) << missing.ErrorText();
     EXPECT_EQ(LevelPath(12), "Levels/12");
 }
 

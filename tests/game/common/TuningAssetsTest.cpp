@@ -99,7 +99,7 @@ TEST(FileUtils, ResourcePathsStayInsideTheAssetRoot) {
     // A name merely starting with two dots is no parent step.
     std::string error;
     EXPECT_FALSE(FileUtils::ReadText("..hidden", &error).has_value());
-    EXPECT_EQ(error, "no such resource");
+    EXPECT_NE(error.find("not found"), std::string::npos) << error;
 }
 
 }  // namespace
