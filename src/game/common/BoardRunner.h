@@ -20,6 +20,7 @@ struct BoardSceneObjects;
 struct BoardRunOptions {
     int levelNumber = 1;    // read as "Levels/" + number when `levelFile` is empty
     std::string levelFile;  // a level file by file-system path
+    std::string levelJson;  // a level given as its text (tests, tools); wins over the other two
     uint64_t seed = 1;
     float dt = Engine::Time::kDefaultStep;  // virtual seconds per frame
     int maxSettleFrames = 60 * 600;         // ten virtual minutes at the default step
