@@ -23,6 +23,7 @@ bool BoardRunner::Load(std::string& error) {
     boardPtr->randomSource = &random;
     boardPtr->handOver = &handOver;
     handOver.lastSelectedLevel = runOptions.levelNumber;
+    handOver.startBoosterTypeIndex = runOptions.startBooster;
     boardPtr->InitializeObjectPools();
     bool loaded = false;
     if (runOptions.levelFile.empty() && runOptions.levelJson.empty()) {

@@ -335,6 +335,12 @@ public:
     void PlaySound(std::string_view name);
     const std::vector<std::string>& keepSoundKeys() const { return queuedSounds; }
 
+    // Per level, the border pieces (under edgePivot and edgeCurvePivot) and the gold bars and exit
+    // arrows (under the board) hang under one holder each, so a rebuild drops them in one go.
+    Engine::GameObject* borderSet = nullptr;
+    Engine::GameObject* curveSet = nullptr;
+    Engine::GameObject* markSet = nullptr;
+
     // Scratch list for colour choices, kept so that choosing allocates nothing once warm.
     std::vector<TileColor> colorScratch;
 
@@ -359,7 +365,7 @@ private:
 
     std::vector<Engine::GameObject*> edgeAnchors;  // per cell; null for a hole
     std::vector<Engine::GameObject*> holePieces;   // per cell; the A, L or U piece placed in a hole
-    std::vector<Engine::GameObject*> madeOnce;     // border pieces, bars, arrows: live with the scene
+
     std::vector<std::string> queuedSounds;
     Engine::Random ownRandom;
     std::string lastLoadError;

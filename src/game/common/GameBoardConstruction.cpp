@@ -202,8 +202,12 @@ void GameBoard::ResetLevelData() {
     }
 
     // 6. Everything back to the pools; the pieces made once per level go with the level.
-    for (Engine::GameObject* o : madeOnce) world().Destroy(*o);
-    madeOnce.clear();
+    for (Engine::GameObject** set : {&borderSet, &curveSet, &markSet}) {
+        if (*set) world().Destroy(**set);
+    }
+    borderSet = &world().CreateObject("LevelBorder", edgePivot ? edgePivot : &gameObject());
+    curveSet = &world().CreateObject("LevelCurves", edgeCurvePivot ? edgeCurvePivot : &gameObject());
+    markSet = &world().CreateObject("LevelMarks", &gameObject());
     if (tilePool) tilePool->ResetPools();
     if (fxPool) fxPool->ResetPools();
     if (scoreFontPool) scoreFontPool->ResetPool();

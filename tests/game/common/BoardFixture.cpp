@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "engine/GameObject.h"
+
 namespace BoardFixture {
 
 namespace {
@@ -59,8 +61,16 @@ nlohmann::json& LevelText::Cell(int x, int y) { return doc["tiles"][static_cast<
 
 void LevelText::AddGoal(nlohmann::json goal) { doc["goals"].push_back(std::move(goal)); }
 
-std::unique_ptr<Veldane::Game::Common::BoardRunner> Load(const LevelText& level, uint64_t seed) {
+std::map<std::string, int> ActiveChildren(const Veldane::Engine::GameObject& parent) {
+    std::map<std::string, int> out;
+    for (const Veldane::Engine::Transform* child : parent.transform().children())
+        if (child->gameObject().activeSelf() && !child->gameObject().isDestroyed()) ++out[child->gameObject().name()];
+    return out;
+}
+
+std::unique_ptr<Veldane::Game::Common::BoardRunner> Load(const LevelText& level, uint64_t seed, int startBooster) {
     Veldane::Game::Common::BoardRunOptions options;
+    options.startBooster = startBooster;
     options.levelJson = level.Text();
     options.seed = seed;
     auto runner = std::make_unique<Veldane::Game::Common::BoardRunner>(options);

@@ -4,12 +4,17 @@
 //   *            a random jewel       .  an empty cell          #  a hole
 //   h v x        blue horizontal line, vertical line, crash     o  colour bomb
 //   W K U E      wooden box 1, crystal (on), unbreakable, barrel 1     A  anchor 1
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "game/common/BoardRunner.h"
+
+namespace Veldane::Engine {
+class GameObject;
+}
 
 namespace BoardFixture {
 
@@ -32,6 +37,10 @@ private:
 };
 
 // A runner whose board is built from `level`; fails the calling test when the level is refused.
-std::unique_ptr<Veldane::Game::Common::BoardRunner> Load(const LevelText& level, uint64_t seed = 1);
+std::unique_ptr<Veldane::Game::Common::BoardRunner> Load(const LevelText& level, uint64_t seed = 1,
+                                                           int startBooster = -1);
+
+// The names of the active objects directly under `parent`, counted.
+std::map<std::string, int> ActiveChildren(const Veldane::Engine::GameObject& parent);
 
 }  // namespace BoardFixture
