@@ -7,44 +7,44 @@ BoardSounds::BoardSounds() {
     keepSoundKeyDict.reserve(4);
 }
 
-void BoardSounds::PlaySound(const char* soundName) {
-    if (target) target->Play(soundName, 0.0f);
+void BoardSounds::PlaySound(std::string_view soundName) {
+    if (target) target->PlaySound(soundName);
 }
 
-void BoardSounds::StopSound(const char* soundName) {
-    if (target) target->Stop(soundName);
+void BoardSounds::StopSound(std::string_view soundName) {
+    if (target) target->StopSound(soundName);
 }
 
 bool BoardSounds::IsQueued(std::string_view soundKey) const {
-    for (const char* k : keepSoundKeyList)
+    for (std::string_view k : keepSoundKeyList)
         if (soundKey == k) return true;
     return false;
 }
 
-void BoardSounds::AddKeepSoundKey(const char* soundKey) {
+void BoardSounds::AddKeepSoundKey(std::string_view soundKey) {
     if (!IsQueued(soundKey)) keepSoundKeyList.push_back(soundKey);
 }
 
-void BoardSounds::AddKeepDelaySoundKey(const char* soundKey, float delaySeconds) {
+void BoardSounds::AddKeepDelaySoundKey(std::string_view soundKey, float delaySeconds) {
     for (const DelayedKey& d : keepSoundKeyDict)
-        if (std::string_view(d.key) == soundKey) return;
+        if (d.key == soundKey) return;
     keepSoundKeyDict.push_back({soundKey, delaySeconds});
 }
 
 void BoardSounds::PlayKeepSounds() {
     if (keepSoundKeyList.empty()) return;
     for (size_t i = keepSoundKeyList.size(); i-- > 0;)
-        if (target) target->Play(keepSoundKeyList[i], 0.0f);
+        if (target) target->PlaySound(keepSoundKeyList[i]);
     keepSoundKeyList.clear();
     for (const DelayedKey& d : keepSoundKeyDict)
-        if (target) target->Play(d.key, d.delay);
+        if (target) target->PlayDelay(d.delay, d.key);
     keepSoundKeyDict.clear();
 }
 
-int RecordingSoundSink::Count(std::string_view soundName) const {
+int RecordingSoundPlayer::Count(std::string_view name) const {
     int n = 0;
     for (const Played& p : played)
-        if (p.name == soundName) ++n;
+        if (p.name == name) ++n;
     return n;
 }
 

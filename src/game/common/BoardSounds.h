@@ -2,61 +2,55 @@
 #include <string_view>
 #include <vector>
 
-namespace Veldane::Game::Common {
+#include "game/common/BoardSoundPlayer.h"
 
-// Where board sounds end up: the audio player once it is wired, a recorder in tests and the sim.
-class SoundSink {
-public:
-    virtual ~SoundSink() = default;
-    // `delaySeconds` > 0 asks for a play that many seconds later.
-    virtual void Play(std::string_view soundName, float delaySeconds) = 0;
-    virtual void Stop(std::string_view soundName) = 0;
-};
+namespace Veldane::Game::Common {
 
 // The board's sound queue: board work queues sounds by name while it resolves a step, each name
 // once, and flushes them at step boundaries, so one board step sounds each key once however many
-// pieces caused it. Names are string literals (the queue keeps the pointers), so queuing never
+// pieces caused it. Names are string literals (the queue keeps the views), so queuing never
 // allocates once the lists are warm.
 class BoardSounds {
 public:
     BoardSounds();
 
-    void SetSink(SoundSink* sink) { target = sink; }  // non-owning; null drops every sound
-    SoundSink* sink() const { return target; }
+    void SetPlayer(BoardSoundPlayer* player) { target = player; }  // non-owning; null drops every sound
+    BoardSoundPlayer* player() const { return target; }
 
-    void PlaySound(const char* soundName);
-    void StopSound(const char* soundName);
+    void PlaySound(std::string_view soundName);
+    void StopSound(std::string_view soundName);
     // Queues a key unless it is already queued.
-    void AddKeepSoundKey(const char* soundKey);
+    void AddKeepSoundKey(std::string_view soundKey);
     // Queues a delayed key unless that key is already queued with a delay.
-    void AddKeepDelaySoundKey(const char* soundKey, float delaySeconds);
+    void AddKeepDelaySoundKey(std::string_view soundKey, float delaySeconds);
     // With no immediate key queued nothing happens (delayed keys wait). Otherwise plays every
     // queued key once, the last queued first, then starts every delayed key with its delay.
     void PlayKeepSounds();
 
     bool IsQueued(std::string_view soundKey) const;
-    size_t queuedCount() const { return keepSoundKeyList.size(); }
+    const std::vector<std::string_view>& queued() const { return keepSoundKeyList; }
 
 private:
     struct DelayedKey {
-        const char* key;
+        std::string_view key;
         float delay;
     };
-    SoundSink* target = nullptr;
-    std::vector<const char*> keepSoundKeyList;
+    BoardSoundPlayer* target = nullptr;
+    std::vector<std::string_view> keepSoundKeyList;
     std::vector<DelayedKey> keepSoundKeyDict;
 };
 
 // Keeps every sound it is asked to play, in order (tests).
-class RecordingSoundSink final : public SoundSink {
+class RecordingSoundPlayer final : public BoardSoundPlayer {
 public:
     struct Played {
         std::string_view name;
         float delay;
     };
-    void Play(std::string_view soundName, float delaySeconds) override { played.push_back({soundName, delaySeconds}); }
-    void Stop(std::string_view soundName) override { stopped.push_back(soundName); }
-    int Count(std::string_view soundName) const;
+    void PlaySound(std::string_view name) override { played.push_back({name, 0.0f}); }
+    void PlayDelay(float delaySeconds, std::string_view name) override { played.push_back({name, delaySeconds}); }
+    void StopSound(std::string_view name) override { stopped.push_back(name); }
+    int Count(std::string_view name) const;
 
     std::vector<Played> played;
     std::vector<std::string_view> stopped;

@@ -7,8 +7,8 @@ namespace {
 
 TEST(BoardSounds, AStepSoundsEachKeyOnceLastQueuedFirst) {
     BoardSounds sounds;
-    RecordingSoundSink sink;
-    sounds.SetSink(&sink);
+    RecordingSoundPlayer sink;
+    sounds.SetPlayer(&sink);
     for (int i = 0; i < 20; ++i) sounds.AddKeepSoundKey("JewelMatch");
     sounds.AddKeepSoundKey("Ice");
     sounds.PlayKeepSounds();
@@ -21,8 +21,8 @@ TEST(BoardSounds, AStepSoundsEachKeyOnceLastQueuedFirst) {
 
 TEST(BoardSounds, DelayedKeysWaitForAFlushWithAnImmediateKey) {
     BoardSounds sounds;
-    RecordingSoundSink sink;
-    sounds.SetSink(&sink);
+    RecordingSoundPlayer sink;
+    sounds.SetPlayer(&sink);
     sounds.AddKeepDelaySoundKey("LineVerticalHorizontal", 0.5f);
     sounds.AddKeepDelaySoundKey("LineVerticalHorizontal", 0.5f);
     sounds.PlayKeepSounds();
