@@ -36,6 +36,10 @@ public:
     virtual void OnCascadeStep(int /*depth*/) {}
     virtual void OnEndOfTurnChanges(int /*randomJewels*/, int /*crystalsOff*/, int /*shellsSwitched*/) {}
     virtual void OnTurnEnd(int /*movesLeft*/, int /*score*/) {}
+    // The idle hint was shown on these cells.
+    virtual void OnHint(const std::vector<int>& /*cells*/) {}
+    // A board without moves was dealt again: the attempts it took, and whether it has a move now.
+    virtual void OnReshuffle(int /*attempts*/, bool /*playable*/) {}
 };
 
 }  // namespace Veldane::Game::Common

@@ -42,6 +42,7 @@ class FxPool;
 class ScoreFontPool;
 class GameUiView;
 class GameSceneLink;
+class ReshuffleHost;
 class BoardSoundPlayer;
 class BoardTrace;
 class SequentialExplodeSystem;
@@ -250,6 +251,34 @@ public:
     float winWaveDelay = 0.5f;
     bool canSkipAward = false;
     bool isHoneyStage = false;
+
+    // --- hints and reshuffle (GameBoardHints.cpp) -----------------------------------------------
+    // Reshuffles tried before a move is planted by hand; a board that takes neither has no move
+    // for any colouring and is out of moves.
+    static constexpr int MAX_REGEN_ATTEMPTS = 24;
+    std::vector<Tile*> suggestedMatch;  // non-owning: the tiles of the hint shown or about to be
+    int suggestedCount = 0;             // hint candidates found by the last choice
+    bool isDoneRegen = false;           // a reshuffle finished since the hint routine started
+    ReshuffleHost* reshuffleHost = nullptr;  // the game scene; none: the wave's time is waited here
+    float shuffleWaveCoverSeconds = 0.5f;    // from the wave's start until it covers the board
+    Engine::RoutineHandle shuffleWaveRoutine;  // the wave's wait when there is no host
+    int regenAttempts = 0;                   // attempts the last reshuffle took
+    // Chooses the hint; false when it had to start a reshuffle.
+    bool HighlightRandomMatch();
+    // The board is in the exchanged state and `tile` stands at (x, y): the tile and the pieces
+    // it lines up with, filled into `out`.
+    void GetTilesToHighlight(Tile* tile, int x, int y, std::vector<Tile*>& out);
+    void ExecuteHint();
+    // One reshuffle attempt: every plain jewel replaced; true when a swap makes a match.
+    bool RegenerateLevel();
+    // The reshuffle itself, run when the wave covers the board.
+    void OnShuffleWaveCovered();
+    // A line of three or a 2 x 2 square is already on the board.
+    bool HasReadyMatch() const;
+    // Recolours three plain jewels so one swap matches; false when no cells allow it.
+    bool PlantPossibleMove();
+    // A neighbouring pair of pieces that fire a combo when swapped; the first found.
+    bool FindComboPair(Tile*& a, Tile*& b);
 
     // --- construction and game control (GameBoardConstruction.cpp) -----------------------------
     void Awake() override;

@@ -11,15 +11,6 @@ std::vector<GameBoard::Swap> GameBoard::DetectPossibleSwaps() {
     return possibleSwaps;
 }
 
-Engine::Routine GameBoard::HighlightRandomMatchAsync() {
-    // The idle hint comes with the hint rules; until then no hint is shown.
-    co_return;
-}
-
-void GameBoard::ClearSuggestedMatch() {
-    // No hint is ever shown yet (see HighlightRandomMatchAsync), so none needs clearing.
-}
-
 void GameBoard::CheckGravtyAsync() {
     if (!waitGravity || gravityRoutine || runningColorbombCount > 0) return;
     waitGravity = false;
