@@ -142,3 +142,16 @@ TEST_F(CanvasLayout, SubmitsScreenItemsInHierarchyOrderWithGroupAlphaAndSorting)
     world.Render(list);
     EXPECT_EQ(list.size(), 1u);
 }
+
+TEST_F(CanvasLayout, FadeTweensDriveCanvasGroupsAndGraphics) {
+    GameObject& root = MakeCanvas("canvas");
+    GameObject& popup = MakeRect("popup", root, {0, 0}, {1, 1});
+    auto& group = popup.AddComponent<CanvasGroup>();
+    group.alpha = 0.0f;
+    auto& image = *MakeImage("panel", popup, {360, 640}, {100, 100}).GetComponent<Image>();
+    world.tweens().Fade(group, popup, 1.0f, 0.5f);
+    world.tweens().ColorTo(image, image.gameObject(), Color::Hex(0xFF0000), 0.5f);
+    for (int i = 0; i < 31; ++i) world.Step();
+    EXPECT_FLOAT_EQ(group.alpha, 1.0f);
+    EXPECT_EQ(image.color, Color::Hex(0xFF0000));
+}
