@@ -11,8 +11,8 @@ enum class AnimatedProperty : uint8_t {
     Position,  // local position (a UI element's anchored position)
     Scale,     // local scale
     Rotation,  // local rotation in degrees (value.x)
-    Alpha,     // alpha of the object's first colourable component: sprite, image, text, canvas group (value.x)
-    Sprite,    // sprite of the object's sprite renderer or image (sprite keys)
+    Alpha,   // alpha of the object's first colourable component: sprite, image, text, canvas group (value.x)
+    Sprite,  // sprite of the object's sprite renderer or image (sprite keys)
 };
 
 struct Keyframe {
@@ -29,7 +29,7 @@ struct SpriteKeyframe {
 struct AnimationTrack {
     std::string path;  // child names joined by '/', from the animator's object; empty for the object itself
     AnimatedProperty property = AnimatedProperty::Position;
-    std::vector<Keyframe> keys;              // by time; linear between keys, held before the first and after the last
+    std::vector<Keyframe> keys;  // by time; linear between keys, held before the first and after the last
     std::vector<SpriteKeyframe> spriteKeys;  // by time; each holds until the next
 
     AnimationTrack& Key(float time, Vec2 value) {

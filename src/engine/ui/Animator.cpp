@@ -38,9 +38,15 @@ GameObject* FindByPath(GameObject& root, std::string_view path) {
 void ApplyTrack(const AnimationTrack& track, float time, GameObject& target) {
     Transform& t = target.transform();
     switch (track.property) {
-        case AnimatedProperty::Position: t.localPosition = track.Sample(time); break;
-        case AnimatedProperty::Scale: t.localScale = track.Sample(time); break;
-        case AnimatedProperty::Rotation: t.localRotation = track.Sample(time).x; break;
+        case AnimatedProperty::Position:
+            t.localPosition = track.Sample(time);
+            break;
+        case AnimatedProperty::Scale:
+            t.localScale = track.Sample(time);
+            break;
+        case AnimatedProperty::Rotation:
+            t.localRotation = track.Sample(time).x;
+            break;
         case AnimatedProperty::Alpha:
             for (const auto& c : target.GetComponents())
                 if (auto* colorable = dynamic_cast<Colorable*>(c.get())) {
@@ -70,7 +76,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> value) {
     clip = nullptr;
     ++serial;
     if (shared && isActiveAndEnabled())
-        if (const AnimatorState* entry = shared->entryState()) Enter(entry, shared->FindClip(entry->clip), 0.0f);
+        if (const AnimatorState* entry = shared->entryState())
+            Enter(entry, shared->FindClip(entry->clip), 0.0f);
 }
 
 void Animator::OnEnable() {
@@ -78,7 +85,8 @@ void Animator::OnEnable() {
     state = nullptr;
     clip = nullptr;
     if (shared)
-        if (const AnimatorState* entry = shared->entryState()) Enter(entry, shared->FindClip(entry->clip), 0.0f);
+        if (const AnimatorState* entry = shared->entryState())
+            Enter(entry, shared->FindClip(entry->clip), 0.0f);
 }
 
 bool Animator::Play(const std::string& stateOrClip, float normalizedTime) {
@@ -92,7 +100,8 @@ bool Animator::Play(const std::string& stateOrClip, float normalizedTime) {
             return true;
         }
     }
-    Logging::DebugLog::Warning("animator on '" + gameObject().name() + "' has no state or clip '" + stateOrClip + "'");
+    Logging::DebugLog::Warning("animator on '" + gameObject().name() + "' has no state or clip '" +
+                               stateOrClip + "'");
     return false;
 }
 
@@ -147,12 +156,24 @@ bool Animator::Conditions(const AnimatorTransition& t) {
         bool holds = false;
         switch (c.mode) {
             case ConditionMode::Trigger:
-            case ConditionMode::If: holds = v != 0.0f; break;
-            case ConditionMode::IfNot: holds = v == 0.0f; break;
-            case ConditionMode::Greater: holds = v > c.threshold; break;
-            case ConditionMode::Less: holds = v < c.threshold; break;
-            case ConditionMode::Equals: holds = v == c.threshold; break;
-            case ConditionMode::NotEqual: holds = v != c.threshold; break;
+            case ConditionMode::If:
+                holds = v != 0.0f;
+                break;
+            case ConditionMode::IfNot:
+                holds = v == 0.0f;
+                break;
+            case ConditionMode::Greater:
+                holds = v > c.threshold;
+                break;
+            case ConditionMode::Less:
+                holds = v < c.threshold;
+                break;
+            case ConditionMode::Equals:
+                holds = v == c.threshold;
+                break;
+            case ConditionMode::NotEqual:
+                holds = v != c.threshold;
+                break;
         }
         if (!holds) return false;
     }
@@ -169,7 +190,8 @@ bool Animator::TakeTransition(bool exitTimePassed) {
         if (t.hasExitTime != exitTimePassed) continue;
         const bool fromAny = t.from.empty();
         if (!fromAny && !(state && t.from == state->name)) continue;
-        if (fromAny && state && t.to == state->name) continue;  // "any state" never restarts the state it is in
+        if (fromAny && state && t.to == state->name)
+            continue;  // "any state" never restarts the state it is in
         if (t.hasExitTime && normalizedTime() < t.exitTime) continue;
         const AnimatorState* target = shared->FindState(t.to);
         if (!target || !Conditions(t)) continue;

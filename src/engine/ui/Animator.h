@@ -80,7 +80,7 @@ private:
     int loops = 0;
     bool startInclusive = false;  // the next step may fire events at the playhead itself
     bool atEnd = false;
-    unsigned serial = 0;          // changes with every state entered
+    unsigned serial = 0;  // changes with every state entered
 };
 
 }  // namespace Veldane::Engine

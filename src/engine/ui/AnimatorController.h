@@ -9,10 +9,10 @@
 namespace Veldane::Engine {
 
 enum class ConditionMode : uint8_t {
-    Trigger,   // the trigger is set (and is used up by the transition)
-    If,        // the bool is true
-    IfNot,     // the bool is false
-    Greater,   // the float or integer is above the threshold
+    Trigger,  // the trigger is set (and is used up by the transition)
+    If,       // the bool is true
+    IfNot,    // the bool is false
+    Greater,  // the float or integer is above the threshold
     Less,
     Equals,
     NotEqual,

@@ -27,7 +27,8 @@ void ParticleEmitter::OnEnable() {
 }
 
 void ParticleEmitter::Play() {
-    if (capacity > 0 && live.capacity() < static_cast<size_t>(capacity)) live.reserve(static_cast<size_t>(capacity));
+    if (capacity > 0 && live.capacity() < static_cast<size_t>(capacity))
+        live.reserve(static_cast<size_t>(capacity));
     elapsed = 0.0f;
     rateCarry = 0.0f;
     playing = emitting = true;
@@ -54,7 +55,8 @@ void ParticleEmitter::Emit(int count) {
         p.velocity = {std::cos(angle) * along, std::sin(angle) * along};
         if (shapeRadius > 0.0f) {
             const float a = NextFloat() * 360.0f * kDegToRad;
-            const float r = shapeRadius * std::sqrt(NextFloat());  // even over the disc, not crowded at the centre
+            const float r =
+                shapeRadius * std::sqrt(NextFloat());  // even over the disc, not crowded at the centre
             p.position = origin + Vec2{std::cos(a) * r, std::sin(a) * r};
         } else {
             p.position = origin;
@@ -93,7 +95,8 @@ void ParticleEmitter::Simulate(float deltaTime) {
         const float cycle = duration > 1e-4f ? duration : 1e-4f;
         float from = elapsed;
         float to = elapsed + deltaTime;
-        // One frame may cross the end of a cycle (or several, with a long step): each cycle's bursts fire once.
+        // One frame may cross the end of a cycle (or several, with a long step): each cycle's bursts fire
+        // once.
         while (to >= cycle && emitting) {
             EmitBursts(from, cycle);
             if (looping) {
@@ -117,9 +120,14 @@ void ParticleEmitter::Simulate(float deltaTime) {
 void ParticleEmitter::Finish() {
     playing = false;
     switch (stopAction) {
-        case ParticleStopAction::None: break;
-        case ParticleStopAction::Disable: gameObject().SetActive(false); break;
-        case ParticleStopAction::Destroy: world().Destroy(gameObject()); break;
+        case ParticleStopAction::None:
+            break;
+        case ParticleStopAction::Disable:
+            gameObject().SetActive(false);
+            break;
+        case ParticleStopAction::Destroy:
+            world().Destroy(gameObject());
+            break;
     }
 }
 

@@ -19,8 +19,12 @@ struct ParticleBurst {
     int count = 10;
 };
 
-enum class ParticleSpace : uint8_t { World, Local };            // where live particles stay when the emitter moves
-enum class ParticleStopAction : uint8_t { None, Disable, Destroy };  // what a finished effect does to its object
+enum class ParticleSpace : uint8_t { World, Local };  // where live particles stay when the emitter moves
+enum class ParticleStopAction : uint8_t {
+    None,
+    Disable,
+    Destroy
+};  // what a finished effect does to its object
 
 // A simple particle effect drawn in world space: bursts and a steady stream from a point or a disc,
 // each particle with its own velocity, gravity, lifetime, size from start to end, colour from start
@@ -48,16 +52,16 @@ public:
     FloatRange lifetime{1.0f, 1.0f};
     FloatRange speed{1.0f, 2.0f};
     FloatRange startSize{0.2f, 0.3f};
-    FloatRange startRotation{0.0f, 0.0f};     // degrees
-    FloatRange angularVelocity{0.0f, 0.0f};   // degrees per second
-    float endSizeFactor = 1.0f;               // size at the end of life as a share of the size at birth
-    float directionDegrees = 90.0f;           // centre of the emission cone (90 = up), turned with the emitter
-    float spreadDegrees = 360.0f;             // full width of the cone
-    float shapeRadius = 0.0f;                 // particles start anywhere in this disc
-    Vec2 gravity{0.0f, 0.0f};                 // world units per second squared
+    FloatRange startRotation{0.0f, 0.0f};    // degrees
+    FloatRange angularVelocity{0.0f, 0.0f};  // degrees per second
+    float endSizeFactor = 1.0f;              // size at the end of life as a share of the size at birth
+    float directionDegrees = 90.0f;          // centre of the emission cone (90 = up), turned with the emitter
+    float spreadDegrees = 360.0f;            // full width of the cone
+    float shapeRadius = 0.0f;                // particles start anywhere in this disc
+    Vec2 gravity{0.0f, 0.0f};                // world units per second squared
     Color startColor{};
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
-    std::string sprite;                       // empty draws plain squares
+    std::string sprite;  // empty draws plain squares
     int sortingLayer = 0;
     int sortingOrder = 0;
     ParticleSpace simulationSpace = ParticleSpace::World;

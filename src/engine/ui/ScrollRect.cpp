@@ -16,8 +16,12 @@ float RubberDelta(float overStretching, float viewSize) {
     return overStretching < 0 ? -magnitude : magnitude;
 }
 
-float& Axis(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float Axis(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& Axis(Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float Axis(const Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 }  // namespace
 
@@ -44,7 +48,8 @@ RectTransform* ScrollRect::View() const {
 }
 
 void ScrollRect::Start() {
-    if (RectTransform* v = View(); v && !v->gameObject().GetComponent<RectMask>()) v->gameObject().AddComponent<RectMask>();
+    if (RectTransform* v = View(); v && !v->gameObject().GetComponent<RectMask>())
+        v->gameObject().AddComponent<RectMask>();
 }
 
 ScrollRect::Bounds ScrollRect::ViewBounds() const {
@@ -62,8 +67,9 @@ ScrollRect::Bounds ScrollRect::ContentBounds() const {
     viewFrame.rectMin = view.min;
     viewFrame.rectSize = view.size();
     const UiFrame f = RectTransform::ChildFrame(viewFrame, c->transform(), c);
-    Bounds b{f.origin + Vec2{f.rectMin.x * f.scale.x, f.rectMin.y * f.scale.y},
-             f.origin + Vec2{(f.rectMin.x + f.rectSize.x) * f.scale.x, (f.rectMin.y + f.rectSize.y) * f.scale.y}};
+    Bounds b{
+        f.origin + Vec2{f.rectMin.x * f.scale.x, f.rectMin.y * f.scale.y},
+        f.origin + Vec2{(f.rectMin.x + f.rectSize.x) * f.scale.x, (f.rectMin.y + f.rectSize.y) * f.scale.y}};
     // Content shorter than the view rests at its pivot's side instead of bouncing between the ends.
     for (int axis = 0; axis < 2; ++axis) {
         const float excess = Axis(view.size(), axis) - Axis(b.size(), axis);

@@ -22,7 +22,7 @@ public:
     bool horizontal = false;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;          // seconds the spring takes to settle, roughly
+    float elasticity = 0.1f;  // seconds the spring takes to settle, roughly
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept after one second of coasting
     Vec2 velocity{};                  // canvas units per second
@@ -43,7 +43,10 @@ public:
 
     void Start() override;
     void LateUpdate() override;
-    void OnDisable() override { dragging = false; velocity = {}; }
+    void OnDisable() override {
+        dragging = false;
+        velocity = {};
+    }
 
     // Critically damped spring toward `target` (the phone-engine style smoothing the elastic end uses).
     static float SmoothDamp(float current, float target, float& speed, float smoothTime, float deltaTime);
@@ -55,7 +58,7 @@ private:
     };
     RectTransform* View() const;
     Bounds ViewBounds() const;
-    Bounds ContentBounds() const;  // in the viewport's local units, widened to the view on short axes
+    Bounds ContentBounds() const;   // in the viewport's local units, widened to the view on short axes
     Vec2 Offset(Vec2 delta) const;  // how far the content, moved by `delta`, must go to be back in bounds
     void SetContentPosition(Vec2 position);
 

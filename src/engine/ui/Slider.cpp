@@ -35,7 +35,8 @@ float Slider::normalizedValue() const {
 const RectTransform* Slider::Track() const {
     for (const RectTransform* part : {handleRect.get(), fillRect.get()})
         if (part && part->transform().parent())
-            if (const auto* track = part->transform().parent()->gameObject().GetComponent<RectTransform>()) return track;
+            if (const auto* track = part->transform().parent()->gameObject().GetComponent<RectTransform>())
+                return track;
     return gameObject().GetComponent<RectTransform>();
 }
 

@@ -1,5 +1,3 @@
-#include "engine/ui/Animator.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 
@@ -46,7 +45,11 @@ protected:
 std::shared_ptr<AnimatorController> Mascot() {
     auto c = std::make_shared<AnimatorController>();
     c->AddClip("open", 0.5f).AddTrack(AnimatedProperty::Scale).Key(0, 0.0f).Key(0.5f, 1.0f);
-    c->AddClip("idle", 1.0f, true).AddTrack(AnimatedProperty::Rotation).Key(0, -5.0f).Key(0.5f, 5.0f).Key(1, -5.0f);
+    c->AddClip("idle", 1.0f, true)
+        .AddTrack(AnimatedProperty::Rotation)
+        .Key(0, -5.0f)
+        .Key(0.5f, 5.0f)
+        .Key(1, -5.0f);
     c->AddClip("cheers", 0.4f).AddEvent(0.2f, "Jump");
     c->AddClip("sad", 1.0f, true);
     c->AddState("Open", "open");
@@ -218,7 +221,10 @@ TEST_F(AnimatorTest, ReenablingRestartsTheEntryStateWithClearedParameters) {
 
 TEST_F(AnimatorTest, FramesDriveItOnScaledTimeAfterTweens) {
     auto c = std::make_shared<AnimatorController>();
-    c->AddClip("walk", 1.0f, true).AddTrack(AnimatedProperty::Position).Key(0, Vec2{0, 0}).Key(1, Vec2{60, 0});
+    c->AddClip("walk", 1.0f, true)
+        .AddTrack(AnimatedProperty::Position)
+        .Key(0, Vec2{0, 0})
+        .Key(1, Vec2{60, 0});
     Animator& a = MakeAnimator(c);
     a.Play("walk");
     for (int i = 0; i < 15; ++i) world.Step();

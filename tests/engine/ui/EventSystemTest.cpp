@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "UiTestScene.h"
+#include "engine/RenderList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/RenderList.h"
 #include "engine/ui/RectMask.h"
 
 using namespace Veldane::Engine;

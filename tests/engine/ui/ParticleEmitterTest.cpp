@@ -1,5 +1,3 @@
-#include "engine/ui/ParticleEmitter.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/RenderList.h"
 #include "engine/World.h"
+#include "engine/ui/ParticleEmitter.h"
 
 using namespace Veldane::Engine;
 
