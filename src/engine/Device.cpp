@@ -1,0 +1,158 @@
+#include "engine/Device.h"
+
+#include <openssl/evp.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "logging/DebugLog.h"
+
+namespace Veldane::Engine {
+namespace {
+
+using Logging::DebugLog;
+
+DesktopDevice& DefaultDevice() {
+    static DesktopDevice device;
+    return device;
+}
+
+Device*& CurrentDevice() {
+    static Device* device = nullptr;
+    return device;
+}
+
+std::string Trimmed(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return s.substr(b, e - b);
+}
+
+std::string ReadFirstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    if (in) std::getline(in, line);
+    return Trimmed(line);
+}
+
+std::string Sha256Hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
+
+}  // namespace
+
+Device& Device::Current() {
+    Device* d = CurrentDevice();
+    return d ? *d : DefaultDevice();
+}
+
+Device* Device::SetCurrent(Device* device) {
+    Device* previous = &Current();
+    CurrentDevice() = device;
+    return previous;
+}
+
+// --- DesktopDevice ---
+
+DesktopDevice::DesktopDevice(std::string machineIdPath_) : machineIdPath(std::move(machineIdPath_)) {}
+
+void DesktopDevice::Vibrate(int milliseconds) {
+    DebugLog::Info("device: vibrate " + std::to_string(milliseconds) + " ms");
+}
+
+void DesktopDevice::VibratePattern(const std::vector<long>& pattern, int repeat) {
+    std::ostringstream line;
+    line << "device: vibrate pattern [";
+    for (size_t i = 0; i < pattern.size(); ++i) line << (i ? ", " : "") << pattern[i];
+    line << "] repeat " << repeat;
+    DebugLog::Info(line.str());
+}
+
+void DesktopDevice::Share(const std::string& text) {
+    DebugLog::Info("device: share \"" + text + "\"");
+}
+
+void DesktopDevice::OpenUrl(const std::string& url) {
+    DebugLog::Info("device: open url " + url);
+}
+
+LocalDateTime DesktopDevice::LocalTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_yday + 1};
+}
+
+std::string DesktopDevice::DeviceId() {
+    if (!deviceId.empty()) return deviceId;
+    std::string source = ReadFirstLine(machineIdPath);
+    if (source.empty()) source = ReadFirstLine("/var/lib/dbus/machine-id");
+    if (source.empty()) {
+        char host[256] = {};
+        if (gethostname(host, sizeof host - 1) == 0) source = std::string("host:") + host;
+        DebugLog::Warning("device: no machine id found; the device id is derived from the host name");
+    }
+    // Salted, so the id cannot be matched against the machine id seen by other programs.
+    deviceId = Sha256Hex("veldane device id v1|" + source).substr(0, 32);
+    return deviceId;
+}
+
+void DesktopDevice::Quit() {
+    DebugLog::Info("device: quit requested");
+    quitRequested = true;
+}
+
+// --- RecordingDevice ---
+
+void RecordingDevice::Vibrate(int milliseconds) {
+    calls.push_back({Kind::Vibrate, milliseconds, {}, 0, {}});
+}
+
+void RecordingDevice::VibratePattern(const std::vector<long>& pattern, int repeat) {
+    calls.push_back({Kind::VibratePattern, 0, pattern, repeat, {}});
+}
+
+void RecordingDevice::Share(const std::string& text) {
+    calls.push_back({Kind::Share, 0, {}, 0, text});
+}
+
+void RecordingDevice::OpenUrl(const std::string& url) {
+    calls.push_back({Kind::OpenUrl, 0, {}, 0, url});
+}
+
+LocalDateTime RecordingDevice::LocalTime() {
+    calls.push_back({Kind::LocalTime, 0, {}, 0, {}});
+    return localTime;
+}
+
+std::string RecordingDevice::DeviceId() {
+    calls.push_back({Kind::DeviceId, 0, {}, 0, {}});
+    return deviceId;
+}
+
+void RecordingDevice::Quit() {
+    calls.push_back({Kind::Quit, 0, {}, 0, {}});
+    quitRequested = true;
+}
+
+int RecordingDevice::Count(Kind kind) const {
+    int n = 0;
+    for (const Call& c : calls) n += c.kind == kind ? 1 : 0;
+    return n;
+}
+
+}  // namespace Veldane::Engine

@@ -1,0 +1,394 @@
+#include "engine/SettingsStore.h"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "logging/DebugLog.h"
+
+namespace Veldane::Engine {
+namespace fs = std::filesystem;
+using Logging::DebugLog;
+
+namespace {
+
+// Stored type codes of the "type" column.
+constexpr int kTypeInt = 0;
+constexpr int kTypeFloat = 1;
+constexpr int kTypeString = 2;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL CHECK (type IN (0, 1, 2)), "
+    "value)";
+
+// Owns a prepared statement for the length of one scope.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool Ok() const { return rc == SQLITE_OK; }
+    int PrepareCode() const { return rc; }
+    sqlite3_stmt* Get() const { return stmt; }
+
+private:
+    sqlite3_stmt* stmt = nullptr;
+    int rc = SQLITE_OK;
+};
+
+bool IsCorruption(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string ErrorText(sqlite3* db, int rc) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return text + " (code " + std::to_string(rc) + ")";
+}
+
+bool Exec(sqlite3* db, const char* sql, int* rcOut) {
+    *rcOut = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    return *rcOut == SQLITE_OK;
+}
+
+// Runs a one-value query such as a pragma; empty text for no row.
+bool QueryText(sqlite3* db, const char* sql, std::string* out, int* rcOut) {
+    Statement st(db, sql);
+    if (!st.Ok()) {
+        *rcOut = st.PrepareCode();
+        return false;
+    }
+    const int rc = sqlite3_step(st.Get());
+    if (rc == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(st.Get(), 0);
+        *out = text ? reinterpret_cast<const char*>(text) : "";
+        *rcOut = SQLITE_OK;
+        return true;
+    }
+    *rcOut = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    out->clear();
+    return rc == SQLITE_DONE;
+}
+
+}  // namespace
+
+std::string SettingsStore::DefaultDataDir() {
+    // The base directory rules: a relative XDG_DATA_HOME is to be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        return std::string(xdg) + "/veldane";
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && *h) {
+        home = h;
+    } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
+        home = pw->pw_dir;
+    }
+    if (home.empty()) return "veldane-data";
+    return home + "/.local/share/veldane";
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
+    return std::unique_ptr<SettingsStore>(new SettingsStore());
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& dir) {
+    std::unique_ptr<SettingsStore> store(new SettingsStore());
+    if (dir.empty()) {
+        DebugLog::Error(
+            "settings: no data folder given; settings are kept in memory only and will not be saved");
+        return store;
+    }
+    store->path = (fs::path(dir) / kFileName).string();
+
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir, ec)) {
+        DebugLog::Error("settings: cannot use data folder '" + dir + "' (" +
+                        (ec ? ec.message() : std::string("not a folder")) +
+                        "); settings are kept in memory only and will not be saved");
+        return store;
+    }
+
+    std::string reason;
+    OpenResult result = store->TryOpen(&reason);
+    if (result == OpenResult::Corrupt) {
+        std::string movedTo, moveError;
+        if (!store->MoveAside(&movedTo, &moveError)) {
+            DebugLog::Error("settings: '" + store->path + "' is damaged (" + reason +
+                            ") and could not be moved aside (" + moveError +
+                            "); settings are kept in memory only and will not be saved");
+            return store;
+        }
+        DebugLog::Error("settings: '" + store->path + "' is damaged (" + reason + "); moved it to '" +
+                        movedTo + "' and starting with default settings");
+        result = store->TryOpen(&reason);
+    }
+    if (result != OpenResult::Ok) {
+        DebugLog::Error("settings: cannot open '" + store->path + "' (" + reason +
+                        "); settings are kept in memory only and will not be saved");
+    }
+    return store;
+}
+
+SettingsStore::~SettingsStore() {
+    if (db && (clearAll || !dirty.empty())) Save();
+    CloseDb();
+}
+
+void SettingsStore::CloseDb() {
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+    values.clear();
+}
+
+SettingsStore::OpenResult SettingsStore::TryOpen(std::string* reason) {
+    CloseDb();
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const auto fail = [&](int code, const std::string& what) {
+        *reason = what.empty() ? ErrorText(db, code) : what;
+        const OpenResult r = IsCorruption(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
+        CloseDb();
+        return r;
+    };
+    if (rc != SQLITE_OK) return fail(rc, "");
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+
+    // Everything before the journal mode is read only, so a file that is not ours is moved
+    // aside exactly as it was found.
+    std::string check;
+    if (!QueryText(db, "PRAGMA quick_check", &check, &rc)) return fail(rc, "");
+    if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check);
+
+    // The file must hold exactly our table, or nothing yet.
+    std::vector<std::string> tables;
+    {
+        Statement st(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        if (!st.Ok()) return fail(st.PrepareCode(), "");
+        while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW)
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 0)));
+        if (rc != SQLITE_DONE) return fail(rc, "");
+    }
+    if (!tables.empty()) {
+        bool hasSettings = false;
+        for (const std::string& t : tables) hasSettings = hasSettings || t == "settings";
+        if (!hasSettings) {
+            std::string list;
+            for (const std::string& t : tables) list += (list.empty() ? "" : ", ") + t;
+            return fail(SQLITE_CORRUPT, "it holds tables " + list + " but no settings table");
+        }
+        std::string columns;
+        Statement st(db, "PRAGMA table_info(settings)");
+        if (!st.Ok()) return fail(st.PrepareCode(), "");
+        while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW)
+            columns += (columns.empty() ? "" : ",") +
+                       std::string(reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 1)));
+        if (rc != SQLITE_DONE) return fail(rc, "");
+        if (columns != "key,type,value")
+            return fail(SQLITE_CORRUPT,
+                        "its settings table has columns (" + columns + "), expected (key,type,value)");
+    }
+
+    // WAL keeps a crash from ever tearing a commit; FULL also syncs every commit, so a saved
+    // purchase or level result survives a power cut too. Saves come at game events, not per
+    // frame, so the extra fsync (a fraction of a millisecond) costs nothing visible.
+    std::string mode;
+    if (!QueryText(db, "PRAGMA journal_mode=WAL", &mode, &rc)) return fail(rc, "");
+    if (mode != "wal") DebugLog::Warning("settings: '" + path + "' cannot use WAL; journal mode is " + mode);
+    if (!Exec(db, "PRAGMA synchronous=FULL", &rc)) return fail(rc, "");
+    if (tables.empty() && !Exec(db, kCreateTable, &rc)) return fail(rc, "");
+    return LoadRows(reason);
+}
+
+SettingsStore::OpenResult SettingsStore::LoadRows(std::string* reason) {
+    int rc = SQLITE_OK;
+    const auto fail = [&](int code) {
+        *reason = ErrorText(db, code);
+        const OpenResult r = IsCorruption(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
+        CloseDb();
+        return r;
+    };
+    Statement st(db, "SELECT key, type, value FROM settings");
+    if (!st.Ok()) return fail(st.PrepareCode());
+    int skipped = 0;
+    while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW) {
+        sqlite3_stmt* s = st.Get();
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+        const int type = sqlite3_column_int(s, 1);
+        const int storage = sqlite3_column_type(s, 2);
+        if (type == kTypeInt && storage == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+            if (v >= INT_MIN && v <= INT_MAX) {
+                values[key] = static_cast<int>(v);
+                continue;
+            }
+        } else if (type == kTypeFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+            values[key] = static_cast<float>(sqlite3_column_double(s, 2));
+            continue;
+        } else if (type == kTypeFloat && storage == SQLITE_NULL) {
+            values[key] = std::nanf("");  // SQLite keeps a NaN as NULL
+            continue;
+        } else if (type == kTypeString && storage == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+            values[key] = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 2)));
+            continue;
+        }
+        ++skipped;
+    }
+    if (rc != SQLITE_DONE) return fail(rc);
+    if (skipped > 0)
+        DebugLog::Warning("settings: '" + path + "': ignored " + std::to_string(skipped) +
+                          " entries whose value does not match their type");
+    return OpenResult::Ok;
+}
+
+bool SettingsStore::MoveAside(std::string* movedTo, std::string* reason) const {
+    std::error_code ec;
+    std::string target;
+    for (int n = 1;; ++n) {
+        target = path + ".corrupt-" + std::to_string(n);
+        if (!fs::exists(target, ec) && !fs::exists(target + "-wal", ec)) break;
+    }
+    fs::rename(path, target, ec);
+    if (ec) {
+        *reason = ec.message();
+        return false;
+    }
+    // A leftover log belongs to the damaged file; replayed onto a new one it would bring the damage back.
+    if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", target + "-wal", ec);
+    if (ec) fs::remove(path + "-wal", ec);
+    fs::remove(path + "-shm", ec);
+    *movedTo = target;
+    return true;
+}
+
+int SettingsStore::GetInt(const std::string& key, int def) const {
+    const auto it = values.find(key);
+    if (it == values.end()) return def;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : def;
+}
+
+float SettingsStore::GetFloat(const std::string& key, float def) const {
+    const auto it = values.find(key);
+    if (it == values.end()) return def;
+    const float* v = std::get_if<float>(&it->second);
+    return v ? *v : def;
+}
+
+std::string SettingsStore::GetString(const std::string& key, const std::string& def) const {
+    const auto it = values.find(key);
+    if (it == values.end()) return def;
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v ? *v : def;
+}
+
+void SettingsStore::Set(const std::string& key, Value value) {
+    values[key] = std::move(value);
+    dirty.insert(key);
+}
+
+void SettingsStore::SetInt(const std::string& key, int value) {
+    Set(key, value);
+}
+void SettingsStore::SetFloat(const std::string& key, float value) {
+    Set(key, value);
+}
+void SettingsStore::SetString(const std::string& key, const std::string& value) {
+    Set(key, value);
+}
+
+bool SettingsStore::HasKey(const std::string& key) const {
+    return values.count(key) != 0;
+}
+
+void SettingsStore::DeleteKey(const std::string& key) {
+    if (values.erase(key) != 0 || !clearAll) dirty.insert(key);
+}
+
+void SettingsStore::DeleteAll() {
+    values.clear();
+    dirty.clear();
+    clearAll = true;
+}
+
+bool SettingsStore::Save() {
+    if (!db) {
+        // A store made memory-only on purpose (no path) has nothing to report.
+        if (!saveFailureReported && !path.empty())
+            DebugLog::Error("settings: not saved: '" + path +
+                            "' could not be opened, the store is in memory only");
+        saveFailureReported = true;
+        return false;
+    }
+    if (!clearAll && dirty.empty()) return true;
+    std::string reason;
+    if (!WriteChanges(&reason)) {
+        if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!saveFailureReported)
+            DebugLog::Error("settings: saving to '" + path + "' failed (" + reason +
+                            "); the changes are kept in memory and saved again at the next save");
+        saveFailureReported = true;
+        return false;
+    }
+    if (saveFailureReported) DebugLog::Info("settings: saving to '" + path + "' works again");
+    saveFailureReported = false;
+    dirty.clear();
+    clearAll = false;
+    return true;
+}
+
+bool SettingsStore::WriteChanges(std::string* reason) {
+    int rc = SQLITE_OK;
+    if (!Exec(db, "BEGIN IMMEDIATE", &rc) || (clearAll && !Exec(db, "DELETE FROM settings", &rc))) {
+        *reason = ErrorText(db, rc);
+        return false;
+    }
+    Statement upsert(db, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)");
+    Statement remove(db, "DELETE FROM settings WHERE key = ?1");
+    if (!upsert.Ok() || !remove.Ok()) {
+        *reason = ErrorText(db, upsert.Ok() ? remove.PrepareCode() : upsert.PrepareCode());
+        return false;
+    }
+    for (const std::string& key : dirty) {
+        const auto it = values.find(key);
+        sqlite3_stmt* s = it == values.end() ? remove.Get() : upsert.Get();
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (it != values.end()) {
+            const Value& v = it->second;
+            if (const int* i = std::get_if<int>(&v)) {
+                sqlite3_bind_int(s, 2, kTypeInt);
+                sqlite3_bind_int(s, 3, *i);
+            } else if (const float* f = std::get_if<float>(&v)) {
+                sqlite3_bind_int(s, 2, kTypeFloat);
+                sqlite3_bind_double(s, 3, static_cast<double>(*f));
+            } else {
+                const std::string& text = std::get<std::string>(v);
+                sqlite3_bind_int(s, 2, kTypeString);
+                sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+            }
+        }
+        rc = sqlite3_step(s);
+        if (rc != SQLITE_DONE) {
+            *reason = ErrorText(db, rc);
+            return false;
+        }
+    }
+    if (!Exec(db, "COMMIT", &rc)) {
+        *reason = ErrorText(db, rc);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Veldane::Engine

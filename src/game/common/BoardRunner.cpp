@@ -1,0 +1,61 @@
+#include "game/common/BoardRunner.h"
+
+#include "engine/JsonReader.h"
+#include "engine/World.h"
+#include "game/common/BoardDump.h"
+#include "game/common/BoardScene.h"
+#include "game/common/GameBoard.h"
+
+namespace Veldane::Game::Common {
+
+BoardRunner::BoardRunner(BoardRunOptions options)
+    : runOptions(std::move(options)), worldPtr(std::make_unique<Engine::World>()), random(runOptions.seed) {
+    // The portrait screen of the game: 720 x 1280.
+    camera.screenWidth = 720.0f;
+    camera.screenHeight = 1280.0f;
+}
+
+BoardRunner::~BoardRunner() = default;
+
+bool BoardRunner::Load(std::string& error) {
+    BoardSceneObjects scene = BuildBoardScene(*worldPtr, camera);
+    boardPtr = scene.board;
+    boardPtr->randomSource = &random;
+    boardPtr->handOver = &handOver;
+    handOver.lastSelectedLevel = runOptions.levelNumber;
+    boardPtr->InitializeObjectPools();
+    bool loaded = false;
+    if (runOptions.levelFile.empty()) {
+        loaded = boardPtr->LoadLevel();
+    } else if (boardPtr->LoadConfiguration()) {
+        Engine::JsonResult<Level> read = Engine::ReadJsonFile<Level>(runOptions.levelFile);
+        if (read.value) {
+            loaded = boardPtr->LoadLevel(std::move(*read.value));
+        } else {
+            error = read.ErrorText();
+            return false;
+        }
+    }
+    if (!loaded) {
+        error = boardPtr->loadError();
+        return false;
+    }
+    boardPtr->StartGame();
+    return true;
+}
+
+void BoardRunner::Step() { worldPtr->Step(runOptions.dt); }
+
+bool BoardRunner::RunUntilSettled() {
+    for (int frame = 0; frame < runOptions.maxSettleFrames; ++frame) {
+        Step();
+        if (boardPtr->IsSettled() && !boardPtr->inputLocked) return true;
+    }
+    return false;
+}
+
+int64_t BoardRunner::frameCount() const { return worldPtr->time().frameCount; }
+
+std::string BoardRunner::DumpJson() const { return DumpBoardJson(*boardPtr, runOptions.seed); }
+
+}  // namespace Veldane::Game::Common

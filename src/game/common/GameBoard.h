@@ -1,0 +1,364 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "define/Define.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Random.h"
+#include "engine/Routine.h"
+#include "game/common/GameConfiguration.h"
+#include "game/common/GamePlayConstants.h"
+#include "game/common/GameState.h"
+#include "game/common/Level.h"
+#include "game/common/ScoreConstants.h"
+#include "game/common/SensitivityConstants.h"
+#include "game/common/TileEnums.h"
+
+namespace Veldane::Engine {
+class GameObject;
+class Transform;
+}  // namespace Veldane::Engine
+namespace Veldane::Core {
+class ObjectPool;
+}
+
+namespace Veldane::Game::Common {
+
+class Tile;
+class Jewel;
+class TilePool;
+class FxPool;
+class ScoreFontPool;
+class GameUiView;
+class GameSceneLink;
+class BoardSoundPlayer;
+struct BoardCamera;
+struct LevelHandOver;
+
+// The board of one level: the cells, the level records (whose layer fields are the live layer
+// state), the counters and the routines of the turn cycle. Its behaviour is split by concern:
+// GameBoardConstruction.cpp (building a level, starting and continuing a game),
+// GameBoardEdges.cpp (the border), GameBoardGoldBars.cpp, GameBoardQueries.cpp (cell queries),
+// GameBoardTiles.cpp (making and removing pieces), GameBoardUpdate.cpp (the per-frame step) and
+// GameBoardTurn.cpp (the seams where the turn cycle plugs in).
+class GameBoard final : public Engine::Component {
+public:
+    // A pair of pieces whose exchange makes a match.
+    struct Swap {
+        Engine::GameObject* tileA = nullptr;
+        Engine::GameObject* tileB = nullptr;
+    };
+
+    // A gold bar: the cells it covers, top-left first, row by row.
+    struct GoldBarLevelData {
+        GoldBarType goldBarType = GoldBarType::None;
+        std::vector<int> indexes;
+        Engine::GameObject* goldBar = nullptr;  // non-owning: a child of the board
+        bool collected = false;                 // freed once; a later clearing does nothing
+
+        explicit GoldBarLevelData(GoldBarType type);
+        void InitIndex(int firstIndex, int width);
+        bool ContainIndex(int index) const;
+        // Columns and rows covered, as the type's name reads them (Goldbar2x3: 2 columns, 3 rows).
+        static void Size(GoldBarType type, int& columns, int& rows);
+    };
+
+    // The border piece a cell carries: piece index x 10 + direction bits, or 30 with straight edges.
+    struct BGEdgeData {
+        static constexpr int Up = 1;
+        static constexpr int Down = 2;
+        static constexpr int Left = 4;
+        static constexpr int Right = 8;
+
+        int edgeType = 0;
+        int edgeI = 0;
+
+        void Initialize(int prfIdx, int dir) {
+            edgeType = prfIdx * 10 + dir;
+            edgeI = 0;
+        }
+        void AddEdge_I(int dir) {
+            edgeType = 30;
+            edgeI |= dir;
+        }
+        bool IsEdge_I(int dir) const { return (edgeI & dir) == dir; }
+    };
+
+    // Rotations (degrees) of the border pieces by eDir.
+    struct QuaternionDir {
+        float qUp = 0.0f;
+        float qLeft = 0.0f;
+        float qDown = 0.0f;
+        float qRight = 0.0f;
+
+        void InitQuaternionDir(Define::eDir dir, float degrees);
+        float GetQuaternionDir(Define::eDir dir) const;
+    };
+
+    // What a goal's flying icons look like and how many may fly at once.
+    struct MissionPickSetup {
+        std::string key;
+        std::string spriteName;
+        int size = 0;
+    };
+
+    static constexpr int EDGE_E = 0;
+    static constexpr int EDGE_A = 1;
+    static constexpr int EDGE_C = 2;
+    static constexpr int EDGE_I = 3;
+    static constexpr int EDGE_L = 4;
+    static constexpr int EDGE_U = 5;
+
+    // Draw order on the board's sorting layer, back to front.
+    static constexpr int SORT_EDGE = 0;
+    static constexpr int SORT_BACKGROUND = 1;
+    static constexpr int SORT_GOLDBAR = 2;
+    static constexpr int SORT_ELEMENT = 3;
+    static constexpr int SORT_PIECE = 4;
+    static constexpr int SORT_FORWARD = 5;
+    static constexpr int SORT_EFFECT = 6;
+    static constexpr int SORT_MARKER = 7;
+    static constexpr int SORTING_LAYER = 1;
+
+    GameBoard();
+    ~GameBoard() override;
+
+    // --- links set on the board's scene object (non-owning) --------------------------------
+    GameSceneLink* gameScene = nullptr;
+    GameUiView* gameUi = nullptr;
+    TilePool* tilePool = nullptr;
+    ScoreFontPool* scoreFontPool = nullptr;
+    FxPool* fxPool = nullptr;
+    int missionPickSize = 10;
+    Engine::Transform* boardCenter = nullptr;      // reference for the board's height
+    Engine::GameObject* tilesShaker = nullptr;     // moves the whole board; parent of the marker
+    BoardCamera* tileCam = nullptr;
+    Engine::GameObject* edgePivot = nullptr;       // parent of the E and A border pieces
+    Engine::GameObject* edgeCurvePivot = nullptr;  // parent of the L and U border pieces
+    std::array<std::string, 6> edgeTemplates{"Edges/EdgeE", "Edges/EdgeA", "Edges/EdgeC",
+                                             "Edges/EdgeI", "Edges/EdgeL", "Edges/EdgeU"};
+    std::string despawnArrowTemplate = "DespawnArrow";
+    Engine::GameObject* colorbombPanel = nullptr;
+    BoardSoundPlayer* soundPlayer = nullptr;
+    LevelHandOver* handOver = nullptr;  // lastSelectedLevel and startBoosterTypeIndex
+    Engine::Random* randomSource = nullptr;  // the game's one random source; none: the board's own
+    // Screen pixels taken by the goal bar above and the booster bar below the board.
+    float topBarPixels = 220.0f;
+    float bottomBarPixels = 200.0f;
+
+    // --- level and counters ------------------------------------------------------------------
+    Level level;
+    GameState gameState;
+    int currentLimit = 0;
+    int clearMoveCount = 0;
+    GameConfiguration gameConfig;
+    int consecutiveCascades = 0;
+
+    // --- cells, by cell index x + y * width ----------------------------------------------------
+    std::vector<Tile*> newTiles;  // non-owning: tiles belong to their pools; null for an empty cell
+    std::vector<Engine::Vec2> tilePositions;  // hole cells included
+    std::vector<int> tileScores;
+    std::vector<bool> isKeepShowScores;
+    std::vector<Tile*> holeDropTileList;
+
+    // --- layer objects, one entry per cell, null where the cell does not show the layer --------
+    std::vector<Engine::GameObject*> honeys, syrups1, syrups2, dust1, dust2;
+    std::vector<Engine::GameObject*> ices1, ices2, chain1, chain2;
+
+    // --- gold bars and border ----------------------------------------------------------------
+    std::vector<GoldBarLevelData> goldbarLevelDatas;
+    std::array<std::string, 7> goldBarTemplates{};  // by GoldBarType; set on first use
+    QuaternionDir edgeQuaternionDir;
+    std::vector<std::vector<BGEdgeData>> edgeDataArr;  // [y][x]
+
+    // --- metrics -------------------------------------------------------------------------------
+    float tileW = 1.0f;  // world size of a cell; the jewel sprite's size until measured
+    float tileH = 1.0f;
+    float tileD = 1.41421356f;
+    float tileFadeSpeed = 0.0f;
+    float tileDropStartSpeed = 2.8f;
+    float halfWidth = 0.0f;
+    float halfHeight = 0.0f;
+
+    // --- tuning --------------------------------------------------------------------------------
+    SensitivityConstants sstvtConst;
+    GamePlayConstants gpGonst;
+    ScoreConstants scoreConst;
+    int crashRange = 2;
+    float wfsec = 0.1f;
+
+    // --- turn state ----------------------------------------------------------------------------
+    bool inputLocked = false;
+    bool isGameFinished = false;
+    bool currentlyAwarding = false;
+    bool isPerformed = false;
+    bool isDoneLimitAlert = false;
+    float deltaTime = 0.0f;  // the last frame time, stored by the tile update
+    bool CurrentlyAwarding() const { return currentlyAwarding; }
+
+    // --- input and swaps -------------------------------------------------------------------------
+    Engine::GameObject* selectInterface = nullptr;
+    bool currentlySwapping = false;
+    std::vector<Swap> possibleSwaps;
+
+    // --- counters the routines coordinate through ---------------------------------------------
+    int runningColorbombCount = 0;
+    int explodedSpecialJewelCount = 0;
+    Engine::RoutineHandle gravityRoutine;
+    int gravityIndex = 0;
+    bool waitGravity = false;
+    float applyGravityAsyncDelay = 0.2f;
+    std::vector<int> ceilingIndexes;  // by column: the first row from the top that is no hole
+    std::vector<int> dropTileCount;   // by column
+    Engine::RoutineHandle completeMatchAsync;
+    bool isDoneOnEndTurn = false;
+    std::vector<CollectableType> eligibleCollectables;
+    std::vector<Tile*> collectables;
+
+    // --- missions --------------------------------------------------------------------------------
+    std::vector<std::string> missionPickKeys;
+    std::vector<MissionPickSetup> missionPickSetups;  // same index as missionPickKeys
+    float pickTweenGap = 0.2f;
+    float pickTweenTimeCount = 0.0f;
+    float defaultPickTweenTime = 1.0f;
+    float increasePickTweenTime = 0.12f;
+    float pickTweenTime = 1.0f;
+    int activeMissionPickCount = 0;
+
+    // --- fish, hints, award ----------------------------------------------------------------------
+    int fishMoveCount = 0;
+    Engine::RoutineHandle suggestedMatchRoutine;
+    float skipTimeSpeed = 2.0f;
+    float timeScale = 1.0f;
+    float maxTimeScale = 2.0f;
+    float winWaveDelay = 0.5f;
+    bool canSkipAward = false;
+    bool isHoneyStage = false;
+
+    // --- construction and game control (GameBoardConstruction.cpp) -----------------------------
+    void Awake() override;
+    void InitializeObjectPools();
+    // Reads the configuration and the selected level ("Levels/" + lastSelectedLevel) and builds
+    // the board. False, with the reason in `loadError`, when a file cannot be read.
+    bool LoadLevel();
+    // Reads "game_configuration" into gameConfig; false, with the reason in `loadError`, when it
+    // cannot be read.
+    bool LoadConfiguration();
+    // Builds the board from a level already read (a level file given by path, a test fixture).
+    bool LoadLevel(Level levelRecord);
+    const std::string& loadError() const { return lastLoadError; }
+    void ResetLevelData();
+    void StartGame();
+    void Continue();
+    void AddMoveStart(int moveCount);
+    void UpdateLimitText();
+    void ShakeTiles();
+    void SetActiveColorbombPanel(bool isActive);
+    // The pre-level booster: 0 line jewel, 1 crash jewel, 2 fish bomb, 3 colour bomb.
+    void CreateBombRandomMap(int bombIndex);
+
+    // --- gold bars and border (GameBoardGoldBars.cpp, GameBoardEdges.cpp) ----------------------
+    void CreateGoldBars();
+    // Frees the bar over `tileIdx` once none of its cells has an element left.
+    void CheckGoldBar(int tileIdx);
+    void BuildBackGroundEdge();
+
+    // --- cell queries (GameBoardQueries.cpp) ------------------------------------------------------
+    int Width() const { return level.width; }
+    int Height() const { return level.height; }
+    int CellCount() const { return level.width * level.height; }
+    Tile* GetNewTile(int x, int y) const;
+    Tile* GetNewTileDirect(int x, int y) const { return newTiles[static_cast<size_t>(x + y * level.width)]; }
+    Tile* GetNewTileDirect(int index) const { return newTiles[static_cast<size_t>(index)]; }
+    void SetNewTile(Tile* tile, int x, int y);
+    bool CerifyTileIndex(int x, int y) const { return x >= 0 && y >= 0 && x < level.width && y < level.height; }
+    Tile* GetTileExceptIce(int x, int y) const;
+    Engine::Vec2 GetTilePosition(int x, int y) const { return GetTilePosition(x + y * level.width); }
+    Engine::Vec2 GetTilePosition(int index) const { return tilePositions[static_cast<size_t>(index)]; }
+    // The world centre of cell (x, y), from the measured cell size and the board centre.
+    Engine::Vec2 ComputeTilePosition(int x, int y) const;
+    bool GetTileIndexCurrentMousePos(int& tileIndex) const;
+    // The cell under a world point, as the pointer query computes it.
+    bool GetTileIndexAtWorld(Engine::Vec2 world, int& tileIndex) const;
+    bool IsUnmovable(int index) const;
+    bool IsUndroppable(int index) const;
+    bool IsNeighborTile(int x, int y, Define::eDir dir) const;
+    bool IsHole(int index) const;
+    const std::vector<TileColor>& AvailableColors() const { return level.availableColors; }
+    Engine::Random& random() { return randomSource ? *randomSource : ownRandom; }
+
+    // --- making and removing pieces (GameBoardTiles.cpp) --------------------------------------
+    // A piece from `pool` initialised for cell (x, y) but not stored in it; null without a pool.
+    Tile* TakeTile(Core::ObjectPool* pool, int x, int y);
+    // Ends the piece's motions and sends it back to its pool.
+    void ReturnTile(Tile& tile);
+    // A plain jewel for (x, y) whose colour makes no line of three or 2 x 2 square with the
+    // neighbours already there; not stored in the cell.
+    Tile* CreateTile_New(int x, int y);
+    TileColor GetRandomCandyColor();
+    // Special pieces created in a cell (replacing what is there), stored and placed.
+    Tile* CreateLineJewel(int x, int y, TileColor color, LineDirection direction);
+    Tile* CreateCrash(int x, int y, TileColor color);
+    Tile* CreateFishBomb(int x, int y, TileColor color);
+    Tile* CreateColorBomb(int x, int y);
+    // Takes a piece off the board without effect or score.
+    void DestroyTileNoneFX(Tile* tile);
+    // A random cell index whose piece passes `accept`, or -1.
+    int GetRandomTileIndex(const std::function<bool(const Tile&)>& accept);
+    static bool IsNormalJewel(const Tile* tile);
+
+    // --- the per-frame step (GameBoardUpdate.cpp) -----------------------------------------------
+    void Update() override;
+    void TileUpdate(float frameTime);
+    // Nothing moves, nothing waits to move, and no routine of the turn cycle runs.
+    bool IsSettled() const;
+
+    // --- seams of the turn cycle (GameBoardTurn.cpp) ----------------------------------------------
+    std::vector<Swap> DetectPossibleSwaps();
+    Engine::Routine HighlightRandomMatchAsync();
+    void ClearSuggestedMatch();
+    void CheckGravtyAsync();
+    void CheckFishAsync();
+    void PickMissionGoldBar(int tileIdx);
+
+    // --- sounds ------------------------------------------------------------------------------------
+    // Queues a sound for the end of the step; each name once.
+    void AddKeepSoundKey(std::string_view name);
+    void PlayKeepSounds();
+    void PlaySound(std::string_view name);
+    const std::vector<std::string>& keepSoundKeys() const { return queuedSounds; }
+
+    // Scratch list for colour choices, kept so that choosing allocates nothing once warm.
+    std::vector<TileColor> colorScratch;
+
+private:
+    void CreateTiles();
+    Tile* CreateTileFromLevel(const LevelTile* record, int x, int y);
+    bool SetTileInfo(const Tile& tile);
+    void SetCellSize(float w, float h);
+    void PlacePositionsAndBackgrounds();
+    void MakeCeilingIndexes();
+    void CreateLayers();
+    void SetCamera();
+    void SetUpMissionPicks();
+    Engine::GameObject* PlaceLayer(Core::ObjectPool* pool, int index);
+    Engine::GameObject* PlaceEdgePiece(int pieceIndex, Engine::GameObject* parent, Engine::Vec2 position,
+                                       Define::eDir dir);
+    void CreateEdge_C(Engine::GameObject* anchor, Define::eDir dir);
+    void StoreTile(Tile* tile, int x, int y);
+
+    std::vector<Engine::GameObject*> edgeAnchors;  // per cell; null for a hole
+    std::vector<Engine::GameObject*> holePieces;   // per cell; the A, L or U piece placed in a hole
+    std::vector<Engine::GameObject*> madeOnce;     // border pieces, bars, arrows: live with the scene
+    std::vector<std::string> queuedSounds;
+    Engine::Random ownRandom;
+    std::string lastLoadError;
+};
+
+}  // namespace Veldane::Game::Common

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+#include "engine/Component.h"
+
+namespace Veldane::Game::Common {
+
+// In every scene: records the build version and makes sure the persistent manager exists before
+// the scene's controllers first run.
+class Loader : public Engine::Component {
+public:
+    Loader() { SetReceivesUpdates(false); }
+    void Awake() override;
+
+    // The text stored under "buildVersion": the app version followed by the play constants' code.
+    static std::string BuildVersionText();
+};
+
+}  // namespace Veldane::Game::Common

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "core/ProtectedSettingsStore.h"
+#include "engine/SettingsStore.h"
+
+using Veldane::Core::ProfileSecrets;
+using Veldane::Core::ProtectedSettingsStore;
+using Veldane::Engine::SettingsStore;
+
+namespace {
+
+struct StoreFixture : ::testing::Test {
+    std::filesystem::path dir;
+    std::unique_ptr<SettingsStore> store;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("veldane-protected-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        store = SettingsStore::Open(dir.string());
+        ProtectedSettingsStore::UseSecrets(ProfileSecrets::BuiltIn());
+        ProtectedSettingsStore::Attach(store.get());
+    }
+    void TearDown() override {
+        ProtectedSettingsStore::Attach(nullptr);
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+}  // namespace
+
+TEST(ProtectedSettingsStore, CheckValueIsMd5OfTheJoinedTextInLowerHex) {
+    // Known digests: MD5("") and MD5("abc").
+    EXPECT_EQ(ProtectedSettingsStore::Md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(ProtectedSettingsStore::Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    const auto& secrets = ProfileSecrets::BuiltIn();
+    EXPECT_EQ(secrets.salts.size(), 143u);
+    EXPECT_EQ(secrets.privateKey.size(), 22u);
+    EXPECT_EQ(ProtectedSettingsStore::CheckValue("int", "42", 7),
+              ProtectedSettingsStore::Md5Hex("int_" + secrets.privateKey + "_" + secrets.salts[7] + "_42"));
+    EXPECT_EQ(ProtectedSettingsStore::CheckValue("string", "héllo", 0),
+              ProtectedSettingsStore::Md5Hex("string_" + secrets.privateKey + "_" + secrets.salts[0] + "_héllo"));
+    EXPECT_EQ(ProtectedSettingsStore::CheckValue("int", "1", 143), "");
+    EXPECT_EQ(ProtectedSettingsStore::CheckValue("int", "1", -1), "");
+}
+
+TEST_F(StoreFixture, RoundTripsAndSurvivesReopen) {
+    ProtectedSettingsStore::SetInt("num_coins", 250);
+    ProtectedSettingsStore::SetInt("level_score_3", -7);
+    ProtectedSettingsStore::SetString("NoAds", "False");
+    ASSERT_TRUE(ProtectedSettingsStore::Save());
+    store = SettingsStore::Open(dir.string());
+    ProtectedSettingsStore::Attach(store.get());
+    EXPECT_EQ(ProtectedSettingsStore::GetInt("num_coins"), 250);
+    EXPECT_EQ(ProtectedSettingsStore::GetInt("level_score_3"), -7);
+    EXPECT_EQ(ProtectedSettingsStore::GetString("NoAds"), "False");
+    EXPECT_EQ(ProtectedSettingsStore::GetInt("absent", 9), 9);
+    EXPECT_EQ(ProtectedSettingsStore::GetString("absent", "x"), "x");
+}
+
+TEST_F(StoreFixture, TamperedValuesReadAsDefaultsUntilTheNextWriteResignsThem) {
+    struct Tamper {
+        const char* what;
+        void (*apply)(SettingsStore&);
+    };
+    const Tamper cases[] = {
+        {"changed value", [](SettingsStore& s) { s.SetInt("num_coins", 99999); }},
+        {"changed check value", [](SettingsStore& s) { s.SetString("num_coins_encryption_check", std::string(32, '0')); }},
+        {"salt index out of range", [](SettingsStore& s) { s.SetInt("num_coins_used_key", 143); }},
+        {"negative salt index", [](SettingsStore& s) { s.SetInt("num_coins_used_key", -1); }},
+        {"check value removed", [](SettingsStore& s) { s.DeleteKey("num_coins_encryption_check"); }},
+    };
+    for (const Tamper& t : cases) {
+        ProtectedSettingsStore::SetInt("num_coins", 120);
+        ASSERT_EQ(ProtectedSettingsStore::GetInt("num_coins"), 120);
+        t.apply(*store);
+        EXPECT_EQ(ProtectedSettingsStore::GetInt("num_coins", 5), 5) << t.what;
+        EXPECT_TRUE(ProtectedSettingsStore::HasKey("num_coins")) << t.what;  // a failed check changes nothing
+        ProtectedSettingsStore::SetInt("num_coins", 130);
+        EXPECT_EQ(ProtectedSettingsStore::GetInt("num_coins"), 130) << t.what;
+    }
+    store->SetString("RatedStar", "True");  // written without its check value
+    EXPECT_EQ(ProtectedSettingsStore::GetString("RatedStar"), "");
+}
+
+TEST_F(StoreFixture, DeleteKeyTakesTheCompanionKeys) {
+    ProtectedSettingsStore::SetInt("GiftDay", 12251230);
+    ProtectedSettingsStore::DeleteKey("GiftDay");
+    EXPECT_FALSE(store->HasKey("GiftDay"));
+    EXPECT_FALSE(store->HasKey("GiftDay_encryption_check"));
+    EXPECT_FALSE(store->HasKey("GiftDay_used_key"));
+}
+
+TEST_F(StoreFixture, DeploymentSecretsReplaceTheBuiltInOnesAndBadFilesAreRefused) {
+    const auto file = dir / "secrets.json";
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream(file) << R"({"privateKey": "another-key", "salts": ["abc12", "zz9zz"]})";
+    }
+    ProfileSecrets custom;
+    std::string why;
+    ASSERT_TRUE(ProfileSecrets::LoadFromFile(file.string(), custom, &why)) << why;
+    ProtectedSettingsStore::SetInt("num_stars", 3);
+    ProtectedSettingsStore::UseSecrets(custom);
+    EXPECT_EQ(ProtectedSettingsStore::GetInt("num_stars", -1), -1);  // signed with the old secrets
+    ProtectedSettingsStore::SetInt("num_stars", 4);
+    EXPECT_EQ(ProtectedSettingsStore::GetInt("num_stars"), 4);
+
+    const char* broken[] = {"not json", R"({"privateKey": "", "salts": ["abc"]})",
+                            R"({"privateKey": "k", "salts": []})", R"({"privateKey": "k", "salts": ["UPPER"]})",
+                            R"({"privateKey": "k", "salts": [5]})"};
+    for (const char* text : broken) {
+        std::ofstream(file, std::ios::trunc) << text;
+        ProfileSecrets out = custom;
+        EXPECT_FALSE(ProfileSecrets::LoadFromFile(file.string(), out, &why)) << text;
+        EXPECT_EQ(why.find("another-key"), std::string::npos);  // never quotes a secret
+        EXPECT_EQ(out.privateKey, "another-key") << text;        // untouched on failure
+    }
+}

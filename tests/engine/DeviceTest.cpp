@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Device.h"
+#include "logging/DebugLog.h"
+
+using namespace Veldane::Engine;
+using Veldane::Logging::DebugLog;
+using Veldane::Logging::LogLevel;
+
+namespace {
+
+std::string WriteTempFile(const std::string& content) {
+    char name[] = "/tmp/veldane-machine-id-XXXXXX";
+    const int fd = mkstemp(name);
+    EXPECT_GE(fd, 0);
+    if (fd >= 0) close(fd);
+    std::ofstream(name) << content;
+    return name;
+}
+
+bool IsLowerHex(const std::string& s) {
+    for (char c : s)
+        if (!std::isxdigit(static_cast<unsigned char>(c)) || std::isupper(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(DesktopDevice, ActionsOnlyReachTheDebugLogAndQuitSetsTheFlag) {
+    std::vector<std::pair<LogLevel, std::string>> lines;
+    auto previous =
+        DebugLog::SetSink([&](LogLevel l, std::string_view t) { lines.emplace_back(l, std::string(t)); });
+    DesktopDevice device("/nonexistent/machine-id");
+    device.Vibrate(20);
+    device.VibratePattern({0, 30, 60, 30}, -1);
+    device.Share("I reached level 12; rm -rf / $(reboot)");
+    device.OpenUrl("https://example.org/?q=1&x=`id`");
+    EXPECT_FALSE(device.QuitRequested());
+    device.Quit();
+    EXPECT_TRUE(device.QuitRequested());
+    DebugLog::SetSink(std::move(previous));
+
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].second, "device: vibrate 20 ms");
+    EXPECT_EQ(lines[1].second, "device: vibrate pattern [0, 30, 60, 30] repeat -1");
+    EXPECT_NE(lines[2].second.find("I reached level 12; rm -rf / $(reboot)"), std::string::npos);
+    EXPECT_NE(lines[3].second.find("https://example.org/?q=1&x=`id`"), std::string::npos);
+}
+
+TEST(DesktopDevice, DeviceIdIsStableSaltedAndDependsOnTheMachine) {
+    const std::string machineA = "0123456789abcdef0123456789abcdef";
+    const std::string fileA = WriteTempFile(machineA + "\n");
+    const std::string fileA2 = WriteTempFile("  " + machineA + "  \n");
+    const std::string fileB = WriteTempFile("fedcba9876543210fedcba9876543210\n");
+
+    DesktopDevice a(fileA), a2(fileA2), b(fileB);
+    const std::string id = a.DeviceId();
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_TRUE(IsLowerHex(id)) << id;
+    EXPECT_EQ(id, a.DeviceId());
+    EXPECT_EQ(id, a2.DeviceId());  // surrounding whitespace is not part of the machine id
+    EXPECT_NE(id, b.DeviceId());
+    EXPECT_EQ(machineA.find(id.substr(0, 8)), std::string::npos);  // not the raw id
+    EXPECT_NE(id, machineA);
+
+    for (const std::string& f : {fileA, fileA2, fileB}) std::remove(f.c_str());
+}
+
+TEST(DesktopDevice, LocalTimeIsAPlausibleCalendarDate) {
+    DesktopDevice device;
+    const LocalDateTime t = device.LocalTime();
+    EXPECT_GE(t.year, 2024);
+    EXPECT_GE(t.month, 1);
+    EXPECT_LE(t.month, 12);
+    EXPECT_GE(t.day, 1);
+    EXPECT_LE(t.day, 31);
+    EXPECT_GE(t.dayOfYear, 1);
+    EXPECT_LE(t.dayOfYear, 366);
+    EXPECT_LE(t.hour, 23);
+    EXPECT_LE(t.minute, 59);
+    EXPECT_LE(t.second, 60);
+    // January counts its days from 1; later months start past 31.
+    if (t.month == 1) {
+        EXPECT_EQ(t.dayOfYear, t.day);
+    } else {
+        EXPECT_GT(t.dayOfYear, 31);
+    }
+}
+
+TEST(RecordingDevice, RecordsCallsInOrderAndServesTheSetTime) {
+    RecordingDevice device;
+    const LocalDateTime noon{2025, 3, 14, 12, 0, 30, 73};
+    device.SetLocalTime(noon);
+    device.SetDeviceId("test-id");
+
+    device.Vibrate(30);
+    device.VibratePattern({0, 20, 40, 20}, 1);
+    device.Share("share text");
+    device.OpenUrl("market://details?id=x");
+    EXPECT_EQ(device.LocalTime(), noon);
+    EXPECT_EQ(device.DeviceId(), "test-id");
+    device.Quit();
+    EXPECT_TRUE(device.QuitRequested());
+
+    using K = RecordingDevice::Kind;
+    const auto& calls = device.Calls();
+    ASSERT_EQ(calls.size(), 7u);
+    const K order[] = {K::Vibrate,   K::VibratePattern, K::Share, K::OpenUrl,
+                       K::LocalTime, K::DeviceId,       K::Quit};
+    for (size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i].kind, order[i]) << i;
+    EXPECT_EQ(calls[0].milliseconds, 30);
+    EXPECT_EQ(calls[1].pattern, (std::vector<long>{0, 20, 40, 20}));
+    EXPECT_EQ(calls[1].repeat, 1);
+    EXPECT_EQ(calls[2].text, "share text");
+    EXPECT_EQ(calls[3].text, "market://details?id=x");
+    EXPECT_EQ(device.Count(K::Vibrate), 1);
+    device.Clear();
+    EXPECT_EQ(device.Count(K::Vibrate), 0);
+}
+
+TEST(Device, CurrentCanBeReplacedAndRestored) {
+    Device& original = Device::Current();
+    RecordingDevice recording;
+    Device* previous = Device::SetCurrent(&recording);
+    EXPECT_EQ(previous, &original);
+    Device::Current().Vibrate(20);
+    EXPECT_EQ(recording.Count(RecordingDevice::Kind::Vibrate), 1);
+    Device::SetCurrent(nullptr);
+    EXPECT_EQ(&Device::Current(), &original);
+    EXPECT_NE(dynamic_cast<DesktopDevice*>(&Device::Current()), nullptr);
+}
