@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "app/CheckLevelCommand.h"
 #include "define/Version.h"
 
 namespace Veldane::App {
@@ -23,6 +25,13 @@ const char* kUsage =
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "check-level") == 0) {
+        if (argc == 2) {
+            std::fputs("usage: veldane check-level FILE...\n", stderr);
+            return 2;
+        }
+        return RunCheckLevel(std::vector<std::string>(argv + 2, argv + argc));
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
