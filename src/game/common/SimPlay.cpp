@@ -89,7 +89,12 @@ SimPlayResult RunSimPlay(const SimPlayOptions& options, std::ostream* traceOut, 
     result.frames = runner.frameCount();
     if (!settled) {
         result.exitCode = 1;
-        result.error = "the board did not settle within " + std::to_string(options.run.maxSettleFrames) + " frames";
+        result.error = "the board did not settle within " + std::to_string(options.run.maxSettleFrames) +
+                       " frames (waves " + std::to_string(board.explodedSpecialJewelCount) + ", colour bombs " +
+                       std::to_string(board.runningColorbombCount) + ", fish " + std::to_string(board.fishMoveCount) +
+                       ", falling " + std::to_string(board.tileDropTweenMoveCount) + ", gravity runs " +
+                       std::to_string(board.gravityIndex) + (board.waitGravity ? ", gravity asked" : "") +
+                       (board.currentlySwapping ? ", swapping" : "") + (board.inputLocked ? ", input locked" : "") + ")";
     }
     if (trace) trace->OnResult(result.state, result.movesUsed, result.score, result.stars);
     if (wantDump) result.dump = runner.DumpJson(result.state.c_str(), result.stars);
