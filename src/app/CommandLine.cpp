@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CheckLevelCommand.h"
+#include "app/SimCommand.h"
 #include "define/Version.h"
 
 namespace Veldane::App {
@@ -25,6 +26,7 @@ const char* kUsage =
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "sim") == 0) return RunSim(std::vector<std::string>(argv + 2, argv + argc));
     if (argc >= 2 && std::strcmp(argv[1], "check-level") == 0) {
         if (argc == 2) {
             std::fputs("usage: veldane check-level FILE...\n", stderr);
