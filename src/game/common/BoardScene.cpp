@@ -4,6 +4,7 @@
 #include "engine/World.h"
 #include "game/common/BoardCamera.h"
 #include "game/common/BoardTemplates.h"
+#include "game/common/FishBombFlyPool.h"
 #include "game/common/FxPool.h"
 #include "game/common/GameBoard.h"
 #include "game/common/ScoreFontPool.h"
@@ -41,6 +42,7 @@ BoardSceneObjects BuildBoardScene(Engine::World& world, BoardCamera& tileCam) {
     auto& waves = world.CreateObject("SequentialExplodeSystem", &shaker).AddComponent<SequentialExplodeSystem>();
     waves.gameBoard = &board;
     board.sequentialExplodeSystem = &waves;
+    board.fishFlyPool = &world.CreateObject("FishBombFlyPool", &shaker).AddComponent<FishBombFlyPool>();
     boardObject.SetActive(true);
     out.board = &board;
     return out;

@@ -43,6 +43,7 @@ class ScoreFontPool;
 class GameUiView;
 class GameSceneLink;
 class ReshuffleHost;
+class FishBombFlyPool;
 class BoardSoundPlayer;
 class BoardTrace;
 class SequentialExplodeSystem;
@@ -280,6 +281,60 @@ public:
     // A neighbouring pair of pieces that fire a combo when swapped; the first found.
     bool FindComboPair(Tile*& a, Tile*& b);
 
+    // --- combos and the colour-bomb sequence (GameBoardCombos.cpp) ------------------------------
+    int crashLineExplosionCount = 0;          // crash-with-line bands still to start
+    float colorBombMergeEventSeconds = 0.9f;  // when the merge of two colour bombs sets off its blast
+    std::vector<int> comboCells;              // scratch for what the trace reports
+    // A piece a colour-bomb sequence collected, with the cell it was collected from.
+    struct ColorBombTarget {
+        Tile* piece = nullptr;  // non-owning
+        int cell = -1;
+        // Still that cell's piece and in play.
+        bool InPlay(const GameBoard& board) const;
+    };
+    bool HasHoneyWithin(int x, int y, int distance) const;
+    // Row-and-column blast from (x, y) after the combo delay.
+    void ExecuteLineWithLineCombo(int x, int y, TileColor horizontalColor, TileColor verticalColor, bool hasHoney);
+    // The crash wave of radius 3 of two crash jewels; `at` is where its effect shows.
+    void ExecuteTwoCrashCombo(int x, int y, bool hasHoney, Engine::Vec2 at);
+    void ExecuteTwoColorbombCombo(int x, int y, bool hasHoney);
+    void ExecuteTwoColorbombFX(int x, int y, bool hasHoney);
+    // Starts the crash-with-line bands; answers whether they spread honey.
+    bool StartCorCrahWithLineCombo(int centerX, int centerY, LineDirection direction, TileColor color);
+    Engine::Routine CorCrashWithLineCombo(int centerX, int centerY, LineDirection direction, bool hasHoney,
+                                          TileColor color);
+    Engine::Routine CrashLineExplosion(int x, int y, LineDirection direction, TileColor color, bool hasHoney);
+    // A colour-bomb sequence centred on a cell whose bomb may already be gone.
+    void StartSequentialColorBombAt(int tileIndex, SpecialJewelKind sepcialJewelKind, TileColor tileColor);
+
+    // --- fish bombs (GameBoardFish.cpp) ----------------------------------------------------------
+    // What a fish carries to its target.
+    struct FishStrikeData {
+        int fishKind = 0;
+        TileColor color = TileColor::None;
+        bool hasHoney = false;
+        int target = -1;
+    };
+    FishBombFlyPool* fishFlyPool = nullptr;  // the flying fish by colour; none: flights are only waited for
+    std::vector<int> fishGoalScratch;
+    Engine::Routine FishRoutine(TileColor color, int ownCell, Engine::Vec2 pos, int fishKind, bool hasHoney);
+    void FishStrike(const FishStrikeData& strike);
+    // Every fish off the board and its counts cleared, as a new level starts.
+    void ResetFish();
+    void VibrateFish();
+    // A cell whose hit helps an open goal; -1 when the goal's picker finds none.
+    int FindRandomGoalTileIndex(int exceptIndex);
+    // Random cell pickers: uniform among their candidates, never `exceptIndex` or a cell a fish
+    // already aims at; an absent condition accepts all. -1 when there is no candidate.
+    int GetRandomLevelTileIndex(int exceptIndex, const std::function<bool(const LevelTile&)>& condition,
+                                const std::function<bool(const Tile&)>& condition2);
+    int GetRandomTileIndex(const std::function<bool(const Tile&)>& condition, int exceptIndex);
+    // Empty cells count too; with no candidate it answers `exceptIndex` itself.
+    int GetRandomTileIndexIncludeEmpty(int exceptIndex);
+    int GetRandomSpecialBlockIndex(int exceptIndex, const std::function<bool(const SpecialBlock&)>& condition,
+                                   const std::function<bool(const SpecialBlock&)>& secondCondition);
+    bool IsFishTarget(int index) const;
+
     // --- construction and game control (GameBoardConstruction.cpp) -----------------------------
     void Awake() override;
     void InitializeObjectPools();
@@ -400,6 +455,8 @@ public:
         Engine::Vec2 pos{};
         int fishKind = 0;
         bool hasHoney = false;
+        TileColor color = TileColor::None;  // the bomb's, read when it is queued
+        int cell = -1;                      // the bomb's cell, read when it is queued
     };
     static constexpr int FISH_SOLO = 0;
     static constexpr int FISH_VERTICAL = 1;
@@ -514,7 +571,6 @@ public:
     // --- fish and goal items: the stand-ins the turn cycle calls (GameBoardFishAndPicks.cpp) -------
     std::vector<FishData> fishDataList;
     std::vector<int> fishTargetIndexList;
-    float tweenTimeDistanceRate = 0.14f;  // seconds of fish flight per world unit
     void AddFishData(Tile* tile, Engine::Vec2 pos, int fishKind, bool hasHoney);
     void StartCorFishProcess(Tile* tile, Engine::Vec2 pos, int fishType, bool hasHoney);
     Engine::Routine CorFishProcess(Tile* tile, Engine::Vec2 pos, int fishKind, bool hasHoney);
@@ -570,6 +626,16 @@ private:
     int SelectedLevel() const;
     // The booster chosen before the level; cleared on reading, so it is used once.
     int TakeStartBooster();
+
+    // The fish's own steps.
+    template <class Accept>
+    int PickRandomCell(Accept accept);
+    int FishTargetBelowCollectable(int exceptIndex);
+
+    // The combos' own steps.
+    Engine::Routine TwoColorbombMerge(int x, int y, bool hasHoney);
+    void ColorBombLaserHit(ColorBombTarget& target, std::vector<Tile*>& marked);
+    void ReportComboArea(ComboKind kind, SpecialJewelKind waveKind, int x, int y, int reach);
 
     // The turn cycle's own steps.
     void SendThroughHole(Tile* tile, int index, int lastHole, int destination);

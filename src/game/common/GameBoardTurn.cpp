@@ -17,17 +17,6 @@ void GameBoard::CheckGravtyAsync() {
     gravityRoutine = StartRoutine(ApplyGravityAsync(sstvtConst.normalExplodeDelay));
 }
 
-void GameBoard::CheckFishAsync() {
-    if (fishDataList.empty()) return;
-    // Each queued fish gets its own routine; the list is emptied first, since a routine's first
-    // steps may queue more.
-    for (size_t i = 0; i < fishDataList.size(); ++i) {
-        const FishData f = fishDataList[i];
-        StartRoutine(CorFishProcess(f.tile, f.pos, f.fishKind, f.hasHoney));
-    }
-    fishDataList.clear();
-}
-
 void GameBoard::PickMissionGoldBar(int /*tileIdx*/) {
     // Without the flying goal icon the freed bar is counted taken and landed at once.
     ++gameState.preGoldBarMissionCount;
