@@ -6,6 +6,7 @@
 #include "game/common/GameBoard.h"
 #include "game/common/SimBot.h"
 #include "game/common/TurnTestSupport.h"
+#include "logging/DebugLog.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ constexpr int kMovesPerPlay = 40;
 
 // Bot moves over every shipped level; after every turn the quiet board must be whole.
 TEST(TurnSoak, EveryShippedLevelStaysWholeTurnAfterTurn) {
+    // Thousands of vibration notes would drown the output.
+    Veldane::Logging::DebugLog::SetMinimumLevel(Veldane::Logging::LogLevel::Warning);
     int moves = 0;
     const auto started = std::chrono::steady_clock::now();
     for (int level = 1; level <= kLevels; ++level) {
@@ -42,6 +45,7 @@ TEST(TurnSoak, EveryShippedLevelStaysWholeTurnAfterTurn) {
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    Veldane::Logging::DebugLog::SetMinimumLevel(Veldane::Logging::LogLevel::Info);
     std::printf("soak: %d moves in %.1f s\n", moves, seconds);
     EXPECT_GT(moves, kLevels * 2 * kMovesPerPlay / 2);
 }
