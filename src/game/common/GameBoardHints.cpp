@@ -252,6 +252,8 @@ bool GameBoard::HasReadyMatch() const {
 
 void GameBoard::OnShuffleWaveCovered() {
     if (isDoneRegen) return;
+    // Something set the board moving meanwhile; the turn it ends looks for a move again.
+    if (!IsSettled()) return;
     // A random deal almost always leaves a move. The first attempts must also leave no line
     // ready-made; later ones settle for a move; a board that deals none gets one planted.
     bool playable = false;
