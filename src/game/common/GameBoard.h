@@ -635,7 +635,9 @@ private:
     // The combos' own steps.
     Engine::Routine TwoColorbombMerge(int x, int y, bool hasHoney);
     void ColorBombLaserHit(ColorBombTarget& target, std::vector<Tile*>& marked);
-    void ReportComboArea(ComboKind kind, SpecialJewelKind waveKind, int x, int y, int reach);
+    // Traces the cells a combo's wave covers: rows within `reach` of y (Horizontal), columns
+    // within `reach` of x (Vertical), or the diamond of radius `reach` (Crash).
+    void ReportComboArea(std::string_view name, SpecialJewelKind waveKind, int x, int y, int reach);
 
     // The turn cycle's own steps.
     void SendThroughHole(Tile* tile, int index, int lastHole, int destination);

@@ -39,7 +39,7 @@ bool GameBoard::HasHoneyWithin(int x, int y, int distance) const {
     return false;
 }
 
-void GameBoard::ReportComboArea(ComboKind kind, SpecialJewelKind waveKind, int x, int y, int reach) {
+void GameBoard::ReportComboArea(std::string_view name, SpecialJewelKind waveKind, int x, int y, int reach) {
     if (!trace || !CerifyTileIndex(x, y)) return;
     comboCells.clear();
     for (int cy = 0; cy < level.height; ++cy) {
@@ -51,7 +51,7 @@ void GameBoard::ReportComboArea(ComboKind kind, SpecialJewelKind waveKind, int x
             if (in) comboCells.push_back(cx + cy * level.width);
         }
     }
-    trace->OnExplosion(ComboKindName(kind), waveKind, x + y * level.width, comboCells);
+    trace->OnExplosion(name, waveKind, x + y * level.width, comboCells);
 }
 
 // --- line with line ------------------------------------------------------------------------------
@@ -59,6 +59,9 @@ void GameBoard::ReportComboArea(ComboKind kind, SpecialJewelKind waveKind, int x
 void GameBoard::ExecuteLineWithLineCombo(int x, int y, TileColor horizontalColor, TileColor verticalColor,
                                          bool hasHoney) {
     const bool h = hasHoney || HasHoneyVertical(x) || HasHoneyHorizontal(y);
+    // Two line jewels and a cross-line fish blast alike.
+    ReportComboArea("LineWithLine", SpecialJewelKind::Horizontal, x, y, 0);
+    ReportComboArea("LineWithLine", SpecialJewelKind::Vertical, x, y, 0);
     AddKeepDelaySoundKey("LineVerticalHorizontal", 0.5f);
     if (sequentialExplodeSystem) {
         sequentialExplodeSystem->AddLineSequentialExplode(x, y, LineDirection::Vertical, level.height,
@@ -77,7 +80,7 @@ void GameBoard::ExecuteLineWithLineCombo(int x, int y, TileColor horizontalColor
 
 void GameBoard::ExecuteTwoCrashCombo(int x, int y, bool hasHoney, Engine::Vec2 at) {
     constexpr int kLastRing = 3;
-    ReportComboArea(ComboKind::TwoCrashJewel, SpecialJewelKind::Crash, x, y, kLastRing);
+    ReportComboArea(ComboKindName(ComboKind::TwoCrashJewel), SpecialJewelKind::Crash, x, y, kLastRing);
     AddKeepDelaySoundKey("JewelCrash", sstvtConst.twoCrashComboDelay);
     if (sequentialExplodeSystem)
         sequentialExplodeSystem->AddCrashSequentialExplode(x, y, kLastRing, sstvtConst.twoCrashComboDelay,
@@ -119,7 +122,7 @@ Engine::Routine GameBoard::CrashLineExplosion(int x, int y, LineDirection direct
     co_await Engine::WaitSeconds{sstvtConst.crashWithLineComboDelay};
     PlaySound("JewelCrash");
     const bool vertical = direction == LineDirection::Vertical;
-    ReportComboArea(ComboKind::CrashWithLineJewel,
+    ReportComboArea(ComboKindName(ComboKind::CrashWithLineJewel),
                     vertical ? SpecialJewelKind::Vertical : SpecialJewelKind::Horizontal, x, y, 1);
     if (sequentialExplodeSystem) {
         const int range = vertical ? level.height : level.width;
@@ -160,7 +163,7 @@ Engine::Routine GameBoard::TwoColorbombMerge(int x, int y, bool hasHoney) {
 void GameBoard::ExecuteTwoColorbombFX(int x, int y, bool hasHoney) {
     StopSound("ColorBombMatch");
     const int lastRing = std::max(level.width - x, x) + std::max(level.height - y, y);
-    ReportComboArea(ComboKind::TwoColorBomb, SpecialJewelKind::Crash, x, y, lastRing);
+    ReportComboArea(ComboKindName(ComboKind::TwoColorBomb), SpecialJewelKind::Crash, x, y, lastRing);
     if (!sequentialExplodeSystem) return;
     sequentialExplodeSystem->AddCrashSequentialExplode(x, y, lastRing, 0.0f, hasHoney, [this, x, y] {
         SetActiveColorbombPanel(false);
