@@ -20,6 +20,7 @@ constexpr TileColor kSixColors[] = {TileColor::Blue, TileColor::Green, TileColor
 }  // namespace
 
 void GameBoard::CorCheckCreateTileDrop() {
+    RefreshHoleMask();
     const int w = level.width, h = level.height;
     for (int& n : dropTileCount) n = 0;
     const float gap = std::sqrt(tileH / sstvtConst.gravity) * sstvtConst.tileCreateGapTick;
@@ -27,7 +28,7 @@ void GameBoard::CorCheckCreateTileDrop() {
         const int c = ceilingIndexes[static_cast<size_t>(x)];
         if (newTiles[static_cast<size_t>(x + c * w)]) continue;
         int r = c;
-        while (r < h && !newTiles[static_cast<size_t>(x + r * w)] && !IsHole(x + r * w)) ++r;
+        while (r < h && !newTiles[static_cast<size_t>(x + r * w)] && !Hole(x + r * w)) ++r;
         const Engine::Vec2 top = GetTilePosition(x, 0);
         const Engine::Vec2 start{top.x, top.y + tileH * static_cast<float>(2 - c)};
         for (int a = r - 1; a >= c; --a) {
