@@ -28,16 +28,28 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return ::operator new(size); }
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return ::operator new(size, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {
+    return ::operator new(size, t);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -68,8 +80,8 @@ std::string EveryRuleLevel() {
     at(0, 8)["elementType"] = "Dust1";
     at(0, 8)["goldBarType"] = "Goldbar1x2";
     at(0, 7)["goldBarType"] = "Goldbar1x2";
-    const char* blocks[] = {"Barrel1", "Barrel2", "Orange", "WoodenBox1", "WoodenBox2", "CrystalOn", "CrystalOff",
-                            "Unbreakable", "LampOff", "SeaShellOn", "SilverCoinBox"};
+    const char* blocks[] = {"Barrel1",    "Barrel2",     "Orange",  "WoodenBox1", "WoodenBox2",   "CrystalOn",
+                            "CrystalOff", "Unbreakable", "LampOff", "SeaShellOn", "SilverCoinBox"};
     int bx = 0;
     for (const char* b : blocks) {
         at(bx % 9, 5 + bx / 9 * 1) = Cell("SpecialBlockTile", b);
@@ -80,21 +92,24 @@ std::string EveryRuleLevel() {
     at(6, 0) = Cell("SpecialJewelTile", "RedHorizontal");
     at(7, 0) = Cell("SpecialJewelTile", "BlueCrash");
     at(8, 1) = Cell("SpecialJewelTile", "ColorBomb");
-    Json level{{"id", 900},
-               {"width", 9},
-               {"height", 9},
-               {"limit", 1000000},
-               {"score1", 1000},
-               {"score2", 2000},
-               {"score3", 3000},
-               {"maxScore", 4000},
-               {"availableColors", {"Blue", "Green", "Red", "Yellow", "Purple"}},
-               {"collectableChance", 10},
-               {"randomJewelChance", 5},
-               {"goals",
-                {{{"$type", "Veldane.Game.Common.CollectCollectableGoal"}, {"collectableType", "Anchor1"}, {"amount", 50}},
-                 {{"$type", "Veldane.Game.Common.CollectElementGoal"}, {"elementType", "Honey"}, {"amount", 60}}}},
-               {"tiles", tiles}};
+    Json level{
+        {"id", 900},
+        {"width", 9},
+        {"height", 9},
+        {"limit", 1000000},
+        {"score1", 1000},
+        {"score2", 2000},
+        {"score3", 3000},
+        {"maxScore", 4000},
+        {"availableColors", {"Blue", "Green", "Red", "Yellow", "Purple"}},
+        {"collectableChance", 10},
+        {"randomJewelChance", 5},
+        {"goals",
+         {{{"$type", "Veldane.Game.Common.CollectCollectableGoal"},
+           {"collectableType", "Anchor1"},
+           {"amount", 50}},
+          {{"$type", "Veldane.Game.Common.CollectElementGoal"}, {"elementType", "Honey"}, {"amount", 60}}}},
+        {"tiles", tiles}};
     return level.dump();
 }
 

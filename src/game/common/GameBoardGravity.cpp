@@ -18,7 +18,9 @@ namespace {
 // to its pool first.
 // A colour bomb that went off stays in its cell, hidden, until its sequence clears the cell;
 // gravity treats it as a piece that cannot fall.
-bool Frozen(const Tile* tile) { return tile && !tile->IsActiveSelf(); }
+bool Frozen(const Tile* tile) {
+    return tile && !tile->IsActiveSelf();
+}
 
 void PutInCell(GameBoard& board, Tile* tile, int index) {
     Tile*& slot = board.newTiles[static_cast<size_t>(index)];
@@ -76,12 +78,15 @@ Engine::Routine GameBoard::ApplyGravityAsync(float delay) {
         } else {
             isDoneOnEndTurn = true;
             if (isPerformed) {
-                if (!currentlyAwarding) co_await ChangeRandomJewel();
-                else endTurnRandomJewels = 0;
+                if (!currentlyAwarding)
+                    co_await ChangeRandomJewel();
+                else
+                    endTurnRandomJewels = 0;
                 TakeOffCrystals();
                 ChangeSeaShell();
                 isPerformed = false;
-                if (trace) trace->OnEndOfTurnChanges(endTurnRandomJewels, endTurnCrystalsOff, endTurnShellsSwitched);
+                if (trace)
+                    trace->OnEndOfTurnChanges(endTurnRandomJewels, endTurnCrystalsOff, endTurnShellsSwitched);
             }
             co_await Engine::WaitSeconds{sstvtConst.afterDropDelay};
             RefreshPossibleSwaps();

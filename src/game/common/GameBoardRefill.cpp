@@ -15,8 +15,8 @@
 namespace Veldane::Game::Common {
 
 namespace {
-constexpr TileColor kSixColors[] = {TileColor::Blue, TileColor::Green, TileColor::Cyan,
-                                    TileColor::Purple, TileColor::Red, TileColor::Yellow};
+constexpr TileColor kSixColors[] = {TileColor::Blue,   TileColor::Green, TileColor::Cyan,
+                                    TileColor::Purple, TileColor::Red,   TileColor::Yellow};
 }  // namespace
 
 void GameBoard::CorCheckCreateTileDrop() {
@@ -66,7 +66,8 @@ Tile* GameBoard::CreateTile_Runtime() {
                 const CollectableType type = eligibleCollectables[i];
                 bool present = false;
                 for (const Tile* c : collectables)
-                    if (auto* col = dynamic_cast<const Collectable*>(c); col && col->type == type) present = true;
+                    if (auto* col = dynamic_cast<const Collectable*>(c); col && col->type == type)
+                        present = true;
                 if (present || pick-- > 0) continue;
                 Tile* tile = TakeTile(tilePool->GetCollectablePool(type), 0, 0);
                 if (!tile) return nullptr;
@@ -76,13 +77,15 @@ Tile* GameBoard::CreateTile_Runtime() {
             }
         }
     }
-    if (random().Range(100) < level.randomJewelChance) return TakeTile(tilePool->GetCandyPool(TileColor::Random), 0, 0);
+    if (random().Range(100) < level.randomJewelChance)
+        return TakeTile(tilePool->GetCandyPool(TileColor::Random), 0, 0);
     return TakeTile(tilePool->GetCandyPool(GetRandomTileColor(!currentlyAwarding)), 0, 0);
 }
 
 TileColor GameBoard::GetRandomTileColor(bool isAvailable) {
     if (isAvailable && !level.availableColors.empty())
-        return level.availableColors[static_cast<size_t>(random().Range(static_cast<int>(level.availableColors.size())))];
+        return level.availableColors[static_cast<size_t>(
+            random().Range(static_cast<int>(level.availableColors.size())))];
     return kSixColors[random().Range(6)];
 }
 
@@ -96,8 +99,10 @@ Tile* GameBoard::CreateTile_InGame(Tile& oriTile) {
     if (!copy) return nullptr;
     copy->color = oriTile.color;
     if (auto* block = dynamic_cast<SpecialBlock*>(copy))
-        if (auto* source = dynamic_cast<const SpecialBlock*>(&oriTile)) block->isLastChanged = source->isLastChanged;
-    if (copy->spriteRenderer && oriTile.spriteRenderer) copy->spriteRenderer->sprite = oriTile.spriteRenderer->sprite;
+        if (auto* source = dynamic_cast<const SpecialBlock*>(&oriTile))
+            block->isLastChanged = source->isLastChanged;
+    if (copy->spriteRenderer && oriTile.spriteRenderer)
+        copy->spriteRenderer->sprite = oriTile.spriteRenderer->sprite;
     copy->Initialize(*this, oriTile.x, oriTile.y);
     return copy;
 }

@@ -52,7 +52,8 @@ TEST(TurnSoak, EveryShippedLevelStaysWholeTurnAfterTurn) {
                 ASSERT_TRUE(runner.PlaySwap(s.x1, s.y1, s.x2, s.y2)) << "move " << m;
                 ++moves;
                 const std::string problems = TurnTest::CheckBoardConsistency(b);
-                ASSERT_EQ(problems, "") << "after move " << m << " (" << s.x1 << "," << s.y1 << ">" << s.x2 << "," << s.y2 << ")";
+                ASSERT_EQ(problems, "")
+                    << "after move " << m << " (" << s.x1 << "," << s.y1 << ">" << s.x2 << "," << s.y2 << ")";
             }
         }
     }
