@@ -163,17 +163,16 @@ void RegisterEffects(World& world) {
 }
 
 void RegisterBorderAndMarks(World& world) {
-    // Border pieces are drawn half a cell wider than the cell and centred on it: the frame lies
-    // in the margin just outside the cell, and each piece faces Up before the board turns it.
-    const Engine::Vec2 edge{1.5f, 1.5f};
-    RegisterSprite(world, "Edges/EdgeE", "board_edge_e", edge, GameBoard::SORT_EDGE);
-    RegisterSprite(world, "Edges/EdgeA", "board_edge_a", edge, GameBoard::SORT_EDGE);
-    RegisterSprite(world, "Edges/EdgeI", "board_edge_i", edge, GameBoard::SORT_EDGE);
-    RegisterSprite(world, "Edges/EdgeC", "board_edge_c", edge, GameBoard::SORT_EDGE);
-    RegisterSprite(world, "Edges/EdgeL", "board_edge_l", edge, GameBoard::SORT_EDGE);
-    RegisterSprite(world, "Edges/EdgeU", "board_edge_u", edge, GameBoard::SORT_EDGE);
+    // The border art is drawn on a canvas of one and a half cells centred on the cell; turned Up,
+    // a straight edge lies along the cell's top side and a corner at its upper right.
+    const Vec2 frame{1.5f, 1.5f};
+    const char* pieces[][2] = {{"Edges/EdgeE", "board_edge_e"}, {"Edges/EdgeA", "board_edge_a"},
+                               {"Edges/EdgeC", "board_edge_c"}, {"Edges/EdgeI", "board_edge_i"},
+                               {"Edges/EdgeL", "board_edge_l"}, {"Edges/EdgeU", "board_edge_u"}};
+    for (const auto& piece : pieces) RegisterSprite(world, piece[0], piece[1], frame, GameBoard::SORT_EDGE);
     RegisterSprite(world, "SelectInterface", "select_marker", kCell, GameBoard::SORT_MARKER);
-    RegisterSprite(world, "DespawnArrow", "despawn_arrow", {0.6f, 0.4f}, GameBoard::SORT_MARKER, {0.0f, -0.6f});
+    // The arrow is drawn in the lower half of a two-cell canvas: below the cell it stands on.
+    RegisterSprite(world, "DespawnArrow", "despawn_arrow", {1.0f, 2.0f}, GameBoard::SORT_MARKER);
     // A bar's origin is its top-left cell's centre.
     for (int t = 1; t <= 6; ++t) {
         const auto type = static_cast<GoldBarType>(t);
