@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/Device.h"
@@ -229,6 +230,8 @@ int RunWindow(World& world, const WindowOptions& options) {
     if (!session.Open()) return 1;
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // SDL turns batching off when a renderer is picked by name, as ours is; we draw through SDL only.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     int w = 0, h = 0;
     ChooseWindowSize(options, w, h);
@@ -254,15 +257,23 @@ int RunWindow(World& world, const WindowOptions& options) {
     if (options.preloadSprites) {
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(renderer.get(), &ow, &oh);
-        drawer.sprites().Preload(ComputeLetterbox({float(ow), float(oh)}, kCanvasSize).scale);
+        const int threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+        drawer.sprites().Preload(ComputeLetterbox({float(ow), float(oh)}, kCanvasSize).scale, threads);
     }
     stats.setupMs = MsSince(runStart);
 
+    // Offscreen, nothing ever waits for a finished frame and the GL driver queues them without
+    // bound (1.4 GB after 600 frames on llvmpipe); waiting for each frame keeps memory flat.
+    using FinishFn = void (*)();
+    FinishFn finish = nullptr;
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0 && stats.rendererName.rfind("opengl", 0) == 0)
+        finish = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"));
     const int64_t frames = options.frames > 0 ? options.frames : (options.screenshotPath.empty() ? 0 : 1);
     EventTranslator events(window.get(), renderer.get());
     RenderList list;
     std::vector<double> frameMs;
     frameMs.reserve(4096);
+    double presentMs = 0.0, wallMs = 0.0;
     int result = 0;
     Clock::time_point last = Clock::now();
     bool first = true;
@@ -288,7 +299,11 @@ int RunWindow(World& world, const WindowOptions& options) {
         if (!options.screenshotPath.empty() && stats.frames == frames &&
             !SaveScreenshot(renderer.get(), options.screenshotPath))
             result = 1;
+        const Clock::time_point presentStart = Clock::now();
         SDL_RenderPresent(renderer.get());
+        if (finish) finish();
+        presentMs += MsSince(presentStart);
+        wallMs += MsSince(frameStart);
         if (first) {
             stats.runToFirstFrameMs = MsSince(runStart);
             stats.startToFirstFrameMs = MsSince(gProgramStart);
@@ -306,6 +321,10 @@ int RunWindow(World& world, const WindowOptions& options) {
     stats.textCacheCapacity = drawer.texts().capacity();
     stats.missingSprites = drawer.missingSpriteCount();
     Summarise(frameMs, stats);
+    if (stats.frames > 0) {
+        stats.presentMeanMs = presentMs / static_cast<double>(stats.frames);
+        stats.frameWallMeanMs = wallMs / static_cast<double>(stats.frames);
+    }
     stats.residentKb = ResidentKilobytes();
     stats.peakResidentKb = PeakResidentKilobytes();
     if (options.printStats) Logging::DebugLog::Info(FormatStats(stats));
@@ -318,11 +337,11 @@ std::string FormatStats(const WindowStats& s) {
     std::snprintf(line, sizeof line,
                   "window: %lld frames on %s at %dx%d; setup %.1f ms, first frame %.1f ms after run, %.1f ms after "
                   "start; %d sprites rasterised in %.1f ms; %d texts in %.1f ms (cache %zu/%zu); frame cpu mean "
-                  "%.3f ms, p99 %.3f ms, max %.3f ms, %zu items; rss %ld kB, peak %ld kB",
+                  "%.3f ms, p99 %.3f ms, max %.3f ms; present %.3f ms; frame %.3f ms; %zu items; rss %ld kB, peak %ld kB",
                   static_cast<long long>(s.frames), s.rendererName.c_str(), s.outputWidth, s.outputHeight, s.setupMs,
                   s.runToFirstFrameMs, s.startToFirstFrameMs, s.spritesRasterised, s.spriteRasterMs, s.textsRendered,
                   s.textRenderMs, s.textCacheSize, s.textCacheCapacity, s.frameCpuMeanMs, s.frameCpuP99Ms,
-                  s.frameCpuMaxMs, s.lastFrameItems, s.residentKb, s.peakResidentKb);
+                  s.frameCpuMaxMs, s.presentMeanMs, s.frameWallMeanMs, s.lastFrameItems, s.residentKb, s.peakResidentKb);
     return line;
 }
 
