@@ -18,10 +18,9 @@ std::string Name(E value) {
     return Engine::EnumToString(value);
 }
 
-template <class E>
-int Count(const std::map<E, int>& counts, E key) {
-    auto it = counts.find(key);
-    return it == counts.end() ? 0 : it->second;
+template <class Counts, class E>
+int Count(const Counts& counts, E key) {
+    return counts[key];
 }
 
 Json DumpGoal(const Goal& goal, const GameState& state) {
