@@ -1,0 +1,46 @@
+// Any bytes as the configuration file and as each tuning asset: the reader answers a record or
+// errors, never crashes, and keeps the built-in booster entries that a file can only add to.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/JsonReader.h"
+#include "game/common/GameConfiguration.h"
+#include "game/common/GamePlayConstants.h"
+#include "game/common/ScoreConstants.h"
+#include "game/common/SensitivityConstants.h"
+#include "FuzzSupport.h"
+
+using namespace Veldane;
+using namespace Veldane::Game::Common;
+
+namespace {
+
+template <typename T>
+const Engine::JsonResult<T> ReadAs(std::string_view text, const char* source) {
+    Engine::JsonResult<T> read = Engine::ReadJsonText<T>(text, source);
+    Fuzz::Require(read.IsOk() != !read.errors.empty(), "a record is answered exactly when there is no error");
+    return read;
+}
+
+}  // namespace
+
+VELDANE_FUZZ_SETUP(ConfigurationReader) {
+    Fuzz::SilenceLog();
+}
+
+VELDANE_FUZZ_TARGET(ConfigurationReader) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto config = ReadAs<GameConfiguration>(text, "game_configuration");
+    if (config.IsOk()) {
+        for (BoosterType kind : {BoosterType::Lollipop, BoosterType::Bomb, BoosterType::ColorBomb}) {
+            Fuzz::Require(config.value->ingameBoosterAmount.count(kind) == 1, "file entries never remove a booster amount");
+            Fuzz::Require(config.value->ingameBoosterCost.count(kind) == 1, "file entries never remove a booster cost");
+        }
+        for (const auto& entry : config.value->scoreOverrides) Fuzz::Require(entry != nullptr, "every score entry has a record");
+    }
+    ReadAs<GamePlayConstants>(text, "Data/GamePlayConstants");
+    ReadAs<ScoreConstants>(text, "Data/ScoreConstants");
+    ReadAs<SensitivityConstants>(text, "Data/SensitivityConstants");
+    return 0;
+}
