@@ -1,8 +1,10 @@
 // Any bytes as the configuration file and as each tuning asset: the reader answers a record or
 // errors, never crashes, and keeps the built-in booster entries that a file can only add to.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/JsonReader.h"
 #include "game/common/GameConfiguration.h"
@@ -16,10 +18,33 @@ using namespace Veldane::Game::Common;
 
 namespace {
 
+// Walks a record's fields: every float that the reader kept must be a finite number, since
+// timings, speeds and scaling factors are divided and multiplied by them.
+struct FiniteFloats {
+    template <typename T>
+    void operator()(std::string_view, T& field) {
+        Visit(field);
+    }
+    template <typename T>
+    void Visit(T& field) {
+        if constexpr (std::is_floating_point_v<T>) {
+            Fuzz::Require(std::isfinite(field), "a float read from a file is finite");
+        } else if constexpr (requires { field.Fields(*this); }) {
+            field.Fields(*this);
+        } else if constexpr (requires { field.front().Fields(*this); }) {
+            for (auto& element : field) element.Fields(*this);
+        }
+    }
+};
+
 template <typename T>
-const Engine::JsonResult<T> ReadAs(std::string_view text, const char* source) {
+Engine::JsonResult<T> ReadAs(std::string_view text, const char* source) {
     Engine::JsonResult<T> read = Engine::ReadJsonText<T>(text, source);
     Fuzz::Require(read.IsOk() != !read.errors.empty(), "a record is answered exactly when there is no error");
+    if (read.IsOk()) {
+        FiniteFloats check;
+        check.Visit(*read.value);
+    }
     return read;
 }
 
