@@ -18,10 +18,12 @@ int LevelReaderFuzzOne(const uint8_t* data, size_t size);
 int ConfigurationReaderFuzzOne(const uint8_t* data, size_t size);
 int ProtectedStoreFuzzOne(const uint8_t* data, size_t size);
 int SettingsDbFuzzOne(const uint8_t* data, size_t size);
+int BoardBuildFuzzOne(const uint8_t* data, size_t size);
 void LevelReaderFuzzSetUp();
 void ConfigurationReaderFuzzSetUp();
 void ProtectedStoreFuzzSetUp();
 void SettingsDbFuzzSetUp();
+void BoardBuildFuzzSetUp();
 
 namespace {
 
@@ -39,6 +41,7 @@ const Program kPrograms[] = {
     {"fuzz_configuration_reader", ConfigurationReaderFuzzSetUp, ConfigurationReaderFuzzOne},
     {"fuzz_protected_store", ProtectedStoreFuzzSetUp, ProtectedStoreFuzzOne},
     {"fuzz_settings_db", SettingsDbFuzzSetUp, SettingsDbFuzzOne},
+    {"fuzz_board_build", BoardBuildFuzzSetUp, BoardBuildFuzzOne},
 };
 
 std::vector<fs::path> InputsOf(const std::string& program) {
