@@ -18,41 +18,16 @@ std::string Name(E value) {
     return Engine::EnumToString(value);
 }
 
-template <class Counts, class E>
-int Count(const Counts& counts, E key) {
-    return counts[key];
-}
-
 Json DumpGoal(const Goal& goal, const GameState& state) {
     Json g;
     g["kind"] = std::string(goal.TypeName());
-    if (auto* x = dynamic_cast<const ReachScoreGoal*>(&goal)) {
-        g["target"] = x->score;
-        g["collected"] = state.score;
-    } else if (auto* x = dynamic_cast<const CollectCandyGoal*>(&goal)) {
-        g["type"] = Name(x->jewelType);
-        g["target"] = x->amount;
-        g["collected"] = Count(state.collectedCandies, x->jewelType);
-    } else if (auto* x = dynamic_cast<const CollectElementGoal*>(&goal)) {
-        g["type"] = Name(x->elementType);
-        g["target"] = x->amount;
-        g["collected"] = Count(state.collectedElements, x->elementType);
-    } else if (auto* x = dynamic_cast<const CollectForwardElementGoal*>(&goal)) {
-        g["type"] = Name(x->fwdElementType);
-        g["target"] = x->amount;
-        g["collected"] = Count(state.collectedFwdElements, x->fwdElementType);
-    } else if (auto* x = dynamic_cast<const CollectSpecialBlockGoal*>(&goal)) {
-        g["type"] = Name(x->specialBlockType);
-        g["target"] = x->amount;
-        g["collected"] = Count(state.collectedSpecialBlocks, x->specialBlockType);
-    } else if (auto* x = dynamic_cast<const CollectCollectableGoal*>(&goal)) {
-        g["type"] = Name(x->collectableType);
-        g["target"] = x->amount;
-        g["collected"] = Count(state.collectedCollectables, x->collectableType);
-    } else if (auto* x = dynamic_cast<const CollectGoldBarGoal*>(&goal)) {
-        g["target"] = x->amount;
-        g["collected"] = state.goldBarMissionCount;
-    }
+    if (auto* x = dynamic_cast<const CollectCandyGoal*>(&goal)) g["type"] = Name(x->jewelType);
+    else if (auto* x = dynamic_cast<const CollectElementGoal*>(&goal)) g["type"] = Name(x->elementType);
+    else if (auto* x = dynamic_cast<const CollectForwardElementGoal*>(&goal)) g["type"] = Name(x->fwdElementType);
+    else if (auto* x = dynamic_cast<const CollectSpecialBlockGoal*>(&goal)) g["type"] = Name(x->specialBlockType);
+    else if (auto* x = dynamic_cast<const CollectCollectableGoal*>(&goal)) g["type"] = Name(x->collectableType);
+    g["target"] = goal.Target();
+    g["collected"] = goal.Collected(state);
     return g;
 }
 

@@ -23,7 +23,8 @@ public:
     // number ("Levels/7.json"), the level's id must be that number.
     std::vector<Engine::JsonMessage> CheckText(std::string_view text, const std::string& source) const;
     // The design rules on an already-read level whose cells number width x height.
-    void CheckRules(const Level& level, const std::string& source, std::vector<Engine::JsonMessage>& out) const;
+    void CheckRules(const Level& level, const std::string& source,
+                    std::vector<Engine::JsonMessage>& out) const;
 
 private:
     GamePlayConstants limits;
