@@ -486,7 +486,6 @@ public:
 
     // --- fish and goal items: the stand-ins the turn cycle calls (GameBoardFishAndPicks.cpp) -------
     std::vector<FishData> fishDataList;
-    std::vector<int> fishTargetIndexList;
     float tweenTimeDistanceRate = 0.14f;  // seconds of fish flight per world unit
     void AddFishData(Tile* tile, Engine::Vec2 pos, int fishKind, bool hasHoney);
     void StartCorFishProcess(Tile* tile, Engine::Vec2 pos, int fishType, bool hasHoney);
