@@ -82,8 +82,10 @@ const SpriteTextures::Texture* SpriteTextures::Upload(const SpriteInfo& sprite, 
     if (surface) texture.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
     if (!texture) {
         failed.insert(&sprite);
+        // Rasterising may have run on another thread, whose SDL error this thread cannot see.
+        const std::string why = surface ? SDL_GetError() : "the file is missing or is not a drawable SVG";
         Logging::DebugLog::Warning("sprites: '" + sprite.name + "' (" + sprites.PathOf(sprite) +
-                                   ") cannot be drawn: " + SDL_GetError());
+                                   ") cannot be drawn: " + why);
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
