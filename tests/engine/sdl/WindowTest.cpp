@@ -77,6 +77,10 @@ protected:
         options.sprites = &catalogue;
         options.background = Color::Hex(0x204060);
         options.stats = &stats;
+#if defined(__SANITIZE_ADDRESS__)
+        // The GL driver leaks at exit and unloads itself, so its leaks cannot be told apart.
+        options.renderer = "software";
+#endif
         EXPECT_EQ(Sdl::RunWindow(world, options), 0);
         Sdl::ImageRgba image;
         EXPECT_TRUE(Sdl::LoadImageRgba(options.screenshotPath, image));
