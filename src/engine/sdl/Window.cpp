@@ -292,6 +292,12 @@ int RunWindow(World& world, const WindowOptions& options) {
         SDL_RenderPresent(renderer.get());
         if (finish) finish();
         presentMs += MsSince(presentStart);
+        if (frames == 0 && options.maxFramesPerSecond > 0) {
+            // Without a working vsync the loop would spin a core for frames nobody sees.
+            const double budgetMs = 1000.0 / options.maxFramesPerSecond;
+            const double spentMs = MsSince(frameStart);
+            if (spentMs < budgetMs - 1.0) SDL_Delay(static_cast<Uint32>(budgetMs - spentMs));
+        }
         wallMs += MsSince(frameStart);
         if (first) {
             stats.runToFirstFrameMs = MsSince(runStart);

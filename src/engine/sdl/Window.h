@@ -47,6 +47,7 @@ struct WindowOptions {
     int64_t frames = 0;          // frames to run before returning 0; 0 runs until the window closes
     float fixedStep = 0.0f;      // seconds a frame; 0 measures real time, capped at Time::kMaxStep
     bool vsync = true;
+    int maxFramesPerSecond = 240;  // when vsync does not hold the loop back; not for counted runs
     std::string renderer;                 // "opengl", "software", or "" for opengl falling back to software
     std::string iconSprite = "Icon";      // rasterised for the window icon; the first jewel if absent
     const SpriteCatalogue* sprites = nullptr;  // the sprite set; SpriteCatalogue::Current() if null
