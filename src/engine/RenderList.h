@@ -28,7 +28,7 @@ struct RenderItem {
     Vec2 position{};        // centre, in world units (World) or canvas pixels (Screen)
     Vec2 size{1, 1};        // before scale
     Vec2 scale{1, 1};
-    float rotation = 0;     // degrees, counter-clockwise
+    float rotation = 0;  // degrees, counter-clockwise
     Color color{};
     std::string_view sprite;
     std::string_view text;

@@ -56,9 +56,9 @@ struct Rgb {
     if (std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
         std::abs(p.b - want.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << int(p.r) << "," << int(p.g)
-                                         << "," << int(p.b) << ", wanted " << want.r << "," << want.g << ","
-                                         << want.b;
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << "," << y << ") is " << int(p.r) << "," << int(p.g) << "," << int(p.b)
+           << ", wanted " << want.r << "," << want.g << "," << want.b;
 }
 
 class WindowRun : public ::testing::TestWithParam<const char*> {
