@@ -28,14 +28,14 @@ struct RenderItem {
     Vec2 position{};        // centre, in world units (World) or canvas pixels (Screen)
     Vec2 size{1, 1};        // before scale
     Vec2 scale{1, 1};
-    float rotation = 0;  // degrees, counter-clockwise
+    float rotation = 0;     // degrees, counter-clockwise
     Color color{};
     std::string_view sprite;
     std::string_view text;
     float fontSize = 24;
     TextAlign align = TextAlign::Center;
     bool outline = false;
-    bool bold = false;
+    bool bold = false;  // the bold face of the font
     float nineSlice[4] = {0, 0, 0, 0};  // left, top, right, bottom borders in sprite pixels; all 0 = none
     bool clipped = false;
     RectF clip{};
