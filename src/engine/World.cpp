@@ -266,6 +266,7 @@ GameObject* World::Instantiate(const std::string& path, GameObject* parent) {
 void World::Step(float unscaledStep) {
     clock.Advance(unscaledStep);
     inputState.BeginFrame();
+    if (inputModule) RunPhase(&World::PhaseInput);
     RunPhase(&World::PhaseStart);
     RunPhase(&World::PhaseUpdate);
     RunPhase(&World::PhaseRoutines);
@@ -280,6 +281,8 @@ void World::RunPhase(void (World::*body)()) {
     --phaseDepth;
     ApplyDeferred();
 }
+
+void World::PhaseInput() { inputModule->Process(inputState); }
 
 void World::PhaseStart() {
     std::vector<Component*> batch;

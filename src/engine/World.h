@@ -16,9 +16,17 @@ namespace Veldane::Engine {
 
 class RenderList;
 
+// Takes the frame's pointer events before any component runs, so the UI can claim them first.
+class InputModule {
+public:
+    virtual ~InputModule() = default;
+    virtual void Process(Input& input) = 0;
+};
+
 // The running game: objects, the frame loop, scenes, templates, time, routines, tweens and input.
 //
 // A frame (`Step`) runs these phases, applying deferred changes at the end of each:
+//   0. the input module (the UI event system), when one is set
 //   1. Start for components that have not started yet
 //   2. Update
 //   3. routines (RoutineScheduler::ResumeAll)
@@ -43,6 +51,9 @@ public:
     RoutineScheduler& routines() { return scheduler; }
     TweenManager& tweens() { return tweenManager; }
     Input& input() { return inputState; }
+    // The module that sees input first each frame (non-owning; the module clears it when it goes).
+    void SetInputModule(InputModule* module) { inputModule = module; }
+    InputModule* currentInputModule() const { return inputModule; }
 
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
     void Destroy(GameObject& object);
@@ -81,6 +92,7 @@ public:
 
 private:
     void RunPhase(void (World::*body)());
+    void PhaseInput();
     void PhaseStart();
     void PhaseUpdate();
     void PhaseRoutines();
@@ -100,6 +112,7 @@ private:
     RoutineScheduler scheduler;
     TweenManager tweenManager;
     Input inputState;
+    InputModule* inputModule = nullptr;
 
     std::vector<std::unique_ptr<GameObject>> objects;  // creation order
     std::vector<Component*> behaviours;                // components with Update/LateUpdate, creation order

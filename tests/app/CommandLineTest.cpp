@@ -32,6 +32,9 @@ TEST(CommandLine, HelpVersionAndUnknownFlags) {
         {"--help", 0, "usage: veldane"},
         {"--version", 0, "veldane 0."},
         {"--no-such-flag", 2, "unknown argument '--no-such-flag'"},
+        {"check-level", 2, "usage: veldane check-level"},
+        {"check-level " VELDANE_TEST_FIXTURES "/levels/broken_goals.json", 1, "goals[4]: no gold bar"},
+        {"check-level " VELDANE_TEST_ASSETS "/Levels/1.json", 0, "1.json: ok"},
     };
     for (const auto& c : cases) {
         const RunResult r = RunVeldane(c.args);

@@ -10,8 +10,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,7 +36,7 @@ struct Options {
 struct Sprite {
     std::string name;
     std::string group;
-    int width = 0;   // rasterised size in pixels (design size × scale)
+    int width = 0;  // rasterised size in pixels (design size × scale)
     int height = 0;
     SDL_Surface* surface = nullptr;  // RGBA32, owned
 };
@@ -179,7 +178,7 @@ bool LoadSprite(const std::string& dir, const std::string& name, const nlohmann:
 // Sheets follow the order in which the set is judged: the board first.
 int GroupRank(const std::string& group) {
     static const char* const order[] = {"jewels", "specials", "blocks", "layers", "collectables", "goldbars",
-                                        "board", "ui", "map", "fx", "mascot"};
+                                        "board",  "ui",       "map",    "fx",     "mascot"};
     for (int i = 0; i < static_cast<int>(std::size(order)); ++i)
         if (group == order[i]) return i;
     return static_cast<int>(std::size(order));
@@ -292,7 +291,8 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     for (const auto& [name, entry] : manifest.items()) {
         if (!o.match.empty() && name.find(o.match) == std::string::npos) continue;
-        if (!o.group.empty() && (!entry.is_object() || entry.value("group", std::string()) != o.group)) continue;
+        if (!o.group.empty() && (!entry.is_object() || entry.value("group", std::string()) != o.group))
+            continue;
         Sprite s;
         if (LoadSprite(dir, name, entry, o.scale, s))
             sprites.push_back(s);
@@ -306,8 +306,9 @@ int main(int argc, char** argv) {
     bool written = true;
     if (!o.out.empty()) {
         // Group rows keep related sprites together; the manifest order is kept inside a group.
-        std::stable_sort(sprites.begin(), sprites.end(),
-                         [](const Sprite& a, const Sprite& b) { return GroupRank(a.group) < GroupRank(b.group); });
+        std::stable_sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) {
+            return GroupRank(a.group) < GroupRank(b.group);
+        });
         written = !sprites.empty() && WriteSheet(sprites, o);
         if (sprites.empty()) std::fprintf(stderr, "nothing to draw\n");
     }

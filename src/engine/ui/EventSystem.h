@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/Component.h"
+#include "engine/Input.h"
+#include "engine/World.h"
+#include "engine/ui/PointerHandler.h"
+
+namespace Veldane::Engine {
+
+// Routes pointer input to the UI before anything in the world sees it. Each frame, before Start
+// and Update, it hit-tests every pointer press against the canvases (the topmost raycast target
+// wins: higher canvas sort order, then later in the hierarchy; canvas groups that do not block
+// raycasts let the pointer through). A press that lands on the UI makes the whole gesture the
+// UI's: its down, moves and up are consumed (`Input::pointerConsumed`), so the world ignores
+// them. A press that misses the UI is left to the world until it is released.
+class EventSystem : public Component, public InputModule {
+public:
+    EventSystem() { SetReceivesUpdates(false); }
+
+    float dragThreshold = 10.0f;  // screen pixels a press moves before it becomes a drag
+
+    // The event system taking input in `world`, if any.
+    static EventSystem* current(const World& world);
+
+    void Process(Input& input) override;
+
+    // The object of the topmost raycast target under `screen`, or null: what a press there would hit.
+    GameObject* RaycastTop(Vec2 screen) const;
+    bool IsPointerOverUi(Vec2 screen) const { return RaycastTop(screen) != nullptr; }
+    // The current gesture began on the UI and has not been released.
+    bool gestureOnUi() const { return onUi; }
+    GameObject* pressedObject() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void PointerDown(Vec2 at, Input& input);
+    void PointerMove(Vec2 at, Input& input);
+    void PointerUp(Vec2 at, Input& input);
+    void EndGesture(Vec2 at, bool allowClick);
+    PointerEvent MakeEvent(Vec2 at) const;
+    // Calls `call` on every enabled handler of the object `id` that takes presses (or drags).
+    template <class Call>
+    void Send(uint64_t id, bool drag, Call call);
+
+    bool onUi = false;
+    bool dragging = false;
+    bool eligibleForClick = false;
+    uint64_t pressId = 0;  // object ids, so a handler destroyed mid-gesture is skipped, not touched
+    uint64_t dragId = 0;
+    Vec2 pressPosition{};
+    Vec2 lastPosition{};
+};
+
+}  // namespace Veldane::Engine

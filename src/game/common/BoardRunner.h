@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "game/common/BoardCamera.h"
+#include "game/common/LevelHandOver.h"
+
+namespace Veldane::Engine {
+class World;
+}
+
+namespace Veldane::Game::Common {
+
+class GameBoard;
+class BoardInputRouter;
+struct BoardSceneObjects;
+
+struct BoardRunOptions {
+    int levelNumber = 1;    // read as "Levels/" + number when `levelFile` is empty
+    std::string levelFile;  // a level file by file-system path
+    std::string levelJson;  // a level given as its text (tests, tools); wins over the other two
+    uint64_t seed = 1;
+    int startBooster = -1;  // the booster chosen before the level: 0 line, 1 crash, 2 fish, 3 colour bomb
+    float dt = Engine::Time::kDefaultStep;  // virtual seconds per frame
+    int maxSettleFrames = 60 * 600;         // ten virtual minutes at the default step
+};
+
+// Plays the board of one level headless: a world of its own with the game scene's board, a
+// virtual clock and one seeded random source. Same options, same frames, same board.
+class BoardRunner {
+public:
+    explicit BoardRunner(BoardRunOptions options);
+    ~BoardRunner();
+    BoardRunner(const BoardRunner&) = delete;
+    BoardRunner& operator=(const BoardRunner&) = delete;
+
+    // Builds the board for the level and starts the game as the game scene does once its start
+    // popups are gone. False, with `error` set, when the level or the configuration is unreadable.
+    bool Load(std::string& error);
+    // Steps at least one frame, then until the board is settled with input unlocked. False when
+    // it did not settle within `maxSettleFrames`.
+    bool RunUntilSettled();
+    void Step();
+    // The player's swap through the pointer, as the window gets it: press on the centre of
+    // (x1, y1), drag onto the centre of (x2, y2), release; then runs until the board settles.
+    // False when it did not settle. Cells off the board are the caller's to refuse.
+    bool PlaySwap(int x1, int y1, int x2, int y2);
+    // Where the centre of a cell appears on the screen, in pixels.
+    Engine::Vec2 CellOnScreen(int x, int y) const;
+
+    int64_t frameCount() const;
+    Engine::World& world() { return *worldPtr; }
+    GameBoard& board() { return *boardPtr; }
+    const GameBoard& board() const { return *boardPtr; }
+    const BoardRunOptions& options() const { return runOptions; }
+    BoardCamera& tileCamera() { return camera; }
+    LevelHandOver& levelHandOver() { return handOver; }
+    std::string DumpJson() const;
+    std::string DumpJson(const char* state, int stars) const;
+
+private:
+    BoardRunOptions runOptions;
+    std::unique_ptr<Engine::World> worldPtr;
+    BoardCamera camera;
+    LevelHandOver handOver;
+    Engine::Random random;
+    GameBoard* boardPtr = nullptr;
+    BoardInputRouter* inputRouter = nullptr;
+};
+
+}  // namespace Veldane::Game::Common

@@ -1,0 +1,65 @@
+// Where the turn cycle plugs into the board. Each entry is called where the board's own steps
+// need it; hints and goal icons fill in the rest.
+#include "engine/World.h"
+#include "game/common/BoardSoundPlayer.h"
+#include "game/common/GameBoard.h"
+
+namespace Veldane::Game::Common {
+
+std::vector<GameBoard::Swap> GameBoard::DetectPossibleSwaps() {
+    RefreshPossibleSwaps();
+    return possibleSwaps;
+}
+
+Engine::Routine GameBoard::HighlightRandomMatchAsync() {
+    // The idle hint comes with the hint rules; until then no hint is shown.
+    co_return;
+}
+
+void GameBoard::ClearSuggestedMatch() {
+    // No hint is ever shown yet (see HighlightRandomMatchAsync), so none needs clearing.
+}
+
+void GameBoard::CheckGravtyAsync() {
+    if (!waitGravity || gravityRoutine || runningColorbombCount > 0) return;
+    waitGravity = false;
+    gravityRoutine = StartRoutine(ApplyGravityAsync(sstvtConst.normalExplodeDelay));
+}
+
+void GameBoard::CheckFishAsync() {
+    if (fishDataList.empty()) return;
+    // Each queued fish gets its own routine; the list is emptied first, since a routine's first
+    // steps may queue more.
+    for (size_t i = 0; i < fishDataList.size(); ++i) {
+        const FishData f = fishDataList[i];
+        StartRoutine(CorFishProcess(f.tile, f.pos, f.fishKind, f.hasHoney));
+    }
+    fishDataList.clear();
+}
+
+void GameBoard::PickMissionGoldBar(int /*tileIdx*/) {
+    // Without the flying goal icon the freed bar is counted taken and landed at once.
+    ++gameState.preGoldBarMissionCount;
+    ++gameState.goldBarMissionCount;
+}
+
+void GameBoard::AddKeepSoundKey(std::string_view name) { sounds.AddKeepSoundKey(name); }
+
+void GameBoard::AddKeepDelaySoundKey(std::string_view name, float delaySeconds) {
+    sounds.AddKeepDelaySoundKey(name, delaySeconds);
+}
+
+void GameBoard::PlayKeepSounds() {
+    sounds.SetPlayer(soundPlayer);
+    sounds.PlayKeepSounds();
+}
+
+void GameBoard::PlaySound(std::string_view name) {
+    if (soundPlayer) soundPlayer->PlaySound(name);
+}
+
+void GameBoard::StopSound(std::string_view name) {
+    if (soundPlayer) soundPlayer->StopSound(name);
+}
+
+}  // namespace Veldane::Game::Common
