@@ -9,6 +9,7 @@
 
 #include "app/CheckLevelCommand.h"
 #include "app/GameApp.h"
+#include "app/SimCommand.h"
 #include "core/FileUtils.h"
 #include "define/Version.h"
 #include "game/common/Level.h"
@@ -47,6 +48,7 @@ bool ParseNumber(const char* text, long long min, long long max, long long& out)
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "sim") == 0) return RunSim(std::vector<std::string>(argv + 2, argv + argc));
     if (argc >= 2 && std::strcmp(argv[1], "check-level") == 0) {
         if (argc == 2) {
             std::fputs("usage: veldane check-level FILE...\n", stderr);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 
@@ -14,6 +15,7 @@
 #include "game/common/BoardRunner.h"
 #include "game/common/GameBoard.h"
 #include "game/common/Level.h"
+#include "game/common/SimPlay.h"
 #include "logging/DebugLog.h"
 
 #ifdef VELDANE_HAVE_SDL
@@ -45,11 +47,35 @@ uint64_t ChooseSeed(uint64_t asked) {
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;
 }
 
+// The headless demo: the greedy bot plays the player's level and the two after it.
+int PlayBotDemo(const Game::Common::BoardRunOptions& first) {
+    int status = 0;
+    for (int level = first.levelNumber; level < first.levelNumber + 3; ++level) {
+        if (!Core::FileUtils::FileExists(Game::Common::LevelPath(level))) break;
+        Game::Common::SimPlayOptions play;
+        play.run = first;
+        play.run.levelNumber = level;
+        play.bot = Game::Common::SimBotKind::Greedy;
+        const Game::Common::SimPlayResult result = Game::Common::RunSimPlay(play, nullptr, false);
+        if (result.exitCode != 0) {
+            std::fprintf(stderr, "veldane: level %d: %s\n", level, result.error.c_str());
+            status = 1;
+            continue;
+        }
+        std::printf("level %2d: %s with %d stars, score %d, %d moves used, %d left (%.1f s of play)\n", level,
+                    result.state.c_str(), result.stars, result.score, result.movesUsed, result.movesLeft,
+                    static_cast<double>(result.frames) * first.dt);
+    }
+    return status;
+}
+
 }  // namespace
 
 std::string GeneratedSoundsDir() { return ExecutableDir() + "/generated/Sounds"; }
 
 int RunGame(const GameOptions& options) {
+    // Routine notes (vibration pulses and the like) go to the log only when asked for.
+    if (!std::getenv("VELDANE_VERBOSE")) Logging::DebugLog::SetMinimumLevel(Logging::LogLevel::Warning);
     const std::string dataDir = options.dataDir.empty() ? Engine::SettingsStore::DefaultDataDir() : options.dataDir;
     std::unique_ptr<Engine::SettingsStore> store = Engine::SettingsStore::Open(dataDir);
     ProtectedSettingsStore::ConfigureFromEnvironment();
@@ -85,15 +111,7 @@ int RunGame(const GameOptions& options) {
         if (!options.screenshotPath.empty()) windowed = true;  // a failed screenshot is the answer itself
     }
 #endif
-    if (!windowed) {
-        const bool settled = runner.RunUntilSettled();
-        const auto& board = runner.board();
-        std::printf("level %d (%dx%d), %d moves, seed %llu: board %s after %lld frames\n", run.levelNumber,
-                    board.level.width, board.level.height, board.currentLimit,
-                    static_cast<unsigned long long>(run.seed), settled ? "settled" : "still moving",
-                    static_cast<long long>(runner.frameCount()));
-        status = settled ? 0 : 1;
-    }
+    if (!windowed) status = PlayBotDemo(run);
     ProtectedSettingsStore::Save();
     ProtectedSettingsStore::Attach(nullptr);
     return status;

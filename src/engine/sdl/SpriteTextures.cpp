@@ -28,6 +28,9 @@ using Clock = std::chrono::steady_clock;
 
 // Safe on any thread: each call parses and rasterises on its own.
 SurfacePtr RasteriseSvg(const std::string& svg, int width, int height) {
+    // The SVG loader leaks what it parsed from a file without an <svg> size; such a file is no
+    // sprite anyway.
+    if (svg.find("<svg") == std::string::npos) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     if (!rw) return nullptr;
     SurfacePtr surface(IMG_LoadSizedSVG_RW(rw, width, height));
@@ -82,8 +85,10 @@ const SpriteTextures::Texture* SpriteTextures::Upload(const SpriteInfo& sprite, 
     if (surface) texture.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
     if (!texture) {
         failed.insert(&sprite);
+        // Rasterising may have run on another thread, whose SDL error this thread cannot see.
+        const std::string why = surface ? SDL_GetError() : "the file is missing or is not a drawable SVG";
         Logging::DebugLog::Warning("sprites: '" + sprite.name + "' (" + sprites.PathOf(sprite) +
-                                   ") cannot be drawn: " + SDL_GetError());
+                                   ") cannot be drawn: " + why);
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
@@ -132,7 +137,11 @@ int SpriteTextures::Preload(float scale, int threads) {
     };
     std::vector<std::thread> workers;
     const int extra = std::clamp(threads, 1, 16) - 1;
-    for (int t = 0; t < extra && static_cast<size_t>(t + 1) < jobs.size(); ++t) workers.emplace_back(work);
+    for (int t = 0; t < extra && static_cast<size_t>(t + 1) < jobs.size(); ++t)
+        workers.emplace_back([&] {
+            work();
+            SDL_TLSCleanup();  // SDL's per-thread error text; SDL frees it only for its own threads
+        });
     work();
     for (std::thread& t : workers) t.join();
     for (Job& job : jobs) ok += Upload(*job.sprite, level, std::move(job.surface)) ? 1 : 0;

@@ -12,6 +12,7 @@
 #include "engine/Device.h"
 #include "engine/Input.h"
 #include "engine/Letterbox.h"
+#include "engine/PointerInput.h"
 #include "engine/ProcessStats.h"
 #include "engine/RenderList.h"
 #include "engine/Sprites.h"
@@ -147,10 +148,17 @@ private:
         outputSize = {static_cast<float>(ow), static_cast<float>(oh)};
         box = ComputeLetterbox(outputSize, kCanvasSize);
     }
-    Vec2 FromWindow(float x, float y) const { return box.OutputToCanvas(WindowToOutput({x, y}, windowSize, outputSize)); }
-    Vec2 FromFinger(float nx, float ny) const { return FromWindow(nx * windowSize.x, ny * windowSize.y); }
+    Vec2 FromWindow(int x, int y) const {
+        return WindowToOutput({static_cast<float>(x), static_cast<float>(y)}, windowSize, outputSize);
+    }
+    // Finger positions are fractions of the window.
+    Vec2 FromFinger(float nx, float ny) const { return {nx * outputSize.x, ny * outputSize.y}; }
+    void Pointer(RawPointerEvent::Kind kind, Vec2 at, Input& input, bool fromTouch = false, int64_t finger = 0) {
+        pointer.Translate({kind, at, finger, fromTouch}, box, input);
+    }
 
     bool Translate(const SDL_Event& e, Input& input) {
+        using Kind = RawPointerEvent::Kind;
         switch (e.type) {
             case SDL_QUIT: return false;
             case SDL_WINDOWEVENT:
@@ -161,41 +169,24 @@ private:
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                     input.Queue({InputEventType::Back, {}});
                 break;
-            // Touch arrives as finger events; the mouse copies SDL makes of them are ignored.
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !fingerDown) {
-                    mouseDown = true;
-                    input.Queue({InputEventType::PointerDown, FromWindow(float(e.button.x), float(e.button.y))});
-                }
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    Pointer(e.type == SDL_MOUSEBUTTONDOWN ? Kind::MouseDown : Kind::MouseUp,
+                            FromWindow(e.button.x, e.button.y), input, e.button.which == SDL_TOUCH_MOUSEID);
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown)
-                    input.Queue({InputEventType::PointerMove, FromWindow(float(e.motion.x), float(e.motion.y))});
+                Pointer(Kind::MouseMove, FromWindow(e.motion.x, e.motion.y), input, e.motion.which == SDL_TOUCH_MOUSEID);
                 break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                    mouseDown = false;
-                    input.Queue({InputEventType::PointerUp, FromWindow(float(e.button.x), float(e.button.y))});
-                }
-                break;
-            // One finger is the pointer; others are ignored until it lifts.
             case SDL_FINGERDOWN:
-                if (!fingerDown && !mouseDown) {
-                    fingerDown = true;
-                    finger = e.tfinger.fingerId;
-                    input.Queue({InputEventType::PointerDown, FromFinger(e.tfinger.x, e.tfinger.y)});
-                }
-                break;
             case SDL_FINGERMOTION:
-                if (fingerDown && e.tfinger.fingerId == finger)
-                    input.Queue({InputEventType::PointerMove, FromFinger(e.tfinger.x, e.tfinger.y)});
+            case SDL_FINGERUP: {
+                const Kind kind = e.type == SDL_FINGERDOWN ? Kind::FingerDown
+                                  : e.type == SDL_FINGERUP ? Kind::FingerUp
+                                                           : Kind::FingerMove;
+                Pointer(kind, FromFinger(e.tfinger.x, e.tfinger.y), input, false, static_cast<int64_t>(e.tfinger.fingerId));
                 break;
-            case SDL_FINGERUP:
-                if (fingerDown && e.tfinger.fingerId == finger) {
-                    fingerDown = false;
-                    input.Queue({InputEventType::PointerUp, FromFinger(e.tfinger.x, e.tfinger.y)});
-                }
-                break;
+            }
             default: break;
         }
         return true;
@@ -206,9 +197,7 @@ private:
     Vec2 windowSize{kCanvasSize};
     Vec2 outputSize{kCanvasSize};
     Letterbox box{};
-    bool mouseDown = false;
-    bool fingerDown = false;
-    SDL_FingerID finger = 0;
+    PointerTranslator pointer;
 };
 
 void Summarise(std::vector<double>& frameMs, WindowStats& stats) {
@@ -252,7 +241,7 @@ int RunWindow(World& world, const WindowOptions& options) {
 
     const SpriteCatalogue& catalogue = options.sprites ? *options.sprites : SpriteCatalogue::Current();
     const std::string fontDir = options.fontDir.empty() ? VELDANE_FONT_DIR : options.fontDir;
-    SdlRenderer drawer(renderer.get(), catalogue, fontDir, options.background);
+    SdlRenderer drawer(renderer.get(), catalogue, fontDir, options.background, options.textCacheCapacity);
     SetIcon(window.get(), drawer.sprites(), options.iconSprite);
     if (options.preloadSprites) {
         int ow = 0, oh = 0;

@@ -52,6 +52,7 @@ struct WindowOptions {
     const SpriteCatalogue* sprites = nullptr;  // the sprite set; SpriteCatalogue::Current() if null
     std::string fontDir;                  // folder with DejaVuSans.ttf; the system's if empty
     Color background = Color::Hex(0x0B2A3F);
+    size_t textCacheCapacity = 256;  // distinct strings kept as textures
     bool preloadSprites = true;  // rasterise the whole set (on several threads) before the first frame
     std::function<void(World&)> onFrame;     // before every Step, after the frame's input was queued
     std::function<RenderView(World&)> view;  // the world camera's view; a default view if empty
