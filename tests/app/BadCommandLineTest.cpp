@@ -35,9 +35,19 @@ Outcome RunVeldane(const std::string& env, const std::string& args, const Veldan
 }
 
 struct Case {
-    const char* args;
+    std::string args;
     const char* message;  // must appear on standard error
 };
+
+template <size_t N>
+void ExpectRefused(const Case (&cases)[N], const Veldane::Testing::ScratchDir& data) {
+    for (const Case& c : cases) {
+        const Outcome r = RunVeldane("", c.args, data);
+        ASSERT_TRUE(r.exited) << c.args << " crashed or did not run:\n" << r.err;
+        EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+    }
+}
 
 }  // namespace
 
@@ -68,12 +78,45 @@ TEST(BadCommandLine, EveryBadArgumentIsRefusedWithAMessageAndExitTwo) {
         {"check-level", "usage: veldane check-level"},
     };
     Veldane::Testing::ScratchDir data;
-    for (const Case& c : cases) {
-        const Outcome r = RunVeldane("", c.args, data);
-        ASSERT_TRUE(r.exited) << c.args << " crashed or did not run:\n" << r.err;
-        EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.err;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
-    }
+    ExpectRefused(cases, data);
+}
+
+TEST(BadCommandLine, EveryBadSimArgumentIsRefusedWithAMessageAndExitTwo) {
+    Veldane::Testing::ScratchDir data;
+    data.Write("binary.json", std::string("\x00\xff\x7f{\"id\"", 8));
+    data.Write("folder/keep", "");
+    const std::string fixtures = std::string(VELDANE_TEST_FIXTURES) + "/levels/";
+    const Case cases[] = {
+        {"sim", "give --level N or --level-file PATH"},
+        {"sim --level", "--level needs a value"},
+        {"sim --level 0", "not '0'"},
+        {"sim --level 99999", "cannot play level 99999"},
+        {"sim --level 1 --level-file x.json", "not both"},
+        {"sim --level-file ''", "--level-file needs a value"},
+        {"sim --level-file /nonexistent/level.json", "cannot open file"},
+        {"sim --level-file '" + data / "folder" + "'", "is a folder, not a file"},
+        {"sim --level-file '" + data / "binary.json" + "'", "malformed JSON"},
+        {"sim --level-file " + fixtures + "broken_cell_count.json", "needs 9 cell entries, 8 could be read"},
+        {"sim --level 1 --seed -1", "--seed needs a whole number"},
+        {"sim --level 1 --seed 18446744073709551616", "--seed needs a whole number"},
+        {"sim --level 1 --dt 0", "--dt needs seconds above 0"},
+        {"sim --level 1 --dt nan", "--dt needs seconds above 0"},
+        {"sim --level 1 --dt 1e30", "--dt needs seconds above 0"},
+        {"sim --level 1 --swap 1,2,3", "--swap needs four whole numbers"},
+        {"sim --level 1 --swap a,b,c,d", "--swap needs four whole numbers"},
+        {"sim --level 1 --swap 100,0,101,0", "leaves the 7 x 8 board"},
+        {"sim --level 1 --swap 0,0,1,0 --swap", "--swap needs a value"},
+        {"sim --level 1 --bot smart", "--bot needs random or greedy"},
+        {"sim --level 1 --moves x", "--moves needs a whole number"},
+        {"sim --level 1 --moves 99999999999", "--moves needs a whole number"},
+        {"sim --level 1 --plays 0", "--plays needs a whole number of 1 or more"},
+        {"sim --level 1 --dump ''", "--dump needs a value"},
+        {"sim --level 1 --dump /nonexistent/dump.json", "cannot write the dump"},
+        {"sim --level 1 --trace /nonexistent/trace.jsonl", "cannot write the trace"},
+        {"sim --level 1 --data-dir ''", "--data-dir needs a value"},
+        {"sim --level 1 --fast", "unknown argument '--fast'"},
+    };
+    ExpectRefused(cases, data);
 }
 
 TEST(BadCommandLine, ABadEnvironmentIsReportedAndTheGamePlaysOnDefaults) {
