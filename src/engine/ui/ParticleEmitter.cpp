@@ -11,14 +11,8 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 }  // namespace
 
-float ParticleEmitter::NextFloat() {
-    // A small linear congruential generator: cheap, and the same on every platform.
-    random = random * 1664525u + 1013904223u;
-    return static_cast<float>(random >> 8) * (1.0f / 16777216.0f);
-}
-
 void ParticleEmitter::Awake() {
-    random = seed ? seed : static_cast<uint32_t>(gameObject().id() * 2654435761u);
+    random.Seed(seed ? seed : gameObject().id() * 2654435761u);
     live.reserve(static_cast<size_t>(capacity > 0 ? capacity : 0));
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Random.h"
 #include "engine/RenderList.h"
 
 namespace Veldane::Engine {
@@ -78,7 +79,7 @@ public:
     void Emit(int count);
     // Advances the effect by `deltaTime` seconds, as a frame does.
     void Simulate(float deltaTime);
-    void Reseed(uint32_t value) { random = value; }
+    void Reseed(uint32_t value) { random.Seed(value); }
 
     bool isPlaying() const { return playing; }
     bool isEmitting() const { return emitting; }
@@ -94,13 +95,13 @@ public:
     void Submit(RenderList& list) override;
 
 private:
-    float NextFloat();  // uniform in [0, 1)
+    float NextFloat() { return random.Value(); }  // uniform in [0, 1)
     float Pick(FloatRange range) { return range.min + (range.max - range.min) * NextFloat(); }
     void EmitBursts(float from, float to);
     void Finish();
 
     std::vector<Particle> live;
-    uint32_t random = 1;
+    Random random{1};  // its own stream: effects never disturb the game's draws
     float elapsed = 0.0f;
     float rateCarry = 0.0f;
     int dropped = 0;

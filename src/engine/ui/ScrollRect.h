@@ -48,7 +48,7 @@ public:
         velocity = {};
     }
 
-    // Critically damped spring toward `target` (the phone-engine style smoothing the elastic end uses).
+    // Critically damped spring toward `target`, never overshooting it (what pulls an elastic end back).
     static float SmoothDamp(float current, float target, float& speed, float smoothTime, float deltaTime);
 
 private:

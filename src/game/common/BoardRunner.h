@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Math.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "game/common/BoardCamera.h"
@@ -15,12 +16,15 @@ class World;
 namespace Veldane::Game::Common {
 
 class GameBoard;
+class BoardInputRouter;
 struct BoardSceneObjects;
 
 struct BoardRunOptions {
     int levelNumber = 1;    // read as "Levels/" + number when `levelFile` is empty
     std::string levelFile;  // a level file by file-system path
+    std::string levelJson;  // a level given as its text (tests, tools); wins over the other two
     uint64_t seed = 1;
+    int startBooster = -1;  // the booster chosen before the level: 0 line, 1 crash, 2 fish, 3 colour bomb
     float dt = Engine::Time::kDefaultStep;  // virtual seconds per frame
     int maxSettleFrames = 60 * 600;         // ten virtual minutes at the default step
 };
@@ -41,12 +45,20 @@ public:
     // it did not settle within `maxSettleFrames`.
     bool RunUntilSettled();
     void Step();
+    // The player's swap through the pointer, as the window gets it: press on the centre of
+    // (x1, y1), drag onto the centre of (x2, y2), release; then runs until the board settles.
+    // False when it did not settle. Cells off the board are the caller's to refuse.
+    bool PlaySwap(int x1, int y1, int x2, int y2);
+    // Where the centre of a cell appears on the screen, in pixels.
+    Engine::Vec2 CellOnScreen(int x, int y) const;
 
     int64_t frameCount() const;
     Engine::World& world() { return *worldPtr; }
     GameBoard& board() { return *boardPtr; }
     const GameBoard& board() const { return *boardPtr; }
     const BoardRunOptions& options() const { return runOptions; }
+    BoardCamera& tileCamera() { return camera; }
+    LevelHandOver& levelHandOver() { return handOver; }
     std::string DumpJson() const;
 
 private:
@@ -56,6 +68,7 @@ private:
     LevelHandOver handOver;
     Engine::Random random;
     GameBoard* boardPtr = nullptr;
+    BoardInputRouter* inputRouter = nullptr;
 };
 
 }  // namespace Veldane::Game::Common

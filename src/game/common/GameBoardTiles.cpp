@@ -1,4 +1,6 @@
 // Making pieces for cells and taking them off the board.
+#include <algorithm>
+
 #include "core/ObjectPool.h"
 #include "engine/GameObject.h"
 #include "game/common/GameBoard.h"
@@ -79,9 +81,16 @@ Tile* GameBoard::CreateTile_New(int x, int y) {
     if (!candidates.empty()) {
         color = candidates[static_cast<size_t>(random().Range(static_cast<int>(candidates.size())))];
     } else if (!level.availableColors.empty()) {
-        // Every listed colour would complete a shape here; a match cannot be avoided, so any
-        // listed colour serves.
-        color = level.availableColors[static_cast<size_t>(random().Range(static_cast<int>(level.availableColors.size())))];
+        // Every listed colour completes a shape here (few colours, many neighbours). A square
+        // is the lesser evil: prefer a colour that makes no line of three, else any listed one.
+        candidates.clear();
+        for (TileColor c : level.availableColors) {
+            const bool line = (l1 == c && l2 == c) || (r1 == c && r2 == c) || (t1 == c && t2 == c) ||
+                              (b1 == c && b2 == c) || (l1 == c && r1 == c) || (t1 == c && b1 == c);
+            if (!line) candidates.push_back(c);
+        }
+        const std::vector<TileColor>& from = candidates.empty() ? level.availableColors : candidates;
+        color = from[static_cast<size_t>(random().Range(static_cast<int>(from.size())))];
     } else {
         color = kAllColors[random().Range(6)];  // a level that lists no colour still gets jewels
     }
@@ -127,16 +136,23 @@ void GameBoard::DestroyTileNoneFX(Tile* tile) {
     ReturnTile(*tile);
 }
 
-int GameBoard::GetRandomTileIndex(const std::function<bool(const Tile&)>& accept) {
+int GameBoard::GetRandomTileIndex(const std::function<bool(const Tile&)>& condition, int exceptIndex) {
+    auto eligible = [&](size_t i) {
+        const Tile* tile = newTiles[i];
+        if (!tile || static_cast<int>(i) == exceptIndex) return false;
+        if (tile->ClassName() == "FishBomb" || tile->ClassName() == "Unbreakable") return false;
+        if (std::find(fishTargetIndexList.begin(), fishTargetIndexList.end(), static_cast<int>(i)) !=
+            fishTargetIndexList.end())
+            return false;
+        return !condition || condition(*tile);
+    };
     int count = 0;
-    for (const Tile* tile : newTiles)
-        if (tile && accept(*tile)) ++count;
+    for (size_t i = 0; i < newTiles.size(); ++i)
+        if (eligible(i)) ++count;
     if (count == 0) return -1;
     int pick = random().Range(count);
-    for (size_t i = 0; i < newTiles.size(); ++i) {
-        const Tile* tile = newTiles[i];
-        if (tile && accept(*tile) && pick-- == 0) return static_cast<int>(i);
-    }
+    for (size_t i = 0; i < newTiles.size(); ++i)
+        if (eligible(i) && pick-- == 0) return static_cast<int>(i);
     return -1;
 }
 
