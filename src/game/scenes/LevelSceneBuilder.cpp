@@ -105,65 +105,38 @@ void BuildTopBar(Engine::World& world, GameObject& ui, LevelScene& scene, const 
         return o;
     };
 
-    GameObject& starPill = at(bar, "StarCounter", {-165, y}, {170, 60});
+    GameObject& starPill = at(bar, "StarCounter", {-180, y}, {150, 58});
     UiKit::AddImage(starPill, "panel_dark").raycastTarget = false;
     scene.starCountText =
-        UiKit::MakeLabel(world, starPill, "Count", "0/0", {14, 0}, {130, 50}, 32, UiKit::CREAM, true).GetComponent<Engine::Text>();
-    scene.disabledStarBox = &icon(bar, "StarBoxClosed", "star_box_closed", {-285, y}, {124, 108}, &LevelScene::OnStarBoxButtonPressed);
-    scene.enabledStarBox = &icon(bar, "StarBoxOpen", "star_box_open", {-285, y}, {124, 108}, &LevelScene::OnStarBoxButtonPressed);
+        UiKit::MakeLabel(world, starPill, "Count", "0/0", {16, 0}, {120, 50}, 30, UiKit::CREAM, true).GetComponent<Engine::Text>();
+    scene.disabledStarBox = &icon(bar, "StarBoxClosed", "star_box_closed", {-292, y}, {116, 102}, &LevelScene::OnStarBoxButtonPressed);
+    scene.enabledStarBox = &icon(bar, "StarBoxOpen", "star_box_open", {-292, y}, {116, 102}, &LevelScene::OnStarBoxButtonPressed);
 
-    GameObject& wheel = at(bar, "ShipsWheel", {-15, y}, {118, 118});
+    GameObject& wheel = at(bar, "ShipsWheel", {-58, y}, {96, 96});
     UiKit::AddImage(wheel, "ships_wheel").raycastTarget = false;
     scene.steeringTm = &wheel;
 
-    GameObject& coinPill = icon(bar, "CoinBar", "panel_dark", {150, y}, {190, 60}, &LevelScene::OnCoinBarPressed);
-    UiKit::MakeImage(world, coinPill, "Coin", "coin", {-92, 0}, {62, 62});
+    GameObject& coinPill = icon(bar, "CoinBar", "panel_dark", {104, y}, {164, 58}, &LevelScene::OnCoinBarPressed);
+    UiKit::MakeImage(world, coinPill, "Coin", "coin", {-76, 0}, {56, 56});
     scene.coinCountText =
-        UiKit::MakeLabel(world, coinPill, "Count", "0", {2, 0}, {130, 50}, 32, UiKit::CREAM, true).GetComponent<Engine::Text>();
-    UiKit::MakeImage(world, coinPill, "Plus", "button_plus", {92, 0}, {50, 50});
+        UiKit::MakeLabel(world, coinPill, "Count", "0", {4, 0}, {110, 50}, 30, UiKit::CREAM, true).GetComponent<Engine::Text>();
+    UiKit::MakeImage(world, coinPill, "Plus", "button_plus", {76, 0}, {44, 44});
 
-    icon(bar, "SettingsButton", "button_settings", {300, y}, {96, 96}, &LevelScene::OnSettingsButtonPressed);
+    icon(bar, "SocialButton", "button_social", {232, y}, {84, 84}, &LevelScene::OnSocialButtonPressed);
+    icon(bar, "SettingsButton", "button_settings", {316, y}, {84, 84}, &LevelScene::OnSettingsButtonPressed);
 }
 
-void BuildBottomBar(Engine::World& world, GameObject& ui, LevelScene& scene, const Engine::ComponentRef<LevelScene>& self) {
-    GameObject& bar = UiKit::MakeRect(world, ui, "BottomBar", {0, 0}, {1, 0}, {0, -10}, {16, kBottomBar + 10}, {0.5f, 0});
-    UiKit::AddImage(bar, "panel_hud");
-    const float y = (kBottomBar + 10) * 0.5f + 5.0f;
-    auto button = [&](const char* name, const char* sprite, float x, Press press) {
-        GameObject& b = UiKit::MakeIconButton(world, bar, name, sprite, {x, y}, {92, 92}, Bind(self, press));
-        b.GetComponent<Engine::RectTransform>()->SetAnchors({0.5f, 0}, {0.5f, 0});
-        return &b;
-    };
-    button("QuitButton", "button_quit", -300, &LevelScene::OnQuitButtonPressed);
-    GameObject* achieve = button("AchieveButton", "button_achievements", -200, &LevelScene::OnAchieveButtonPressed);
-    scene.loginImage = achieve->GetComponent<Engine::Image>();
-    scene.googleImg = "button_achievements";
-    scene.gameCenterImg = "button_achievements";
-    button("SocialButton", "button_social", 200, &LevelScene::OnSocialButtonPressed);
-    // Removing the adverts is sold in the shop.
-    scene.noAdsButton = button("NoAdsButton", "button_no_ads", 300, &LevelScene::OnCoinBarPressed);
-
-    GameObject& play = UiKit::MakeTextButton(world, bar, "PlayButton", "button_green", "Level 1", {0, y}, {290, 116},
-                                             Bind(self, &LevelScene::OnGameStartButtonPressed), 46);
-    play.GetComponent<Engine::RectTransform>()->SetAnchors({0.5f, 0}, {0.5f, 0});
-    scene.nextLevelText = play.GetComponentInChildren<Engine::Text>();
-    world.tweens()
-        .Scale(play.transform(), {1.05f, 1.05f}, 0.7f, Engine::Ease::InOutSine)
-        .SetLoops(-1, Engine::LoopType::Yoyo)
-        .SetIgnoreTimeScale();
-}
-
-// The coins-for-a-video offer floats over the map's lower right corner.
-void BuildVideoOffer(Engine::World& world, GameObject& ui, LevelScene& scene) {
-    GameObject& offer = UiKit::MakeRect(world, ui, "RewardedAdButton", {1, 0}, {1, 0}, {-70, kBottomBar + 80}, {110, 110});
+// Coins for a video, with the cool-down shown in its place.
+void BuildVideoOffer(Engine::World& world, GameObject& bar, LevelScene& scene, Vec2 at) {
+    GameObject& offer = UiKit::MakeRect(world, bar, "RewardedAdButton", {0.5f, 0}, {0.5f, 0}, at, {92, 92});
     offer.SetActive(false);
     auto& rewarded = offer.AddComponent<Core::RewardedAdButton>();
     Engine::ComponentRef<Core::RewardedAdButton> self(&rewarded);
-    GameObject& face = UiKit::MakeIconButton(world, offer, "Offer", "button_video", {0, 0}, {104, 104}, [self] {
+    GameObject& face = UiKit::MakeIconButton(world, offer, "Offer", "button_video", {0, 0}, {92, 92}, [self] {
         if (Core::RewardedAdButton* b = self.get()) b->ShowRewardedAd();
     });
-    UiKit::MakeImage(world, face, "Coin", "coin", {30, -34}, {48, 48});
-    GameObject& cool = UiKit::MakeCentered(world, offer, "Cooling", {0, 0}, {130, 56});
+    UiKit::MakeImage(world, face, "Coin", "coin", {28, -30}, {42, 42});
+    GameObject& cool = UiKit::MakeCentered(world, offer, "Cooling", {0, 0}, {110, 56});
     UiKit::AddImage(cool, "panel_dark").raycastTarget = false;
     rewarded.coolText =
         UiKit::MakeLabel(world, cool, "Time", "", {0, 0}, {120, 50}, 28, UiKit::CREAM, true).GetComponent<Engine::Text>();
@@ -172,6 +145,34 @@ void BuildVideoOffer(Engine::World& world, GameObject& ui, LevelScene& scene) {
     rewarded.tweenBtnTrigger = face.GetComponent<Engine::Button>();
     rewarded.scene = &scene;
     scene.rewardedAdButton = &offer;
+}
+
+void BuildBottomBar(Engine::World& world, GameObject& ui, LevelScene& scene, const Engine::ComponentRef<LevelScene>& self) {
+    GameObject& bar = UiKit::MakeRect(world, ui, "BottomBar", {0, 0}, {1, 0}, {0, -10}, {16, kBottomBar + 10}, {0.5f, 0});
+    UiKit::AddImage(bar, "panel_hud");
+    const float y = (kBottomBar + 10) * 0.5f + 5.0f;
+    auto button = [&](const char* name, const char* sprite, float x, Press press) {
+        GameObject& b = UiKit::MakeIconButton(world, bar, name, sprite, {x, y}, {88, 88}, Bind(self, press));
+        b.GetComponent<Engine::RectTransform>()->SetAnchors({0.5f, 0}, {0.5f, 0});
+        return &b;
+    };
+    button("QuitButton", "button_quit", -310, &LevelScene::OnQuitButtonPressed);
+    GameObject* achieve = button("AchieveButton", "button_achievements", -215, &LevelScene::OnAchieveButtonPressed);
+    scene.loginImage = achieve->GetComponent<Engine::Image>();
+    scene.googleImg = "button_achievements";
+    scene.gameCenterImg = "button_achievements";
+    // Removing the adverts is sold in the shop.
+    scene.noAdsButton = button("NoAdsButton", "button_no_ads", 310, &LevelScene::OnCoinBarPressed);
+    BuildVideoOffer(world, bar, scene, {215, y});
+
+    GameObject& play = UiKit::MakeTextButton(world, bar, "PlayButton", "button_green", "Level 1", {0, y}, {260, 116},
+                                             Bind(self, &LevelScene::OnGameStartButtonPressed), 46);
+    play.GetComponent<Engine::RectTransform>()->SetAnchors({0.5f, 0}, {0.5f, 0});
+    scene.nextLevelText = play.GetComponentInChildren<Engine::Text>();
+    world.tweens()
+        .Scale(play.transform(), {1.05f, 1.05f}, 0.7f, Engine::Ease::InOutSine)
+        .SetLoops(-1, Engine::LoopType::Yoyo)
+        .SetIgnoreTimeScale();
 }
 
 }  // namespace
@@ -209,6 +210,7 @@ void LevelScene::BuildScene(Engine::World& world) {
     list.cellWidth = kCellWidth;
     list.cellHeight = kCellHeight;
     list.addContentY = 420.0f;
+    list.topPadding = 70.0f;  // the ship over a first-row level stays in view
     const int rows = static_cast<int>((1280.0f - kTopBar - kBottomBar) / kCellHeight) + 3;
     for (int slot = 0; slot < rows * kPerLine; ++slot)
         list.children.push_back(MakeLevelCell(world, contentObject, slot, self).GetComponent<Engine::RectTransform>());
@@ -223,7 +225,6 @@ void LevelScene::BuildScene(Engine::World& world) {
 
     BuildTopBar(world, ui, scene, self);
     BuildBottomBar(world, ui, scene, self);
-    BuildVideoOffer(world, ui, scene);
 
     view.SetActive(true);
     controller.SetActive(true);

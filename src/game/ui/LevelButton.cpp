@@ -18,6 +18,7 @@ namespace Veldane::Game::UI {
 
 namespace {
 constexpr float kButtonRadius = 64.0f;  // dots start and end this far from the button centres
+constexpr float kUnderButton = 92.0f;   // a path leaving downwards starts below the stars and the number
 constexpr float kDotSpacing = 34.0f;
 }  // namespace
 
@@ -75,9 +76,10 @@ float LevelButton::positionY() const { return rectTm ? rectTm->anchoredPosition(
 
 void LevelButton::SetPathTo(Engine::Vec2 toNext, bool visible) {
     const float length = toNext.Length();
-    const float usable = length - 2.0f * kButtonRadius;
-    const int count = visible && usable > 0.0f ? static_cast<int>(std::floor(usable / kDotSpacing)) + 1 : 0;
     const Engine::Vec2 dir = length > 0.0f ? toNext / length : Engine::Vec2{};
+    const float start = dir.y < -0.7f ? kUnderButton : kButtonRadius;
+    const float usable = length - start - kButtonRadius;
+    const int count = visible && usable > 0.0f ? static_cast<int>(std::floor(usable / kDotSpacing)) + 1 : 0;
     for (int i = 0; i < static_cast<int>(pathDots.size()); ++i) {
         Engine::RectTransform* dot = pathDots[static_cast<size_t>(i)];
         if (!dot) continue;
@@ -85,7 +87,7 @@ void LevelButton::SetPathTo(Engine::Vec2 toNext, bool visible) {
         dot->gameObject().SetActive(shown);
         if (!shown) continue;
         // Spread evenly over the gap between the two buttons.
-        const float along = kButtonRadius + (count == 1 ? usable * 0.5f : usable * static_cast<float>(i) / (count - 1));
+        const float along = start + (count == 1 ? usable * 0.5f : usable * static_cast<float>(i) / (count - 1));
         const Engine::Vec2 base = rectTm ? rectTm->anchoredPosition() : Engine::Vec2{};
         dot->SetAnchoredPosition(base + dir * along);
     }

@@ -52,9 +52,8 @@ void LevelMaker::RegisterTemplates(Engine::World& world) {
         UiKit::MakeImage(w, root, "Island", "map_island_large", {-170, -10}, {380, 285});
         UiKit::MakeImage(w, root, "Lighthouse", "map_lighthouse", {230, 40}, {130, 216});
         UiKit::MakeImage(w, root, "Rock", "map_rock", {120, -140}, {110, 82});
-        UiKit::MakeImage(w, root, "Palm", "map_palm", {-250, 70}, {110, 146});
         GameObject& sign = UiKit::MakeImage(w, root, "Sign", "panel_wood", {0, 130}, {380, 110});
-        UiKit::MakeLabel(w, sign, "Text", "New seas coming soon", {0, 0}, {340, 60}, 30, UiKit::CREAM, true);
+        UiKit::MakeLabel(w, sign, "Text", "New seas coming soon", {0, 0}, {340, 60}, 28, UiKit::CREAM, true);
         return root;
     });
 }

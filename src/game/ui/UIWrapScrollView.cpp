@@ -25,18 +25,18 @@ float UIWrapScrollView::ContentHeight() const {
     float view = 0.0f;
     if (scrollRect)
         if (auto* rt = scrollRect->gameObject().GetComponent<Engine::RectTransform>()) view = rt->frame().rectSize.y;
-    return std::max(view, static_cast<float>(rows) * cellHeight) + addContentY;
+    return std::max(view, static_cast<float>(rows) * cellHeight + topPadding) + addContentY;
 }
 
 Engine::Vec2 UIWrapScrollView::CellPosition(int row, int column) const {
     const float centre = 0.5f * static_cast<float>(std::max(1, maxPerLine) - 1);
     return {cellWidth * (static_cast<float>(column) - centre),
-            contentHalf - 0.5f * cellHeight - cellHeight * static_cast<float>(row)};
+            contentHalf - topPadding - 0.5f * cellHeight - cellHeight * static_cast<float>(row)};
 }
 
 int UIWrapScrollView::IndexAt(Engine::Vec2 position) const {
     const float centre = 0.5f * static_cast<float>(std::max(1, maxPerLine) - 1);
-    const int row = static_cast<int>(std::lround((contentHalf - 0.5f * cellHeight - position.y) / cellHeight));
+    const int row = static_cast<int>(std::lround((contentHalf - topPadding - 0.5f * cellHeight - position.y) / cellHeight));
     const int column = static_cast<int>(std::lround(position.x / cellWidth + centre));
     return column + row * std::max(1, maxPerLine);
 }

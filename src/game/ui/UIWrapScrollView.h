@@ -33,6 +33,7 @@ public:
     bool hasTargetY = false;
     float targetY = 0.0f;
     float addContentY = 0.0f;  // extra content height below the rows
+    float topPadding = 0.0f;   // room above the first row (for what hangs over its items)
     float contentHalf = 0.0f;
 
     void Start() override;
