@@ -106,7 +106,7 @@ Popup* BaseScene::Open(const std::string& popupName, int kind) {
     popup->parentScene = this;
     popup->overPopupFlag = kind;
     popup->popupKey = key;
-    currentPopups.emplace_back(popup);
+    currentPopups.push_back({Engine::ComponentRef<Popup>(popup), popup});
     SetEnableCanvasRaycaster(false);
     return popup;
 }
@@ -114,7 +114,7 @@ Popup* BaseScene::Open(const std::string& popupName, int kind) {
 void BaseScene::PurgeClosedPopups() {
     // A popup destroyed by a scene change or by hand leaves an empty link behind.
     currentPopups.erase(std::remove_if(currentPopups.begin(), currentPopups.end(),
-                                       [](const Engine::ComponentRef<Popup>& p) { return !p; }),
+                                       [](const OpenPopupEntry& p) { return !p; }),
                         currentPopups.end());
 }
 
@@ -131,11 +131,11 @@ void BaseScene::CloseCurrentPopup() {
 }
 
 void BaseScene::ClosePopup(Popup& popup, float delay) {
-    PurgeClosedPopups();
     auto it = std::find_if(currentPopups.begin(), currentPopups.end(),
-                           [&popup](const Engine::ComponentRef<Popup>& p) { return p.get() == &popup; });
+                           [&popup](const OpenPopupEntry& p) { return p.identity == &popup; });
     if (it == currentPopups.end()) return;
     currentPopups.erase(it);
+    PurgeClosedPopups();
     if (popup.overPopupFlag == 0 || popup.overPopupFlag == 1) HideBack(popup.overPopupFlag, delay);
     SetEnableCanvasRaycaster(true);
 }

@@ -37,6 +37,17 @@ struct SceneCanvas {
     Engine::GameObject* overPopupRoot = nullptr;
 };
 
+// One open popup: a link that reads null once the popup is gone, and whom it was opened for, so
+// the entry can still be found while the popup is being destroyed.
+struct OpenPopupEntry {
+    Engine::ComponentRef<Popup> popup;
+    const Popup* identity = nullptr;
+
+    Popup* get() const { return popup.get(); }
+    Popup* operator->() const { return popup.get(); }
+    explicit operator bool() const { return popup.get() != nullptr; }
+};
+
 // The base of every scene's controller: the popup stack with its overlays and the back key, scene
 // changes behind the wave, and the small services every scene offers (reward-video results,
 // booster stock, star-box availability, achievements).
@@ -53,7 +64,7 @@ public:
     Engine::Canvas* sceneCanvasRayCaster = nullptr;
 
     // --- running state ------------------------------------------------------------------------
-    std::vector<Engine::ComponentRef<Popup>> currentPopups;  // newest last
+    std::vector<OpenPopupEntry> currentPopups;  // newest last
     std::function<void()> adFinishedAction;  // what a finished reward video grants
     std::function<void()> onReceiveAd;       // after any reward-video result, then cleared
     std::function<void()> onFailedAd;        // when the failure notice has closed, then cleared
