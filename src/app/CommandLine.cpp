@@ -18,7 +18,7 @@ namespace Veldane::App {
 namespace {
 
 const char* kUsage =
-    "usage: veldane [--data-dir DIR] [--headless] [--level N] [--seed S]\n"
+    "usage: veldane [--data-dir DIR] [--headless] [--scene NAME] [--level N] [--seed S]\n"
     "               [--screenshot PATH --frames N]\n"
     "       veldane sim --help\n"
     "       veldane check-level FILE...\n"
@@ -29,6 +29,7 @@ const char* kUsage =
     "  --version          print the version\n"
     "  --data-dir D       keep the player profile in D (default $XDG_DATA_HOME/veldane)\n"
     "  --headless         play the bot demo without a window\n"
+    "  --scene NAME       open HomeScene (the title, default), LevelScene (the map) or GameScene\n"
     "  --level N          open level N instead of the player's current level\n"
     "  --seed S           seed of the game's random source (default: from the clock)\n"
     "  --screenshot PATH  write a PNG of frame N (see --frames) and exit\n"
@@ -73,6 +74,12 @@ int RunCommandLine(int argc, char** argv) {
             const char* v = value("a folder");
             if (!v) return 2;
             game.dataDir = v;
+            continue;
+        }
+        if (arg == "--scene") {
+            const char* v = value("a scene name");
+            if (!v || !*v) return 2;
+            game.scene = v;
             continue;
         }
         if (arg == "--headless") {
