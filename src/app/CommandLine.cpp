@@ -17,7 +17,7 @@ namespace {
 
 const char* kUsage =
     "usage: veldane [--data-dir DIR] [--headless] [--level N] [--seed S]\n"
-    "               [--screenshot PATH --frames N]\n"
+    "               [--screenshot PATH --frames N] [--demo-swaps K]\n"
     "       veldane sim --help\n"
     "       veldane check-level FILE...\n"
     "       veldane --help | --version\n"
@@ -30,7 +30,8 @@ const char* kUsage =
     "  --level N          open level N instead of the player's current level\n"
     "  --seed S           seed of the game's random source (default: from the clock)\n"
     "  --screenshot PATH  write a PNG of frame N (see --frames) and exit\n"
-    "  --frames N         run N frames and exit\n";
+    "  --frames N         run N frames and exit\n"
+    "  --demo-swaps K     let the bot play K moves in the window\n";
 
 // A whole number in [min, max] from `text`; false when it is not one.
 bool ParseNumber(const char* text, long long min, long long max, long long& out) {
@@ -81,7 +82,7 @@ int RunCommandLine(int argc, char** argv) {
             game.screenshotPath = v;
             continue;
         }
-        if (arg == "--frames" || arg == "--level" || arg == "--seed") {
+        if (arg == "--frames" || arg == "--level" || arg == "--seed" || arg == "--demo-swaps") {
             const char* v = value("a number");
             if (!v) return 2;
             const long long max = arg == "--seed" ? (1LL << 62) : 1000000000LL;
@@ -92,6 +93,7 @@ int RunCommandLine(int argc, char** argv) {
             if (arg == "--frames") game.frames = number;
             if (arg == "--level") game.level = static_cast<int>(number);
             if (arg == "--seed") game.seed = static_cast<uint64_t>(number);
+            if (arg == "--demo-swaps") game.demoSwaps = static_cast<int>(number);
             continue;
         }
         if (arg == "--help" || arg == "-h") {

@@ -10,11 +10,13 @@
 #include "core/FileUtils.h"
 #include "core/ProtectedSettingsStore.h"
 #include "engine/Audio.h"
+#include "engine/Input.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "game/common/BoardRunner.h"
 #include "game/common/GameBoard.h"
 #include "game/common/Level.h"
+#include "game/common/SimBot.h"
 #include "game/common/SimPlay.h"
 #include "logging/DebugLog.h"
 
@@ -69,6 +71,39 @@ int PlayBotDemo(const Game::Common::BoardRunOptions& first) {
     return status;
 }
 
+// The bot's moves played into the window as a player would: press, drag, release, each on its
+// own frame, the next move once the board has settled again.
+class DemoSwapper {
+public:
+    DemoSwapper(Game::Common::BoardRunner& r, int swaps, uint64_t seed)
+        : runner(r), left(swaps), bot(Game::Common::SimBotKind::Greedy, seed) {}
+
+    void OnFrame() {
+        Engine::Input& input = runner.world().input();
+        Game::Common::GameBoard& board = runner.board();
+        switch (step) {
+            case 0:
+                if (left <= 0 || !board.IsSettled() || board.inputLocked || !bot.Choose(board, swap)) return;
+                input.Queue({Engine::InputEventType::PointerDown, runner.CellOnScreen(swap.x1, swap.y1)});
+                break;
+            case 1: input.Queue({Engine::InputEventType::PointerMove, runner.CellOnScreen(swap.x2, swap.y2)}); break;
+            case 2:
+                input.Queue({Engine::InputEventType::PointerUp, runner.CellOnScreen(swap.x2, swap.y2)});
+                --left;
+                break;
+            default: break;
+        }
+        step = (step + 1) % 4;  // one quiet frame after the release, so the swap has begun
+    }
+
+private:
+    Game::Common::BoardRunner& runner;
+    int left;
+    Game::Common::SimBot bot;
+    Game::Common::SimSwap swap;
+    int step = 0;
+};
+
 }  // namespace
 
 std::string GeneratedSoundsDir() { return ExecutableDir() + "/generated/Sounds"; }
@@ -100,6 +135,11 @@ int RunGame(const GameOptions& options) {
         Engine::Sdl::WindowOptions window;
         window.screenshotPath = options.screenshotPath;
         window.frames = options.frames;
+        DemoSwapper demo(runner, options.demoSwaps, run.seed);
+        if (options.demoSwaps > 0) {
+            window.onFrame = [&demo](Engine::World&) { demo.OnFrame(); };
+            if (!options.screenshotPath.empty()) window.fixedStep = run.dt;  // the same frame every time
+        }
         window.view = [&runner](Engine::World&) {
             const auto& camera = runner.tileCamera();
             return Engine::RenderView{camera.position, camera.orthographicSize};

@@ -11,6 +11,7 @@ struct GameOptions {
     int64_t frames = 0;          // frames to run (0: until the window closes)
     int level = 0;               // 0: the player's current level
     uint64_t seed = 0;           // 0: from the clock
+    int demoSwaps = 0;           // moves the greedy bot makes in the window, through the pointer
 };
 
 // Opens the profile and plays: in a window, or headless when asked (or when no window opens).
