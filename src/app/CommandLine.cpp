@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CheckLevelCommand.h"
+#include "app/GalleryCommand.h"
 #include "app/GameApp.h"
 #include "app/SimCommand.h"
 #include "define/Version.h"
@@ -20,6 +21,7 @@ const char* kUsage =
     "               [--screenshot PATH --frames N] [--demo-swaps K]\n"
     "       veldane sim --help\n"
     "       veldane check-level FILE...\n"
+    "       veldane gallery [--page N] [--screenshot PATH --frames N]\n"
     "       veldane --help | --version\n"
     "\n"
     "Veldane, a sea-faring treasure match-3 game.\n"
@@ -55,6 +57,8 @@ int RunCommandLine(int argc, char** argv) {
         }
         return RunCheckLevel(std::vector<std::string>(argv + 2, argv + argc));
     }
+    if (argc >= 2 && std::strcmp(argv[1], "gallery") == 0)
+        return RunGallery(std::vector<std::string>(argv + 2, argv + argc));
     GameOptions game;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
