@@ -65,7 +65,7 @@ void SpriteGallery::Build(const Engine::SpriteCatalogue& sprites, int page) {
             Tile t;
             t.name = t.label = t.icon = s->name;
             const float k = std::min(kArtBox / std::max(s->size.x, 1.0f), kArtBox / std::max(s->size.y, 1.0f));
-            t.spriteSize = s->size * std::min(k, 1.5f);  // small particles are shown larger, but not blown up
+            t.spriteSize = s->size * std::min(k, 3.0f);  // small particles are shown larger, but not blown up
             row.push_back(t);
         }
         addGrid(row);
