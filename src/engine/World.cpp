@@ -258,6 +258,13 @@ void World::RegisterTemplate(const std::string& path, TemplateBuilder builder) {
 
 bool World::HasTemplate(const std::string& path) const { return templates.count(path) != 0; }
 
+std::vector<std::string> World::TemplatePaths() const {
+    std::vector<std::string> paths;
+    paths.reserve(templates.size());
+    for (const auto& entry : templates) paths.push_back(entry.first);
+    return paths;
+}
+
 GameObject* World::Instantiate(const std::string& path, GameObject* parent) {
     auto it = templates.find(path);
     if (it == templates.end()) {

@@ -77,6 +77,7 @@ public:
     using TemplateBuilder = std::function<GameObject&(World&, GameObject* parent)>;
     void RegisterTemplate(const std::string& path, TemplateBuilder builder);
     bool HasTemplate(const std::string& path) const;
+    std::vector<std::string> TemplatePaths() const;  // every registered path, sorted
     GameObject* Instantiate(const std::string& path, GameObject* parent = nullptr);
 
     // Advances one frame of `unscaledStep` seconds.
