@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 
@@ -172,6 +173,8 @@ int RunScenesInWindow(const GameOptions& options) {
 std::string GeneratedSoundsDir() { return ExecutableDir() + "/generated/Sounds"; }
 
 int RunGame(const GameOptions& options) {
+    // Routine notes (vibration pulses and the like) go to the log only when asked for.
+    if (!std::getenv("VELDANE_VERBOSE")) Logging::DebugLog::SetMinimumLevel(Logging::LogLevel::Warning);
     const std::string dataDir = options.dataDir.empty() ? Engine::SettingsStore::DefaultDataDir() : options.dataDir;
     std::unique_ptr<Engine::SettingsStore> store = Engine::SettingsStore::Open(dataDir);
     ProtectedSettingsStore::ConfigureFromEnvironment();
