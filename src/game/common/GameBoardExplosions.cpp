@@ -341,7 +341,7 @@ Engine::Routine GameBoard::SequentialCollectColorBomb(int tileIndex, TileColor t
 
     for (Tile*& piece : targets) {
         if (!piece || !piece->IsActiveSelf() || piece->IsDropOrKeep()) continue;
-        if (fxPool) FxPool::Spawn(fxPool->colorbombLaserParticle, piece->Position());
+        if (fxPool) FxPool::SpawnBeam(fxPool->colorbombLaserParticle, core, piece->Position());
         PlaySound("ColorBombLaser");
         Vibrate(20);
         // The laser's hit, taken at once: the piece turns special or is marked.
