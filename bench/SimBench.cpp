@@ -1,5 +1,5 @@
 // Headless play of a 9 x 9 level with every rule on: bot moves per second, frames per move, and
-// heap allocations on a settled board frame (counted by the global operator new below).
+// heap allocations on a settled board frame (counted by the program's global operator new).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -9,35 +9,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "engine/World.h"
 #include "game/common/BoardRunner.h"
 #include "game/common/GameBoard.h"
 #include "game/common/SimBot.h"
 #include "logging/DebugLog.h"
 
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-// The replaced operators below pair malloc with free themselves; GCC cannot see that through
-// inlining and warns at every use.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return ::operator new(size, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -147,17 +125,16 @@ void BM_SettledFrame(benchmark::State& state) {
     Play play(7);
     for (int i = 0; i < 5; ++i) play.Move();
     for (int i = 0; i < 120; ++i) play.runner->Step();  // effects and labels of the last move end
-    const long long before = gAllocations.load();
+    const long long before = static_cast<long long>(Veldane::Bench::AllocationCount());
     long long frames = 0;
     for (auto _ : state) {
         play.runner->Step();
         ++frames;
     }
     state.counters["allocs/frame"] =
-        frames ? static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames) : 0.0;
+        frames ? static_cast<double>(static_cast<long long>(Veldane::Bench::AllocationCount()) - before) / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_SettledFrame)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -1,27 +1,53 @@
 #include "app/CommandLine.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/CheckLevelCommand.h"
+#include "app/GalleryCommand.h"
+#include "app/GameApp.h"
 #include "app/SimCommand.h"
+#include "core/FileUtils.h"
 #include "define/Version.h"
+#include "game/common/Level.h"
 
 namespace Veldane::App {
 namespace {
 
 const char* kUsage =
-    "usage: veldane [--data-dir DIR] [--headless]\n"
+    "usage: veldane [--data-dir DIR] [--headless] [--scene NAME] [--level N] [--seed S]\n"
+    "               [--screenshot PATH --frames N] [--demo-swaps K]\n"
     "       veldane sim --help\n"
+    "       veldane check-level FILE...\n"
+    "       veldane gallery [--page N] [--screenshot PATH --frames N]\n"
     "       veldane --help | --version\n"
     "\n"
     "Veldane, a sea-faring treasure match-3 game.\n"
-    "  --help        show this text\n"
-    "  --version     print the version\n"
-    "  --data-dir D  keep the player profile in D (default $XDG_DATA_HOME/veldane)\n"
-    "  --headless    play the bot demo without a window\n";
+    "  --help             show this text\n"
+    "  --version          print the version\n"
+    "  --data-dir D       keep the player profile in D (default $XDG_DATA_HOME/veldane)\n"
+    "  --headless         play the bot demo without a window\n"
+    "  --scene NAME       open HomeScene (the title, default), LevelScene (the map) or GameScene\n"
+    "  --level N          open level N instead of the player's current level\n"
+    "  --seed S           seed of the game's random source (default: from the clock)\n"
+    "  --screenshot PATH  write a PNG of frame N (see --frames) and exit\n"
+    "  --frames N         run N frames and exit\n"
+    "  --demo-swaps K     let the bot play K moves in the window\n";
+
+// A whole number in [min, max] from `text`; false when it is not one.
+bool ParseNumber(const char* text, long long min, long long max, long long& out) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < min || value > max) return false;
+    out = value;
+    return true;
+}
 
 }  // namespace
 
@@ -34,8 +60,57 @@ int RunCommandLine(int argc, char** argv) {
         }
         return RunCheckLevel(std::vector<std::string>(argv + 2, argv + argc));
     }
+    if (argc >= 2 && std::strcmp(argv[1], "gallery") == 0)
+        return RunGallery(std::vector<std::string>(argv + 2, argv + argc));
+    GameOptions game;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        // The flag's value; a missing or empty one, or the next flag in its place, is refused.
+        auto value = [&](const char* what) -> const char* {
+            const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+            if (!next || !*next || std::strncmp(next, "--", 2) == 0) {
+                std::fprintf(stderr, "veldane: %s needs %s\n%s", arg.c_str(), what, kUsage);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        long long number = 0;
+        if (arg == "--data-dir") {
+            const char* v = value("a folder");
+            if (!v) return 2;
+            game.dataDir = v;
+            continue;
+        }
+        if (arg == "--scene") {
+            const char* v = value("a scene name");
+            if (!v || !*v) return 2;
+            game.scene = v;
+            continue;
+        }
+        if (arg == "--headless") {
+            game.headless = true;
+            continue;
+        }
+        if (arg == "--screenshot") {
+            const char* v = value("a file name");
+            if (!v) return 2;
+            game.screenshotPath = v;
+            continue;
+        }
+        if (arg == "--frames" || arg == "--level" || arg == "--seed" || arg == "--demo-swaps") {
+            const char* v = value("a number");
+            if (!v) return 2;
+            const long long max = arg == "--seed" ? (1LL << 62) : 1000000000LL;
+            if (!ParseNumber(v, 1, max, number)) {
+                std::fprintf(stderr, "veldane: %s takes a whole number from 1, not '%s'\n", arg.c_str(), v);
+                return 2;
+            }
+            if (arg == "--frames") game.frames = number;
+            if (arg == "--level") game.level = static_cast<int>(number);
+            if (arg == "--seed") game.seed = static_cast<uint64_t>(number);
+            if (arg == "--demo-swaps") game.demoSwaps = static_cast<int>(number);
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -47,8 +122,13 @@ int RunCommandLine(int argc, char** argv) {
         std::fprintf(stderr, "veldane: unknown argument '%s'\n%s", arg.c_str(), kUsage);
         return 2;
     }
-    std::fputs("veldane: nothing to play yet\n", stdout);
-    return 0;
+    if (!game.screenshotPath.empty() && game.frames == 0) game.frames = 1;
+    if (game.level > 0 && !Core::FileUtils::FileExists(Game::Common::LevelPath(game.level))) {
+        std::fprintf(stderr, "veldane: there is no level %d (no resource '%s')\n", game.level,
+                     Game::Common::LevelPath(game.level).c_str());
+        return 2;
+    }
+    return RunGame(game);
 }
 
 }  // namespace Veldane::App

@@ -24,7 +24,7 @@ public:
 
     const std::string& name() const { return clipName; }
     const std::string& path() const { return clipPath; }  // empty for a clip made in memory
-    float length() const { return seconds; }               // seconds
+    float length() const { return seconds; }              // seconds
     const AudioSystem* owner() const { return system; }
 
 private:
@@ -99,6 +99,8 @@ protected:
     const AudioClip* AdoptClip(std::unique_ptr<AudioClip> clip);
     // True when `clip` was loaded by this system, so a backend may downcast it.
     bool Owns(const AudioClip& clip) const { return clip.system == this; }
+    // Frees every clip; a backend calls it before it closes its device.
+    void ReleaseClips() { clips.clear(); }
 
 private:
     std::vector<std::string> folders;

@@ -171,3 +171,25 @@ TEST(Transform, WorldPositionThroughScaledRotatedParents) {
     EXPECT_NEAR(child.transform().localPosition.x, 4, 1e-4);
     EXPECT_NEAR(child.transform().localScale.x, 2, 1e-4);
 }
+
+TEST(World, AComponentThatRemovesItsObjectFromAwakeIsNotFreedUnderAddComponent) {
+    struct Duplicate : Component {
+        void Awake() override { world().Destroy(gameObject()); }
+        int value = 7;
+    };
+    for (bool inScene : {false, true}) {
+        World world;
+        Duplicate* added = nullptr;
+        world.RegisterScene("S", [&](World& w) { added = &w.CreateObject("dup").AddComponent<Duplicate>(); });
+        if (inScene) {
+            world.LoadScene("S");  // flushed once the scene is built
+        } else {
+            added = &world.CreateObject("dup").AddComponent<Duplicate>();
+            EXPECT_EQ(added->value, 7);  // still alive: the destroy waits for the next flush
+            EXPECT_TRUE(added->gameObject().isDestroyed());
+            world.Step();
+        }
+        EXPECT_EQ(world.Find("dup"), nullptr);
+        EXPECT_EQ(world.objectCount(), 0u) << inScene;
+    }
+}

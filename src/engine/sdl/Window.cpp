@@ -6,11 +6,13 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/Device.h"
 #include "engine/Input.h"
 #include "engine/Letterbox.h"
+#include "engine/PointerInput.h"
 #include "engine/ProcessStats.h"
 #include "engine/RenderList.h"
 #include "engine/Sprites.h"
@@ -29,7 +31,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 const Clock::time_point gProgramStart = Clock::now();
 
-double MsSince(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+double MsSince(Clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
 
 // SDL's subsystems for one run, shut down in reverse when the run ends.
 class SdlSession {
@@ -77,7 +81,8 @@ RendererPtr CreateRenderer(SDL_Window* window, const WindowOptions& options) {
         if (index >= 0) {
             if (SDL_Renderer* r = SDL_CreateRenderer(window, index, SDL_RENDERER_ACCELERATED | vsync))
                 return RendererPtr(r);
-            Logging::DebugLog::Warning(std::string("window: renderer '") + wanted + "' failed: " + SDL_GetError());
+            Logging::DebugLog::Warning(std::string("window: renderer '") + wanted +
+                                       "' failed: " + SDL_GetError());
         } else {
             Logging::DebugLog::Warning(std::string("window: no renderer '") + wanted + "'");
         }
@@ -115,7 +120,8 @@ bool SaveScreenshot(SDL_Renderer* renderer, const std::string& path) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!shot || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0 ||
+    if (!shot ||
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0 ||
         IMG_SavePNG(shot.get(), path.c_str()) != 0) {
         Logging::DebugLog::Error("window: screenshot '" + path + "' not written: " + SDL_GetError());
         return false;
@@ -146,12 +152,21 @@ private:
         outputSize = {static_cast<float>(ow), static_cast<float>(oh)};
         box = ComputeLetterbox(outputSize, kCanvasSize);
     }
-    Vec2 FromWindow(float x, float y) const { return box.OutputToCanvas(WindowToOutput({x, y}, windowSize, outputSize)); }
-    Vec2 FromFinger(float nx, float ny) const { return FromWindow(nx * windowSize.x, ny * windowSize.y); }
+    Vec2 FromWindow(int x, int y) const {
+        return WindowToOutput({static_cast<float>(x), static_cast<float>(y)}, windowSize, outputSize);
+    }
+    // Finger positions are fractions of the window.
+    Vec2 FromFinger(float nx, float ny) const { return {nx * outputSize.x, ny * outputSize.y}; }
+    void Pointer(RawPointerEvent::Kind kind, Vec2 at, Input& input, bool fromTouch = false,
+                 int64_t finger = 0) {
+        pointer.Translate({kind, at, finger, fromTouch}, box, input);
+    }
 
     bool Translate(const SDL_Event& e, Input& input) {
+        using Kind = RawPointerEvent::Kind;
         switch (e.type) {
-            case SDL_QUIT: return false;
+            case SDL_QUIT:
+                return false;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Refresh();
@@ -160,42 +175,28 @@ private:
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                     input.Queue({InputEventType::Back, {}});
                 break;
-            // Touch arrives as finger events; the mouse copies SDL makes of them are ignored.
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !fingerDown) {
-                    mouseDown = true;
-                    input.Queue({InputEventType::PointerDown, FromWindow(float(e.button.x), float(e.button.y))});
-                }
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    Pointer(e.type == SDL_MOUSEBUTTONDOWN ? Kind::MouseDown : Kind::MouseUp,
+                            FromWindow(e.button.x, e.button.y), input, e.button.which == SDL_TOUCH_MOUSEID);
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown)
-                    input.Queue({InputEventType::PointerMove, FromWindow(float(e.motion.x), float(e.motion.y))});
+                Pointer(Kind::MouseMove, FromWindow(e.motion.x, e.motion.y), input,
+                        e.motion.which == SDL_TOUCH_MOUSEID);
                 break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                    mouseDown = false;
-                    input.Queue({InputEventType::PointerUp, FromWindow(float(e.button.x), float(e.button.y))});
-                }
-                break;
-            // One finger is the pointer; others are ignored until it lifts.
             case SDL_FINGERDOWN:
-                if (!fingerDown && !mouseDown) {
-                    fingerDown = true;
-                    finger = e.tfinger.fingerId;
-                    input.Queue({InputEventType::PointerDown, FromFinger(e.tfinger.x, e.tfinger.y)});
-                }
-                break;
             case SDL_FINGERMOTION:
-                if (fingerDown && e.tfinger.fingerId == finger)
-                    input.Queue({InputEventType::PointerMove, FromFinger(e.tfinger.x, e.tfinger.y)});
+            case SDL_FINGERUP: {
+                const Kind kind = e.type == SDL_FINGERDOWN ? Kind::FingerDown
+                                  : e.type == SDL_FINGERUP ? Kind::FingerUp
+                                                           : Kind::FingerMove;
+                Pointer(kind, FromFinger(e.tfinger.x, e.tfinger.y), input, false,
+                        static_cast<int64_t>(e.tfinger.fingerId));
                 break;
-            case SDL_FINGERUP:
-                if (fingerDown && e.tfinger.fingerId == finger) {
-                    fingerDown = false;
-                    input.Queue({InputEventType::PointerUp, FromFinger(e.tfinger.x, e.tfinger.y)});
-                }
+            }
+            default:
                 break;
-            default: break;
         }
         return true;
     }
@@ -205,9 +206,7 @@ private:
     Vec2 windowSize{kCanvasSize};
     Vec2 outputSize{kCanvasSize};
     Letterbox box{};
-    bool mouseDown = false;
-    bool fingerDown = false;
-    SDL_FingerID finger = 0;
+    PointerTranslator pointer;
 };
 
 void Summarise(std::vector<double>& frameMs, WindowStats& stats) {
@@ -229,11 +228,13 @@ int RunWindow(World& world, const WindowOptions& options) {
     if (!session.Open()) return 1;
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // SDL turns batching off when a renderer is picked by name, as ours is; we draw through SDL only.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     int w = 0, h = 0;
     ChooseWindowSize(options, w, h);
-    WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) {
         Logging::DebugLog::Error(std::string("window: cannot open: ") + SDL_GetError());
         return 1;
@@ -249,20 +250,29 @@ int RunWindow(World& world, const WindowOptions& options) {
 
     const SpriteCatalogue& catalogue = options.sprites ? *options.sprites : SpriteCatalogue::Current();
     const std::string fontDir = options.fontDir.empty() ? VELDANE_FONT_DIR : options.fontDir;
-    SdlRenderer drawer(renderer.get(), catalogue, fontDir, options.background);
+    SdlRenderer drawer(renderer.get(), catalogue, fontDir, options.background, options.textCacheCapacity);
     SetIcon(window.get(), drawer.sprites(), options.iconSprite);
     if (options.preloadSprites) {
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(renderer.get(), &ow, &oh);
-        drawer.sprites().Preload(ComputeLetterbox({float(ow), float(oh)}, kCanvasSize).scale);
+        const int threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+        drawer.sprites().Preload(ComputeLetterbox({float(ow), float(oh)}, kCanvasSize).scale, threads);
     }
     stats.setupMs = MsSince(runStart);
 
+    // Offscreen, nothing ever waits for a finished frame and the GL driver queues them without
+    // bound (1.4 GB after 600 frames on llvmpipe); waiting for each frame keeps memory flat.
+    using FinishFn = void (*)();
+    FinishFn finish = nullptr;
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0 &&
+        stats.rendererName.rfind("opengl", 0) == 0)
+        finish = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"));
     const int64_t frames = options.frames > 0 ? options.frames : (options.screenshotPath.empty() ? 0 : 1);
     EventTranslator events(window.get(), renderer.get());
     RenderList list;
     std::vector<double> frameMs;
     frameMs.reserve(4096);
+    double presentMs = 0.0, wallMs = 0.0;
     int result = 0;
     Clock::time_point last = Clock::now();
     bool first = true;
@@ -288,7 +298,17 @@ int RunWindow(World& world, const WindowOptions& options) {
         if (!options.screenshotPath.empty() && stats.frames == frames &&
             !SaveScreenshot(renderer.get(), options.screenshotPath))
             result = 1;
+        const Clock::time_point presentStart = Clock::now();
         SDL_RenderPresent(renderer.get());
+        if (finish) finish();
+        presentMs += MsSince(presentStart);
+        if (frames == 0 && options.maxFramesPerSecond > 0) {
+            // Without a working vsync the loop would spin a core for frames nobody sees.
+            const double budgetMs = 1000.0 / options.maxFramesPerSecond;
+            const double spentMs = MsSince(frameStart);
+            if (spentMs < budgetMs - 1.0) SDL_Delay(static_cast<Uint32>(budgetMs - spentMs));
+        }
+        wallMs += MsSince(frameStart);
         if (first) {
             stats.runToFirstFrameMs = MsSince(runStart);
             stats.startToFirstFrameMs = MsSince(gProgramStart);
@@ -306,6 +326,10 @@ int RunWindow(World& world, const WindowOptions& options) {
     stats.textCacheCapacity = drawer.texts().capacity();
     stats.missingSprites = drawer.missingSpriteCount();
     Summarise(frameMs, stats);
+    if (stats.frames > 0) {
+        stats.presentMeanMs = presentMs / static_cast<double>(stats.frames);
+        stats.frameWallMeanMs = wallMs / static_cast<double>(stats.frames);
+    }
     stats.residentKb = ResidentKilobytes();
     stats.peakResidentKb = PeakResidentKilobytes();
     if (options.printStats) Logging::DebugLog::Info(FormatStats(stats));
@@ -315,14 +339,17 @@ int RunWindow(World& world, const WindowOptions& options) {
 
 std::string FormatStats(const WindowStats& s) {
     char line[768];
-    std::snprintf(line, sizeof line,
-                  "window: %lld frames on %s at %dx%d; setup %.1f ms, first frame %.1f ms after run, %.1f ms after "
-                  "start; %d sprites rasterised in %.1f ms; %d texts in %.1f ms (cache %zu/%zu); frame cpu mean "
-                  "%.3f ms, p99 %.3f ms, max %.3f ms, %zu items; rss %ld kB, peak %ld kB",
-                  static_cast<long long>(s.frames), s.rendererName.c_str(), s.outputWidth, s.outputHeight, s.setupMs,
-                  s.runToFirstFrameMs, s.startToFirstFrameMs, s.spritesRasterised, s.spriteRasterMs, s.textsRendered,
-                  s.textRenderMs, s.textCacheSize, s.textCacheCapacity, s.frameCpuMeanMs, s.frameCpuP99Ms,
-                  s.frameCpuMaxMs, s.lastFrameItems, s.residentKb, s.peakResidentKb);
+    std::snprintf(
+        line, sizeof line,
+        "window: %lld frames on %s at %dx%d; setup %.1f ms, first frame %.1f ms after run, %.1f ms after "
+        "start; %d sprites rasterised in %.1f ms; %d texts in %.1f ms (cache %zu/%zu); frame cpu mean "
+        "%.3f ms, p99 %.3f ms, max %.3f ms; present %.3f ms; frame %.3f ms; %zu items; rss %ld kB, peak %ld "
+        "kB",
+        static_cast<long long>(s.frames), s.rendererName.c_str(), s.outputWidth, s.outputHeight, s.setupMs,
+        s.runToFirstFrameMs, s.startToFirstFrameMs, s.spritesRasterised, s.spriteRasterMs, s.textsRendered,
+        s.textRenderMs, s.textCacheSize, s.textCacheCapacity, s.frameCpuMeanMs, s.frameCpuP99Ms,
+        s.frameCpuMaxMs, s.presentMeanMs, s.frameWallMeanMs, s.lastFrameItems, s.residentKb,
+        s.peakResidentKb);
     return line;
 }
 

@@ -147,8 +147,8 @@ public:
     ScoreFontPool* scoreFontPool = nullptr;
     FxPool* fxPool = nullptr;
     int missionPickSize = 10;
-    Engine::Transform* boardCenter = nullptr;      // reference for the board's height
-    Engine::GameObject* tilesShaker = nullptr;     // moves the whole board; parent of the marker
+    Engine::Transform* boardCenter = nullptr;   // reference for the board's height
+    Engine::GameObject* tilesShaker = nullptr;  // moves the whole board; parent of the marker
     BoardCamera* tileCam = nullptr;
     Engine::GameObject* edgePivot = nullptr;       // parent of the E and A border pieces
     Engine::GameObject* edgeCurvePivot = nullptr;  // parent of the L and U border pieces
@@ -245,6 +245,7 @@ public:
 
     // --- fish, hints, award ----------------------------------------------------------------------
     int fishMoveCount = 0;
+    std::vector<int> fishTargetIndexList;
     Engine::RoutineHandle suggestedMatchRoutine;
     float skipTimeSpeed = 2.0f;
     float timeScale = 1.0f;
@@ -257,13 +258,13 @@ public:
     // Reshuffles tried before a move is planted by hand; a board that takes neither has no move
     // for any colouring and is out of moves.
     static constexpr int MAX_REGEN_ATTEMPTS = 24;
-    std::vector<Tile*> suggestedMatch;  // non-owning: the tiles of the hint shown or about to be
-    int suggestedCount = 0;             // hint candidates found by the last choice
-    bool isDoneRegen = false;           // a reshuffle finished since the hint routine started
-    ReshuffleHost* reshuffleHost = nullptr;  // the game scene; none: the wave's time is waited here
-    float shuffleWaveCoverSeconds = 0.5f;    // from the wave's start until it covers the board
+    std::vector<Tile*> suggestedMatch;         // non-owning: the tiles of the hint shown or about to be
+    int suggestedCount = 0;                    // hint candidates found by the last choice
+    bool isDoneRegen = false;                  // a reshuffle finished since the hint routine started
+    ReshuffleHost* reshuffleHost = nullptr;    // the game scene; none: the wave's time is waited here
+    float shuffleWaveCoverSeconds = 0.5f;      // from the wave's start until it covers the board
     Engine::RoutineHandle shuffleWaveRoutine;  // the wave's wait when there is no host
-    int regenAttempts = 0;                   // attempts the last reshuffle took
+    int regenAttempts = 0;                     // attempts the last reshuffle took
     // Chooses the hint; false when it had to start a reshuffle.
     bool HighlightRandomMatch();
     // The board is in the exchanged state and `tile` stands at (x, y): the tile and the pieces
@@ -294,7 +295,8 @@ public:
     };
     bool HasHoneyWithin(int x, int y, int distance) const;
     // Row-and-column blast from (x, y) after the combo delay.
-    void ExecuteLineWithLineCombo(int x, int y, TileColor horizontalColor, TileColor verticalColor, bool hasHoney);
+    void ExecuteLineWithLineCombo(int x, int y, TileColor horizontalColor, TileColor verticalColor,
+                                  bool hasHoney);
     // The crash wave of radius 3 of two crash jewels; `at` is where its effect shows.
     void ExecuteTwoCrashCombo(int x, int y, bool hasHoney, Engine::Vec2 at);
     void ExecuteTwoColorbombCombo(int x, int y, bool hasHoney);
@@ -328,7 +330,6 @@ public:
     // already aims at; an absent condition accepts all. -1 when there is no candidate.
     int GetRandomLevelTileIndex(int exceptIndex, const std::function<bool(const LevelTile&)>& condition,
                                 const std::function<bool(const Tile&)>& condition2);
-    int GetRandomTileIndex(const std::function<bool(const Tile&)>& condition, int exceptIndex);
     // Empty cells count too; with no candidate it answers `exceptIndex` itself.
     int GetRandomTileIndexIncludeEmpty(int exceptIndex);
     int GetRandomSpecialBlockIndex(int exceptIndex, const std::function<bool(const SpecialBlock&)>& condition,
@@ -341,8 +342,8 @@ public:
     // Reads the configuration and the selected level ("Levels/" + lastSelectedLevel) and builds
     // the board. False, with the reason in `loadError`, when a file cannot be read.
     bool LoadLevel();
-    // Reads "game_configuration" into gameConfig; false, with the reason in `loadError`, when it
-    // cannot be read.
+    // Reads "game_configuration" into gameConfig; an unreadable file leaves the built-in defaults
+    // (logged), so the board always has a configuration.
     bool LoadConfiguration();
     // Builds the board from a level already read (a level file given by path, a test fixture).
     bool LoadLevel(Level levelRecord);
@@ -371,7 +372,9 @@ public:
     Tile* GetNewTileDirect(int x, int y) const { return newTiles[static_cast<size_t>(x + y * level.width)]; }
     Tile* GetNewTileDirect(int index) const { return newTiles[static_cast<size_t>(index)]; }
     void SetNewTile(Tile* tile, int x, int y);
-    bool CerifyTileIndex(int x, int y) const { return x >= 0 && y >= 0 && x < level.width && y < level.height; }
+    bool CerifyTileIndex(int x, int y) const {
+        return x >= 0 && y >= 0 && x < level.width && y < level.height;
+    }
     Tile* GetTileExceptIce(int x, int y) const;
     Engine::Vec2 GetTilePosition(int x, int y) const { return GetTilePosition(x + y * level.width); }
     Engine::Vec2 GetTilePosition(int index) const { return tilePositions[static_cast<size_t>(index)]; }
@@ -403,8 +406,9 @@ public:
     Tile* CreateColorBomb(int x, int y);
     // Takes a piece off the board without effect or score.
     void DestroyTileNoneFX(Tile* tile);
-    // A random cell index whose piece passes `accept`, or -1.
-    int GetRandomTileIndex(const std::function<bool(const Tile&)>& accept);
+    // A random cell, never `exceptIndex`, holding a piece that is neither a fish bomb nor an
+    // unbreakable block, that no fish targets and that passes `condition` (none: any); -1 when none.
+    int GetRandomTileIndex(const std::function<bool(const Tile&)>& condition, int exceptIndex = -1);
     static bool IsNormalJewel(const Tile* tile);
 
     // --- the per-frame step (GameBoardUpdate.cpp) -----------------------------------------------
@@ -536,7 +540,8 @@ public:
     SpecialJewelKind colorBombKind = SpecialJewelKind::None;
     // What a piece sets off when it explodes.
     static SpecialJewelKind KindOf(const Tile* tile);
-    void ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode, bool hasHoney, bool isExceptScore, bool isDirectFish);
+    void ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode, bool hasHoney, bool isExceptScore,
+                     bool isDirectFish);
     void ExplodeSpecialJewel(SpecialJewelKind kind, Tile* tile, bool hasHoney, bool isDirectFish);
     void ExplodeSpecialAffectNoneTile(SpecialJewelKind specialJewelKind, int x, int y);
     void PlaySpecialJewelSound(SpecialJewelKind kind);
@@ -570,7 +575,6 @@ public:
 
     // --- fish and goal items: the stand-ins the turn cycle calls (GameBoardFishAndPicks.cpp) -------
     std::vector<FishData> fishDataList;
-    std::vector<int> fishTargetIndexList;
     void AddFishData(Tile* tile, Engine::Vec2 pos, int fishKind, bool hasHoney);
     void StartCorFishProcess(Tile* tile, Engine::Vec2 pos, int fishType, bool hasHoney);
     Engine::Routine CorFishProcess(Tile* tile, Engine::Vec2 pos, int fishKind, bool hasHoney);
@@ -609,6 +613,8 @@ public:
     Engine::Routine ChangeRandomJewel();
 
 private:
+    // A level built before on this board gives back what it took from the pools.
+    void ReturnPreviousBuild();
     void CreateTiles();
     Tile* CreateTileFromLevel(const LevelTile* record, int x, int y);
     bool SetTileInfo(const Tile& tile);
@@ -640,6 +646,13 @@ private:
     void ReportComboArea(std::string_view name, SpecialJewelKind waveKind, int x, int y, int reach);
 
     // The turn cycle's own steps.
+    // Holes never change during play; the passes ask often, so they read a copy made per pass.
+    void RefreshHoleMask();
+    bool Hole(int index) const {
+        return static_cast<size_t>(index) < holeMask.size() ? holeMask[static_cast<size_t>(index)] != 0
+                                                            : IsHole(index);
+    }
+    std::vector<uint8_t> holeMask;
     void SendThroughHole(Tile* tile, int index, int lastHole, int destination);
     void StartVerticalFall(Tile* tile, int from, int destination);
     void OnDropComplete(Tile& tile, bool arrived);
@@ -658,8 +671,12 @@ private:
     void ReportLayer(int idx, bool forward, int from, int to);
     void ShakeFromWave();
     // Made once, so starting a fall copies a small callable instead of building one.
-    std::function<void(Tile&, bool)> standardDropCallback = [this](Tile& t, bool arrived) { OnDropComplete(t, arrived); };
-    std::function<void(Tile&, bool)> sideDropCallback = [this](Tile& t, bool arrived) { OnSideDropComplete(t, arrived); };
+    std::function<void(Tile&, bool)> standardDropCallback = [this](Tile& t, bool arrived) {
+        OnDropComplete(t, arrived);
+    };
+    std::function<void(Tile&, bool)> sideDropCallback = [this](Tile& t, bool arrived) {
+        OnSideDropComplete(t, arrived);
+    };
     std::vector<Tile*> tileScratch;  // blast lists and colour-bomb targets
     std::vector<Tile*> recursionScratch;
     std::vector<int> cellScratch;

@@ -6,7 +6,6 @@
 
 #include "core/ObjectPool.h"
 #include "engine/GameObject.h"
-#include "engine/Tween.h"
 #include "engine/World.h"
 #include "game/common/BoardTrace.h"
 #include "game/common/FxPool.h"
@@ -252,8 +251,6 @@ Engine::Routine GameBoard::SequentialCollectColorBomb(int tileIndex, TileColor t
     co_await Engine::WaitUntil{[this] { return tileDropTweenMoveCount <= 0; }};
     const Engine::Vec2 core = GetTilePosition(tileIndex);
     Engine::GameObject* startFx = fxPool ? FxPool::Spawn(fxPool->colorBombStartPool, core) : nullptr;
-    // The start effect stays until the blast, however long the lasers take; the blast returns it.
-    if (auto* kill = startFx ? startFx->GetComponent<Core::AutoKillPooled>() : nullptr) kill->time = 1.0e9f;
     PlaySound("ColorBombMatch");
     co_await Engine::WaitSeconds{sstvtConst.colorBombStartDelay};
 
@@ -294,11 +291,8 @@ Engine::Routine GameBoard::SequentialCollectColorBomb(int tileIndex, TileColor t
     for (size_t i = 0; i < targets.size(); ++i) {
         Tile* piece = targets[i].piece;
         if (!targets[i].InPlay(*this) || piece->IsDropOrKeep()) continue;
-        if (fxPool) {
-            if (Engine::GameObject* laser = FxPool::Spawn(fxPool->colorbombLaserParticle, core))
-                world().tweens().Move(laser->transform(), piece->Position(),
-                                      sstvtConst.colorBombLaserTweenTime);
-        }
+        // The beam reaches from the bomb to the piece; its hit lands when the laser would arrive.
+        if (fxPool) FxPool::SpawnBeam(fxPool->colorbombLaserParticle, core, piece->Position());
         flying.push_back({i, clock.time + sstvtConst.colorBombLaserTweenTime});
         PlaySound("ColorBombLaser");
         Vibrate(20);
@@ -333,7 +327,6 @@ Engine::Routine GameBoard::SequentialCollectColorBomb(int tileIndex, TileColor t
         ReturnTile(*held);
     }
     if (startFx) {
-        if (auto* kill = startFx->GetComponent<Core::AutoKillPooled>()) kill->time = 0.5f;
         if (auto* marker = startFx->GetComponent<Core::PooledObject>()) marker->ReturnObject();
     }
     if (fxPool) FxPool::Spawn(fxPool->colorBombExplosion, core);

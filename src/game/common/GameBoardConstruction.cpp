@@ -68,8 +68,11 @@ void GameBoard::InitializeObjectPools() {
 bool GameBoard::LoadConfiguration() {
     Engine::JsonResult<GameConfiguration> config = Core::FileUtils::LoadJsonFile<GameConfiguration>(GAME_CONFIGURATION_PATH);
     if (!config.value) {
-        lastLoadError = config.ErrorText();
-        return false;
+        // As the persistent manager does: a damaged configuration costs the economy settings,
+        // not the game; the board plays on the built-in defaults.
+        Logging::DebugLog::Error(config.ErrorText() + "; the board uses the default configuration");
+        gameConfig = GameConfiguration();
+        return true;
     }
     gameConfig = std::move(*config.value);
     return true;
@@ -158,7 +161,25 @@ void GameBoard::SetUpMissionPicks() {
     }
 }
 
+void GameBoard::ReturnPreviousBuild() {
+    // The tile pools' own reset leaves colour bombs and layers out, so the board hands back
+    // everything it placed itself.
+    for (Tile*& tile : newTiles) {
+        if (tile) ReturnTile(*tile);
+        tile = nullptr;
+    }
+    for (Tile* tile : holeDropTileList) ReturnTile(*tile);
+    holeDropTileList.clear();
+    for (auto* list : {&honeys, &syrups1, &syrups2, &dust1, &dust2, &ices1, &ices2, &chain1, &chain2}) {
+        for (Engine::GameObject* o : *list)
+            if (o)
+                if (auto* marker = o->GetComponent<Core::PooledObject>()) marker->ReturnObject();
+        list->clear();
+    }
+}
+
 void GameBoard::ResetLevelData() {
+    ReturnPreviousBuild();
     // 1. The level is in place (LoadLevel); tell the scene about it.
     inputLocked = false;
     if (gameScene) {
@@ -341,6 +362,14 @@ void GameBoard::PlacePositionsAndBackgrounds() {
             Core::ObjectPool* pool = (x + y) % 2 == 0 ? tilePool->darkBgTilePool : tilePool->lightBgTilePool;
             PlaceLayer(pool, index);
         }
+    }
+    if (fxPool && !tilePositions.empty()) {
+        Engine::Vec2 min = tilePositions.front(), max = min;
+        for (const Engine::Vec2 p : tilePositions) {
+            min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+            max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+        }
+        fxPool->SetBoardBounds(min, max);
     }
 }
 

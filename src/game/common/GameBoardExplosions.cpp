@@ -1,5 +1,6 @@
 // Hits on pieces: scoring plain jewels, setting off special jewels and the waves they start; the
-// colour-bomb sequence is in GameBoardCombos.cpp. What a hit does to a cell's layers is in GameBoardLayers.cpp.
+// colour-bomb sequence is in GameBoardCombos.cpp. What a hit does to a cell's layers is in
+// GameBoardLayers.cpp.
 #include <algorithm>
 #include <cstdlib>
 
@@ -29,9 +30,11 @@ SpecialJewelKind GameBoard::KindOf(const Tile* tile) {
     if (!tile) return SpecialJewelKind::None;
     if (tile->tileType == TileType::ColorBomb) return SpecialJewelKind::ColorBomb;
     // Most pieces hit are plain jewels: settle them without a cast search.
-    if (tile->tileType != TileType::Jewel || static_cast<const Jewel*>(tile)->IsNormalJewel()) return SpecialJewelKind::None;
+    if (tile->tileType != TileType::Jewel || static_cast<const Jewel*>(tile)->IsNormalJewel())
+        return SpecialJewelKind::None;
     if (auto* line = dynamic_cast<const LineJewel*>(tile))
-        return line->direction == LineDirection::Vertical ? SpecialJewelKind::Vertical : SpecialJewelKind::Horizontal;
+        return line->direction == LineDirection::Vertical ? SpecialJewelKind::Vertical
+                                                          : SpecialJewelKind::Horizontal;
     if (dynamic_cast<const CrashJewel*>(tile)) return SpecialJewelKind::Crash;
     if (dynamic_cast<const FishBomb*>(tile)) return SpecialJewelKind::FishBomb;
     return SpecialJewelKind::None;
@@ -75,13 +78,13 @@ void GameBoard::ExplodeSpecialJewel(SpecialJewelKind kind, Tile* tile, bool hasH
             break;
         case SpecialJewelKind::Horizontal:
             if (sequentialExplodeSystem)
-                sequentialExplodeSystem->AddLineSequentialExplode(x, y, LineDirection::Horizontal, level.width,
-                                                                  sstvtConst.lineExplosionDelay, hasHoney);
+                sequentialExplodeSystem->AddLineSequentialExplode(
+                    x, y, LineDirection::Horizontal, level.width, sstvtConst.lineExplosionDelay, hasHoney);
             break;
         case SpecialJewelKind::Crash:
             if (sequentialExplodeSystem)
-                sequentialExplodeSystem->AddCrashSequentialExplode(x, y, crashRange, 0.0f, hasHoney,
-                                                                   [this] { VibratePattern(kCrashVibration); });
+                sequentialExplodeSystem->AddCrashSequentialExplode(
+                    x, y, crashRange, 0.0f, hasHoney, [this] { VibratePattern(kCrashVibration); });
             break;
         case SpecialJewelKind::ColorBomb:
             StartSequentialColorBomb(tile, SpecialJewelKind::None, GetRandomCandyColor());
@@ -94,7 +97,8 @@ void GameBoard::ExplodeSpecialJewel(SpecialJewelKind kind, Tile* tile, bool hasH
             else
                 AddFishData(tile, tile->Position(), FISH_SOLO, hasHoney);
             break;
-        case SpecialJewelKind::None: break;
+        case SpecialJewelKind::None:
+            break;
     }
 }
 
@@ -131,7 +135,8 @@ void GameBoard::ExplodeSpecialAffectNoneTile(SpecialJewelKind specialJewelKind, 
                                                               sstvtConst.lineExplosionDelay, honey);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -161,11 +166,20 @@ void GameBoard::WaveCells(SpecialJewelKind kind, int x, int y, std::vector<int>&
 void GameBoard::PlaySpecialJewelSound(SpecialJewelKind kind) {
     switch (kind) {
         case SpecialJewelKind::Vertical:
-        case SpecialJewelKind::Horizontal: AddKeepDelaySoundKey("LineVerticalHorizontal", 0.5f); break;
-        case SpecialJewelKind::Crash: AddKeepSoundKey("JewelCrash"); break;
-        case SpecialJewelKind::ColorBomb: AddKeepSoundKey("ColorBombMatch"); break;
-        case SpecialJewelKind::FishBomb: AddKeepSoundKey("FishBombFly"); break;
-        case SpecialJewelKind::None: break;
+        case SpecialJewelKind::Horizontal:
+            AddKeepDelaySoundKey("LineVerticalHorizontal", 0.5f);
+            break;
+        case SpecialJewelKind::Crash:
+            AddKeepSoundKey("JewelCrash");
+            break;
+        case SpecialJewelKind::ColorBomb:
+            AddKeepSoundKey("ColorBombMatch");
+            break;
+        case SpecialJewelKind::FishBomb:
+            AddKeepSoundKey("FishBombFly");
+            break;
+        case SpecialJewelKind::None:
+            break;
     }
 }
 

@@ -196,15 +196,6 @@ int GameBoard::GetRandomLevelTileIndex(int exceptIndex,
     });
 }
 
-int GameBoard::GetRandomTileIndex(const std::function<bool(const Tile&)>& condition, int exceptIndex) {
-    return PickRandomCell([&](int i) {
-        const Tile* tile = newTiles[static_cast<size_t>(i)];
-        if (i == exceptIndex || !tile || IsFishBomb(tile) || IsUnbreakable(tile) || IsFishTarget(i))
-            return false;
-        return !condition || condition(*tile);
-    });
-}
-
 int GameBoard::GetRandomTileIndexIncludeEmpty(int exceptIndex) {
     const int found = PickRandomCell([&](int i) {
         const Tile* tile = newTiles[static_cast<size_t>(i)];

@@ -46,8 +46,8 @@ void GameBoard::PickElementMission(ElementType elementType, int tileIndex) {
 }
 
 void GameBoard::PickForwardElementMission(ForwardElementType fwdElementType, int tileIndex) {
-    PickItem(*this, fwdElementType, &CollectForwardElementGoal::fwdElementType, gameState.preCollectedFwdElements,
-             gameState.collectedFwdElements, tileIndex);
+    PickItem(*this, fwdElementType, &CollectForwardElementGoal::fwdElementType,
+             gameState.preCollectedFwdElements, gameState.collectedFwdElements, tileIndex);
 }
 
 void GameBoard::PickSpecialBlockMission(SpecialBlockType specialBlockType, int tileIndex) {
@@ -56,8 +56,8 @@ void GameBoard::PickSpecialBlockMission(SpecialBlockType specialBlockType, int t
 }
 
 void GameBoard::PickCollectableMission(CollectableType collectableType, int tileIndex) {
-    PickItem(*this, collectableType, &CollectCollectableGoal::collectableType, gameState.preCollectedCollectables,
-             gameState.collectedCollectables, tileIndex);
+    PickItem(*this, collectableType, &CollectCollectableGoal::collectableType,
+             gameState.preCollectedCollectables, gameState.collectedCollectables, tileIndex);
 }
 
 }  // namespace Veldane::Game::Common

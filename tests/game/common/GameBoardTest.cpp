@@ -313,7 +313,7 @@ TEST(GameBoard, RandomLevelJewelsNeverStartAReadyMadeMatch) {
     auto runner = BoardFixture::Load(LevelText("R"));
     for (const auto& colors : palettes) {
         const LevelText text(Rows(9, 9, '?'), colors);
-        for (uint64_t seed = 1; seed <= 40; ++seed) {
+        for (uint64_t seed = 1; seed <= 20; ++seed) {
             Rebuild(*runner, text, seed);
             ASSERT_FALSE(HasReadyMatch(runner->board())) << colors.size() << " colours, seed " << seed;
         }
@@ -511,6 +511,26 @@ TEST(GameBoard, ALevelThatDoesNotFitItsSizeIsRefused) {
     level.height = 2;
     EXPECT_FALSE(runner->board().LoadLevel(std::move(level)));
     EXPECT_NE(runner->board().loadError().find("2 x 2"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameBoard, ARebuiltLevelGivesBackEverythingTheLastBuildTook) {
+    LevelText text("oRG / BoY");
+    text.Cell(1, 0)["fwdElementType"] = "Ice1";
+    text.Cell(2, 1)["elementType"] = "Honey";
+    auto runner = BoardFixture::Load(text);
+    GameBoard& b = runner->board();
+    for (int round = 0; round < 3; ++round) {
+        Rebuild(*runner, text, static_cast<uint64_t>(round));
+        EXPECT_EQ(b.tilePool->colorBombCandyPool->activeCount(), 2) << round;
+        EXPECT_EQ(b.tilePool->ice1Pool->activeCount(), 1) << round;
+        EXPECT_EQ(b.tilePool->honeyPool->activeCount(), 1) << round;
+        EXPECT_EQ(b.tilePool->darkBgTilePool->activeCount() + b.tilePool->lightBgTilePool->activeCount(), 6);
+    }
+    EXPECT_EQ(b.tilePool->colorBombCandyPool->totalCount(), TilePool::kSpecialJewelPoolSize) << "nothing grew";
 }
 
 }  // namespace

@@ -25,7 +25,9 @@ Result Sim(const std::vector<std::string>& args) {
     return {code, out.str(), err.str()};
 }
 
-std::string Temp(const std::string& name) { return ::testing::TempDir() + name; }
+std::string Temp(const std::string& name) {
+    return ::testing::TempDir() + name;
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -50,7 +52,8 @@ int CountEvents(const std::vector<nlohmann::json>& lines, const char* event) {
 
 // A small level with layers and blocks, so a short play meets most rules.
 std::string FixtureFile() {
-    BoardFixture::LevelText text("?????? / ?????? / ??E??? / ?????? / ?W???? / ??????", {"Blue", "Green", "Red", "Yellow"});
+    BoardFixture::LevelText text("?????? / ?????? / ??E??? / ?????? / ?W???? / ??????",
+                                 {"Blue", "Green", "Red", "Yellow"});
     text.Cell(1, 3)["fwdElementType"] = "Ice2";
     text.Cell(4, 3)["elementType"] = "Syrup2";
     text.Cell(4, 5)["elementType"] = "Honey";
@@ -64,9 +67,10 @@ std::string FixtureFile() {
 TEST(SimPlay, TheSameSeedAndArgumentsGiveTheSameDumpAndTrace) {
     const std::string file = FixtureFile();
     auto run = [&](const char* tag) {
-        const std::string dump = Temp(std::string("play_dump_") + tag), trace = Temp(std::string("play_trace_") + tag);
-        const Result r = Sim({"--level-file", file, "--seed", "9", "--bot", "greedy", "--moves", "5", "--dump", dump,
-                              "--trace", trace});
+        const std::string dump = Temp(std::string("play_dump_") + tag),
+                          trace = Temp(std::string("play_trace_") + tag);
+        const Result r = Sim({"--level-file", file, "--seed", "9", "--bot", "greedy", "--moves", "5",
+                              "--dump", dump, "--trace", trace});
         EXPECT_EQ(r.code, 0) << r.err;
         return std::make_pair(ReadFile(dump), ReadFile(trace));
     };
@@ -126,7 +130,8 @@ TEST(SimPlay, GivenSwapsArePlayedThroughThePointerAndARefusedOneIsTracedAsSwungB
     const auto lines = Lines(r.out);
     std::vector<std::string> swaps;
     for (const auto& l : lines)
-        if (l["event"] == "swap") swaps.push_back(l["from"].dump() + ">" + l["to"].dump() + " " + l["result"].get<std::string>());
+        if (l["event"] == "swap")
+            swaps.push_back(l["from"].dump() + ">" + l["to"].dump() + " " + l["result"].get<std::string>());
     EXPECT_EQ(swaps, (std::vector<std::string>{"[0,0]>[2,0] swungBack", "[2,1]>[2,0] kept"}));
     EXPECT_EQ(CountEvents(lines, "move"), 1);
 }
@@ -159,8 +164,8 @@ TEST(SimPlay, AGreedyPlayOfTheFirstLevelTracesTheWholeTurnCycle) {
     const Result r = Sim({"--level", "1", "--seed", "7", "--bot", "greedy", "--moves", "30", "--trace", "-"});
     ASSERT_EQ(r.code, 0) << r.err;
     const auto lines = Lines(r.out);
-    for (const char* event : {"play", "swap", "match", "specialQueued", "specialCreated", "explosion", "move", "cascade",
-                              "endOfTurn", "turnEnd", "result"})
+    for (const char* event : {"play", "swap", "match", "specialQueued", "specialCreated", "explosion", "move",
+                              "cascade", "endOfTurn", "turnEnd", "result"})
         EXPECT_GT(CountEvents(lines, event), 0) << event;
     // The first level has 20 moves: the play ends when they run out.
     EXPECT_EQ(CountEvents(lines, "move"), 20);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 
 #include "game/common/BoardRunner.h"
 #include "game/common/GameBoard.h"
@@ -13,7 +14,16 @@ namespace {
 using namespace Veldane::Game::Common;
 
 constexpr int kLevels = 20;
-constexpr int kMovesPerPlay = 40;
+// Two plays of 25 moves per level keep CI under half a minute with the sanitizers;
+// VELDANE_SOAK_MOVES asks for longer plays locally.
+int MovesPerPlay() {
+    const char* v = std::getenv("VELDANE_SOAK_MOVES");
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : 25;
+}
+// Coarse frames keep the soak cheap under the sanitizers; the rules run the same, only their
+// steps interleave differently (which a soak welcomes).
+constexpr float kFrameStep = 1.0f / 20.0f;
 
 // Counts what the special pieces did over the whole soak.
 struct SpecialsSeen final : BoardTrace {
@@ -31,6 +41,7 @@ struct SpecialsSeen final : BoardTrace {
 TEST(TurnSoak, EveryShippedLevelStaysWholeTurnAfterTurn) {
     // Thousands of vibration notes would drown the output.
     Veldane::Logging::DebugLog::SetMinimumLevel(Veldane::Logging::LogLevel::Warning);
+    const int kMovesPerPlay = MovesPerPlay();
     int moves = 0;
     SpecialsSeen seen;
     const auto started = std::chrono::steady_clock::now();
@@ -40,6 +51,7 @@ TEST(TurnSoak, EveryShippedLevelStaysWholeTurnAfterTurn) {
             BoardRunOptions options;
             options.levelNumber = level;
             options.seed = seed;
+            options.dt = kFrameStep;
             BoardRunner runner(options);
             std::string error;
             ASSERT_TRUE(runner.Load(error)) << error;

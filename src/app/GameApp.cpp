@@ -1,0 +1,204 @@
+#include "app/GameApp.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+
+#include "core/FileUtils.h"
+#include "core/ProtectedSettingsStore.h"
+#include "engine/Audio.h"
+#include "engine/Input.h"
+#include "engine/SettingsStore.h"
+#include "define/SceneNames.h"
+#include "engine/World.h"
+#include "engine/ui/Camera.h"
+#include "game/common/BoardRunner.h"
+#include "game/common/GameBoard.h"
+#include "game/common/Level.h"
+#include "game/common/SimBot.h"
+#include "game/common/SimPlay.h"
+#include "game/common/Loader.h"
+#include "game/common/PuzzleMatchManager.h"
+#include "game/scenes/GameScenes.h"
+#include "logging/DebugLog.h"
+
+#ifdef VELDANE_HAVE_SDL
+#include "engine/sdl/Window.h"
+#endif
+
+namespace Veldane::App {
+
+namespace {
+
+using Core::ProtectedSettingsStore;
+
+std::string ExecutableDir() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
+// The level to open: the one asked for, else the player's next level, kept to the shipped set.
+int ChooseLevel(int asked) {
+    int level = asked > 0 ? asked : ProtectedSettingsStore::GetInt("next_level", 1);
+    if (level < 1) level = 1;
+    while (level > 1 && !Core::FileUtils::FileExists(Game::Common::LevelPath(level))) --level;
+    return level;
+}
+
+uint64_t ChooseSeed(uint64_t asked) {
+    if (asked) return asked;
+    return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;
+}
+
+// The headless demo: the greedy bot plays the player's level and the two after it.
+int PlayBotDemo(const Game::Common::BoardRunOptions& first) {
+    int status = 0;
+    for (int level = first.levelNumber; level < first.levelNumber + 3; ++level) {
+        if (!Core::FileUtils::FileExists(Game::Common::LevelPath(level))) break;
+        Game::Common::SimPlayOptions play;
+        play.run = first;
+        play.run.levelNumber = level;
+        play.bot = Game::Common::SimBotKind::Greedy;
+        const Game::Common::SimPlayResult result = Game::Common::RunSimPlay(play, nullptr, false);
+        if (result.exitCode != 0) {
+            std::fprintf(stderr, "veldane: level %d: %s\n", level, result.error.c_str());
+            status = 1;
+            continue;
+        }
+        std::printf("level %2d: %s with %d stars, score %d, %d moves used, %d left (%.1f s of play)\n", level,
+                    result.state.c_str(), result.stars, result.score, result.movesUsed, result.movesLeft,
+                    static_cast<double>(result.frames) * first.dt);
+    }
+    return status;
+}
+
+#ifdef VELDANE_HAVE_SDL
+// The bot's moves played into the window as a player would: press, drag, release, each on its
+// own frame, the next move once the board has settled again.
+class DemoSwapper {
+public:
+    DemoSwapper(Game::Common::BoardRunner& r, int swaps, uint64_t seed)
+        : runner(r), left(swaps), bot(Game::Common::SimBotKind::Greedy, seed) {}
+
+    void OnFrame() {
+        Engine::Input& input = runner.world().input();
+        Game::Common::GameBoard& board = runner.board();
+        switch (step) {
+            case 0:
+                if (left <= 0 || !board.IsSettled() || board.inputLocked || !bot.Choose(board, swap)) return;
+                input.Queue({Engine::InputEventType::PointerDown, runner.CellOnScreen(swap.x1, swap.y1)});
+                break;
+            case 1: input.Queue({Engine::InputEventType::PointerMove, runner.CellOnScreen(swap.x2, swap.y2)}); break;
+            case 2:
+                input.Queue({Engine::InputEventType::PointerUp, runner.CellOnScreen(swap.x2, swap.y2)});
+                --left;
+                break;
+            default: break;
+        }
+        step = (step + 1) % 4;  // one quiet frame after the release, so the swap has begun
+    }
+
+private:
+    Game::Common::BoardRunner& runner;
+    int left;
+    Game::Common::SimBot bot;
+    Game::Common::SimSwap swap;
+    int step = 0;
+};
+
+// The board alone in the window with the greedy bot playing `demoSwaps` moves through the
+// pointer: for looking at matches, blasts and falls, and for screenshots of them.
+int RunBoardDemoInWindow(const GameOptions& options) {
+    Game::Common::BoardRunOptions run;
+    run.levelNumber = ChooseLevel(options.level);
+    run.seed = ChooseSeed(options.seed);
+    Game::Common::BoardRunner runner(run);
+    std::string error;
+    if (!runner.Load(error)) {
+        std::fprintf(stderr, "veldane: cannot open level %d: %s\n", run.levelNumber, error.c_str());
+        return 1;
+    }
+    Engine::Sdl::WindowOptions window;
+    window.screenshotPath = options.screenshotPath;
+    window.frames = options.frames;
+    DemoSwapper demo(runner, options.demoSwaps, run.seed);
+    window.onFrame = [&demo](Engine::World&) { demo.OnFrame(); };
+    if (!options.screenshotPath.empty()) window.fixedStep = run.dt;  // the same frame every time
+    window.view = [&runner](Engine::World&) {
+        const auto& camera = runner.tileCamera();
+        return Engine::RenderView{camera.position, camera.orthographicSize};
+    };
+    return Engine::Sdl::RunWindow(runner.world(), window);
+}
+
+// The game in its window: the title first (or the scene asked for), then wherever the player goes.
+int RunScenesInWindow(const GameOptions& options) {
+    Engine::World world;
+    Game::Scenes::RegisterGameScenes(world);
+    std::string first = options.scene.empty() ? Define::SceneName::HOME : options.scene;
+    if (!world.HasScene(first)) {
+        std::fprintf(stderr, "veldane: no scene '%s' (HomeScene, LevelScene, GameScene)\n", first.c_str());
+        return 2;
+    }
+    if (options.level > 0) {
+        // The manager comes first, so the level scene finds the level it is asked to open.
+        world.CreateObject("Boot").AddComponent<Game::Common::Loader>();
+        if (auto* manager = Game::Common::PuzzleMatchManager::instance) manager->lastSelectedLevel = ChooseLevel(options.level);
+        if (options.scene.empty()) first = Define::SceneName::GAME;
+    }
+    world.LoadScene(first);
+    Engine::Sdl::WindowOptions window;
+    window.screenshotPath = options.screenshotPath;
+    window.frames = options.frames;
+    window.view = [](Engine::World&) {
+        Engine::RenderView view;
+        if (const Engine::Camera* camera = Engine::Camera::main()) {
+            view.center = camera->transform().position();
+            view.orthographicSize = camera->orthographicSize;
+        }
+        return view;
+    };
+    const int status = Engine::Sdl::RunWindow(world, window);
+    ProtectedSettingsStore::Save();
+    return status;
+}
+#endif
+
+}  // namespace
+
+std::string GeneratedSoundsDir() { return ExecutableDir() + "/generated/Sounds"; }
+
+int RunGame(const GameOptions& options) {
+    // Routine notes (vibration pulses and the like) go to the log only when asked for.
+    if (!std::getenv("VELDANE_VERBOSE")) Logging::DebugLog::SetMinimumLevel(Logging::LogLevel::Warning);
+    const std::string dataDir = options.dataDir.empty() ? Engine::SettingsStore::DefaultDataDir() : options.dataDir;
+    std::unique_ptr<Engine::SettingsStore> store = Engine::SettingsStore::Open(dataDir);
+    ProtectedSettingsStore::ConfigureFromEnvironment();
+    ProtectedSettingsStore::Attach(store.get());
+    Engine::AudioSystem::Current().AddSoundFolder(GeneratedSoundsDir());
+
+#ifdef VELDANE_HAVE_SDL
+    if (!options.headless) {
+        const int status = options.demoSwaps > 0 ? RunBoardDemoInWindow(options) : RunScenesInWindow(options);
+        if (status == 0 || !options.screenshotPath.empty() || status == 2) {
+            ProtectedSettingsStore::Attach(nullptr);
+            return status;
+        }
+        std::fputs("veldane: no window could be opened; playing headless instead\n", stderr);
+    }
+#endif
+
+    Game::Common::BoardRunOptions run;
+    run.levelNumber = ChooseLevel(options.level);
+    run.seed = ChooseSeed(options.seed);
+    const int status = PlayBotDemo(run);
+    ProtectedSettingsStore::Save();
+    ProtectedSettingsStore::Attach(nullptr);
+    return status;
+}
+
+}  // namespace Veldane::App
