@@ -30,6 +30,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 const Clock::time_point gProgramStart = Clock::now();
+constexpr int kUploadsPerFrame = 4;  // textures made from preloaded sprites each frame
 
 double MsSince(Clock::time_point from) {
     return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
@@ -93,14 +94,16 @@ RendererPtr CreateRenderer(SDL_Window* window, const WindowOptions& options) {
     return RendererPtr(SDL_CreateRenderer(window, index, SDL_RENDERER_SOFTWARE | vsync));
 }
 
-// 720 x 1280 points unless asked otherwise; shrunk to 90% of a display that is too small.
+// 720 x 1280 points unless asked otherwise; shrunk, keeping the shape, to fit a display that is
+// too small once the title bar has its room.
 void ChooseWindowSize(const WindowOptions& options, int& w, int& h) {
     w = options.width > 0 ? options.width : static_cast<int>(kCanvasSize.x);
     h = options.height > 0 ? options.height : static_cast<int>(kCanvasSize.y);
     if (options.width > 0 || options.height > 0 || !options.screenshotPath.empty()) return;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return;
-    const float fit = std::min(0.9f * usable.w / w, 0.9f * usable.h / h);
+    constexpr int kDecorations = 64;
+    const float fit = std::min(static_cast<float>(usable.w) / w, static_cast<float>(usable.h - kDecorations) / h);
     if (fit < 1.0f) {
         w = std::max(180, static_cast<int>(w * fit));
         h = std::max(320, static_cast<int>(h * fit));
@@ -252,12 +255,14 @@ int RunWindow(World& world, const WindowOptions& options) {
     const std::string fontDir = options.fontDir.empty() ? VELDANE_FONT_DIR : options.fontDir;
     SdlRenderer drawer(renderer.get(), catalogue, fontDir, options.background, options.textCacheCapacity);
     SetIcon(window.get(), drawer.sprites(), options.iconSprite);
-    if (options.preloadSprites) {
+    const int threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    const auto windowScale = [&] {
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(renderer.get(), &ow, &oh);
-        const int threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
-        drawer.sprites().Preload(ComputeLetterbox({float(ow), float(oh)}, kCanvasSize).scale, threads);
-    }
+        return ComputeLetterbox({float(ow), float(oh)}, kCanvasSize).scale;
+    };
+    if (options.preloadSprites == WindowOptions::Preload::BeforeFirstFrame)
+        drawer.sprites().Preload(windowScale(), threads);
     stats.setupMs = MsSince(runStart);
 
     // Offscreen, nothing ever waits for a finished frame and the GL driver queues them without
@@ -290,6 +295,7 @@ int RunWindow(World& world, const WindowOptions& options) {
         last = frameStart;
         if (options.onFrame) options.onFrame(world);
         world.Step(step);
+        if (drawer.sprites().preloading()) drawer.sprites().PumpPreload(kUploadsPerFrame);
         CollectFrame(world, list);
         drawer.Draw(list, options.view ? options.view(world) : RenderView{});
         ++stats.frames;
@@ -313,6 +319,11 @@ int RunWindow(World& world, const WindowOptions& options) {
             stats.runToFirstFrameMs = MsSince(runStart);
             stats.startToFirstFrameMs = MsSince(gProgramStart);
             first = false;
+            // The rest of the set is rasterised behind the game, so later sprites appear without
+            // a stall and the first frame waits only for its own.
+            const bool more = frames == 0 || stats.frames < frames;
+            if (more && options.preloadSprites == WindowOptions::Preload::AfterFirstFrame)
+                drawer.sprites().StartPreload(windowScale(), std::max(1, threads - 1));
         }
         stats.lastFrameItems = list.size();
     }
@@ -332,7 +343,9 @@ int RunWindow(World& world, const WindowOptions& options) {
     }
     stats.residentKb = ResidentKilobytes();
     stats.peakResidentKb = PeakResidentKilobytes();
-    if (options.printStats) Logging::DebugLog::Info(FormatStats(stats));
+    const char* statsWanted = SDL_getenv("VELDANE_WINDOW_STATS");
+    if (options.printStats || (statsWanted && *statsWanted && *statsWanted != '0'))
+        Logging::DebugLog::Info(FormatStats(stats));
     if (options.stats) *options.stats = stats;
     return result;
 }

@@ -54,11 +54,14 @@ struct WindowOptions {
     std::string fontDir;                       // folder with DejaVuSans.ttf; the system's if empty
     Color background = Color::Hex(0x0B2A3F);
     size_t textCacheCapacity = 256;  // distinct strings kept as textures
-    bool preloadSprites = true;      // rasterise the whole set (on several threads) before the first frame
+    // When the whole sprite set is rasterised (on several threads); what a frame draws is always
+    // rasterised when first drawn.
+    enum class Preload { None, BeforeFirstFrame, AfterFirstFrame };
+    Preload preloadSprites = Preload::AfterFirstFrame;
     std::function<void(World&)> onFrame;     // before every Step, after the frame's input was queued
     std::function<RenderView(World&)> view;  // the world camera's view; a default view if empty
     WindowStats* stats = nullptr;            // receives the measurements, when set
-    bool printStats = false;                 // also writes them to the debug log
+    bool printStats = false;                 // also writes them to the debug log (so does VELDANE_WINDOW_STATS=1)
 };
 
 // Opens the portrait window and runs `world` in it: each frame translates window events into
