@@ -99,7 +99,9 @@ const SpriteTextures::Texture* SpriteTextures::Upload(const SpriteInfo& sprite, 
     return &cache.Insert(KeyOf(sprite, level), Texture{std::move(texture), &sprite, surface->w, surface->h});
 }
 
-SpriteTextures::~SpriteTextures() { StopPreload(); }
+SpriteTextures::~SpriteTextures() {
+    StopPreload();
+}
 
 const SpriteTextures::Texture* SpriteTextures::Get(const SpriteInfo& sprite, float scale) {
     if (failed.count(&sprite)) return nullptr;
@@ -170,7 +172,8 @@ int SpriteTextures::PumpPreload(int maxUploads) {
         }
         job->uploaded = true;
         pendingBySprite.erase(job->sprite);
-        if (!Cached(*job->sprite, job->level)) uploaded += Upload(*job->sprite, job->level, std::move(job->surface)) ? 1 : 0;
+        if (!Cached(*job->sprite, job->level))
+            uploaded += Upload(*job->sprite, job->level, std::move(job->surface)) ? 1 : 0;
     }
     if (allDone && !jobs.empty()) {
         for (std::thread& t : workers) t.join();

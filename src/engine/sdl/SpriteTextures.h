@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,9 +71,9 @@ private:
         const SpriteInfo* sprite = nullptr;
         const std::string* svg = nullptr;
         int level = 0, w = 0, h = 0;
-        SurfacePtr surface;             // written by a worker before `done`
+        SurfacePtr surface;  // written by a worker before `done`
         std::atomic<bool> done{false};
-        bool uploaded = false;          // render thread only
+        bool uploaded = false;  // render thread only
     };
 
     SDL_Renderer* renderer;

@@ -103,7 +103,8 @@ void ChooseWindowSize(const WindowOptions& options, int& w, int& h) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return;
     constexpr int kDecorations = 64;
-    const float fit = std::min(static_cast<float>(usable.w) / w, static_cast<float>(usable.h - kDecorations) / h);
+    const float fit =
+        std::min(static_cast<float>(usable.w) / w, static_cast<float>(usable.h - kDecorations) / h);
     if (fit < 1.0f) {
         w = std::max(180, static_cast<int>(w * fit));
         h = std::max(320, static_cast<int>(h * fit));
