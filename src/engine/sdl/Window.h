@@ -32,6 +32,10 @@ struct WindowStats {
     double frameCpuMeanMs = 0;  // input, Step, collecting and drawing, before presenting
     double frameCpuP99Ms = 0;
     double frameCpuMaxMs = 0;
+    int64_t steadyFrames = 0;  // frames that neither rasterised nor uploaded a sprite, nor the first
+    double steadyCpuMeanMs = 0;
+    double steadyCpuP99Ms = 0;
+    double steadyCpuMaxMs = 0;
     double presentMeanMs = 0;    // presenting (the driver's share, and the wait for vsync)
     double frameWallMeanMs = 0;  // a whole frame
     size_t lastFrameItems = 0;
@@ -47,9 +51,9 @@ struct WindowOptions {
     int64_t frames = 0;          // frames to run before returning 0; 0 runs until the window closes
     float fixedStep = 0.0f;      // seconds a frame; 0 measures real time, capped at Time::kMaxStep
     bool vsync = true;
-    int maxFramesPerSecond = 240;     // when vsync does not hold the loop back; not for counted runs
-    std::string renderer;             // "opengl", "software", or "" for opengl falling back to software
-    std::string iconSprite = "Icon";  // rasterised for the window icon; the first jewel if absent
+    int maxFramesPerSecond = 240;  // when vsync does not hold the loop back; not for counted runs
+    std::string renderer;  // "opengl", "software", or "": SDL_RENDER_DRIVER, else opengl, else software
+    std::string iconSprite = "Icon";           // rasterised for the window icon; the first jewel if absent
     const SpriteCatalogue* sprites = nullptr;  // the sprite set; SpriteCatalogue::Current() if null
     std::string fontDir;                       // folder with DejaVuSans.ttf; the system's if empty
     Color background = Color::Hex(0x0B2A3F);
