@@ -78,53 +78,52 @@ void SimBot::FindCandidates(GameBoard& board) {
     }
 }
 
+void SimBot::ReadGoals(const GameBoard& board) {
+    for (bool& b : wantsElement) b = false;
+    for (bool& b : wantsForward) b = false;
+    for (bool& b : wantsBlock) b = false;
+    wantsGoldBar = wantsCollectable = false;
+    for (const auto& g : board.level.goals) {
+        if (auto* e = dynamic_cast<const CollectElementGoal*>(g.get()))
+            wantsElement[static_cast<int>(ElementFamily(e->elementType)) & 7] = true;
+        else if (auto* f = dynamic_cast<const CollectForwardElementGoal*>(g.get()))
+            wantsForward[static_cast<int>(ForwardFamily(f->fwdElementType)) & 7] = true;
+        else if (auto* b = dynamic_cast<const CollectSpecialBlockGoal*>(g.get()))
+            wantsBlock[static_cast<int>(BlockFamily(b->specialBlockType)) & 15] = true;
+        else if (dynamic_cast<const CollectGoldBarGoal*>(g.get()))
+            wantsGoldBar = true;
+        else if (dynamic_cast<const CollectCollectableGoal*>(g.get()))
+            wantsCollectable = true;
+    }
+}
+
 int SimBot::GoalHits(const GameBoard& board, const Match& m) const {
     const Level& level = board.level;
     int hits = 0;
-    auto wants = [&](auto pred) {
-        for (const auto& g : level.goals)
-            if (g && pred(*g)) return true;
-        return false;
-    };
     for (int cell : m.cells) {
         const int x = cell % level.width, y = cell / level.width;
         const LevelTile* record = level.tiles[static_cast<size_t>(cell)].get();
         if (record && record->elementType != ElementType::None) {
-            const ElementType e = ElementFamily(record->elementType);
-            if (wants([&](const Goal& g) {
-                    auto* eg = dynamic_cast<const CollectElementGoal*>(&g);
-                    return eg && ElementFamily(eg->elementType) == e;
-                }))
-                ++hits;
-            if (record->goldBarType != GoldBarType::None &&
-                wants([](const Goal& g) { return dynamic_cast<const CollectGoldBarGoal*>(&g) != nullptr; }))
-                ++hits;
+            if (wantsElement[static_cast<int>(ElementFamily(record->elementType)) & 7]) ++hits;
+            if (record->goldBarType != GoldBarType::None && wantsGoldBar) ++hits;
         }
-        if (record && record->fwdElementType != ForwardElementType::None) {
-            const ForwardElementType f = ForwardFamily(record->fwdElementType);
-            if (wants([&](const Goal& g) {
-                    auto* fg = dynamic_cast<const CollectForwardElementGoal*>(&g);
-                    return fg && ForwardFamily(fg->fwdElementType) == f;
-                }))
-                ++hits;
-        }
+        if (record && record->fwdElementType != ForwardElementType::None &&
+            wantsForward[static_cast<int>(ForwardFamily(record->fwdElementType)) & 7])
+            ++hits;
         static constexpr int kNeighbours[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
         for (const auto& d : kNeighbours) {
-            auto* block = dynamic_cast<const SpecialBlock*>(board.GetNewTile(x + d[0], y + d[1]));
-            if (!block) continue;
-            const SpecialBlockType b = BlockFamily(block->type);
-            if (wants([&](const Goal& g) {
-                    auto* bg = dynamic_cast<const CollectSpecialBlockGoal*>(&g);
-                    return bg && BlockFamily(bg->specialBlockType) == b;
-                }))
-                ++hits;
+            const Tile* t = board.GetNewTile(x + d[0], y + d[1]);
+            if (!t || t->tileType != TileType::SpecialBlock) continue;
+            if (wantsBlock[static_cast<int>(BlockFamily(static_cast<const SpecialBlock*>(t)->type)) & 15]) ++hits;
         }
         // Clearing under an anchor brings it down.
-        for (int above = y - 1; above >= 0; --above) {
-            const Tile* t = board.GetNewTile(x, above);
-            if (t && t->tileType == TileType::Collectable) {
-                ++hits;
-                break;
+        if (wantsCollectable) {
+            for (int above = y - 1; above >= 0; --above) {
+                const Tile* t = board.GetNewTile(x, above);
+                if (t && t->tileType == TileType::Collectable) {
+                    ++hits;
+                    break;
+                }
             }
         }
     }
@@ -168,6 +167,7 @@ long long SimBot::Rank(GameBoard& board, const Candidate& c) {
 bool SimBot::Choose(GameBoard& board, SimSwap& out) {
     FindCandidates(board);
     if (candidates.empty()) return false;
+    ReadGoals(board);
     if (botKind == SimBotKind::Random) {
         out = candidates[static_cast<size_t>(rng.Range(static_cast<int>(candidates.size())))].swap;
         return true;

@@ -43,6 +43,14 @@ private:
     void FindCandidates(GameBoard& board);
     long long Rank(GameBoard& board, const Candidate& c);
     int GoalHits(const GameBoard& board, const Match& m) const;
+    void ReadGoals(const GameBoard& board);
+
+    // What the level's goals ask for, by member value of each family's first member.
+    bool wantsElement[8] = {};
+    bool wantsForward[8] = {};
+    bool wantsBlock[16] = {};
+    bool wantsGoldBar = false;
+    bool wantsCollectable = false;
 
     SimBotKind botKind;
     Engine::Random rng;

@@ -129,6 +129,11 @@ bool ParseSimArguments(const std::vector<std::string>& args, SimArguments& out, 
             return false;
         }
         const std::string& value = args[++i];
+        // An empty path would quietly mean "none": no dump, no profile folder, or the numbered level.
+        if (value.empty()) {
+            error = flag + " needs a value, not an empty argument";
+            return false;
+        }
         if (flag == "--level") {
             long long n = 0;
             if (!ParseInt(value, 1, 1000000, n)) {
