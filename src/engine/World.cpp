@@ -47,8 +47,16 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 void World::OnComponentAdded(Component& component) {
     component.order = nextComponentOrder++;
     if (dynamic_cast<Drawable*>(&component)) drawables.push_back(&component);
-    ApplyComponentState(component);
     if (component.receivesUpdates) behaviours.push_back(&component);
+    // Awake may destroy its own object (a second copy of a single-instance service); outside a
+    // frame that waits until the callbacks have returned, as it would inside one.
+    const bool outsideFrame = !inFrame();
+    if (outsideFrame) ++phaseDepth;
+    ApplyComponentState(component);
+    if (outsideFrame) {
+        --phaseDepth;
+        ApplyDeferred();
+    }
 }
 
 void World::RequestActive(GameObject& object) {

@@ -280,6 +280,9 @@ TEST(WindowSpriteSet, EveryGameSpriteRasterisesAtTheWindowScale) {
     options.sprites = &catalogue;
     options.preloadSprites = Sdl::WindowOptions::Preload::BeforeFirstFrame;
     options.stats = &stats;
+#if defined(__SANITIZE_ADDRESS__)
+    options.renderer = "software";  // the GL driver's own leaks, as above
+#endif
     ASSERT_EQ(Sdl::RunWindow(world, options), 0);
     EXPECT_EQ(stats.spritesRasterised, static_cast<int>(catalogue.sprites().size()));
     ::testing::Test::RecordProperty("rasterMs", std::to_string(stats.spriteRasterMs));
