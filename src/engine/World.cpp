@@ -47,8 +47,10 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 void World::OnComponentAdded(Component& component) {
     component.order = nextComponentOrder++;
     if (dynamic_cast<Drawable*>(&component)) drawables.push_back(&component);
-    ApplyComponentState(component);
     if (component.receivesUpdates) behaviours.push_back(&component);
+    // Awake may destroy its own object (a second copy of a single-instance service): that waits
+    // for the next flush, so the component handed back by AddComponent is still alive.
+    ApplyComponentState(component);
 }
 
 void World::RequestActive(GameObject& object) {
