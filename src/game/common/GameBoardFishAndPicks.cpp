@@ -33,8 +33,11 @@ Engine::Routine GameBoard::CorFishProcess(Tile* tile, Engine::Vec2 pos, int fish
         for (int i = 0; i < CellCount(); ++i) {
             const Tile* t = newTiles[static_cast<size_t>(i)];
             if (i == own || !t || dynamic_cast<const FishBomb*>(t)) continue;
-            if (auto* b = dynamic_cast<const SpecialBlock*>(t); b && b->type == SpecialBlockType::Unbreakable) continue;
-            if (std::find(fishTargetIndexList.begin(), fishTargetIndexList.end(), i) != fishTargetIndexList.end()) continue;
+            if (auto* b = dynamic_cast<const SpecialBlock*>(t); b && b->type == SpecialBlockType::Unbreakable)
+                continue;
+            if (std::find(fishTargetIndexList.begin(), fishTargetIndexList.end(), i) !=
+                fishTargetIndexList.end())
+                continue;
             ++count;
         }
         if (count == 0) return -1;
@@ -42,8 +45,11 @@ Engine::Routine GameBoard::CorFishProcess(Tile* tile, Engine::Vec2 pos, int fish
         for (int i = 0; i < CellCount(); ++i) {
             const Tile* t = newTiles[static_cast<size_t>(i)];
             if (i == own || !t || dynamic_cast<const FishBomb*>(t)) continue;
-            if (auto* b = dynamic_cast<const SpecialBlock*>(t); b && b->type == SpecialBlockType::Unbreakable) continue;
-            if (std::find(fishTargetIndexList.begin(), fishTargetIndexList.end(), i) != fishTargetIndexList.end()) continue;
+            if (auto* b = dynamic_cast<const SpecialBlock*>(t); b && b->type == SpecialBlockType::Unbreakable)
+                continue;
+            if (std::find(fishTargetIndexList.begin(), fishTargetIndexList.end(), i) !=
+                fishTargetIndexList.end())
+                continue;
             if (pick-- == 0) return i;
         }
         return -1;
@@ -62,13 +68,19 @@ Engine::Routine GameBoard::CorFishProcess(Tile* tile, Engine::Vec2 pos, int fish
         const int x = target % level.width, y = target / level.width;
         Tile* struck = newTiles[static_cast<size_t>(target)];
         switch (fishKind) {
-            case FISH_VERTICAL: ExplodeSpecialAffectNoneTile(SpecialJewelKind::Vertical, x, y); break;
-            case FISH_HORIZONTAL: ExplodeSpecialAffectNoneTile(SpecialJewelKind::Horizontal, x, y); break;
+            case FISH_VERTICAL:
+                ExplodeSpecialAffectNoneTile(SpecialJewelKind::Vertical, x, y);
+                break;
+            case FISH_HORIZONTAL:
+                ExplodeSpecialAffectNoneTile(SpecialJewelKind::Horizontal, x, y);
+                break;
             case FISH_CROSSLINE:
                 ExplodeSpecialAffectNoneTile(SpecialJewelKind::Vertical, x, y);
                 ExplodeSpecialAffectNoneTile(SpecialJewelKind::Horizontal, x, y);
                 break;
-            case FISH_CRASH: ExplodeSpecialAffectNoneTile(SpecialJewelKind::Crash, x, y); break;
+            case FISH_CRASH:
+                ExplodeSpecialAffectNoneTile(SpecialJewelKind::Crash, x, y);
+                break;
             default:
                 if (struck && struck->IsActiveSelf()) ExplodeTile(struck, true, hasHoney, false, false);
                 ShakeTiles();
@@ -117,8 +129,8 @@ void GameBoard::PickElementMission(ElementType elementType, int tileIndex) {
 }
 
 void GameBoard::PickForwardElementMission(ForwardElementType fwdElementType, int tileIndex) {
-    PickItem(*this, fwdElementType, &CollectForwardElementGoal::fwdElementType, gameState.preCollectedFwdElements,
-             gameState.collectedFwdElements, tileIndex);
+    PickItem(*this, fwdElementType, &CollectForwardElementGoal::fwdElementType,
+             gameState.preCollectedFwdElements, gameState.collectedFwdElements, tileIndex);
 }
 
 void GameBoard::PickSpecialBlockMission(SpecialBlockType specialBlockType, int tileIndex) {
@@ -127,8 +139,8 @@ void GameBoard::PickSpecialBlockMission(SpecialBlockType specialBlockType, int t
 }
 
 void GameBoard::PickCollectableMission(CollectableType collectableType, int tileIndex) {
-    PickItem(*this, collectableType, &CollectCollectableGoal::collectableType, gameState.preCollectedCollectables,
-             gameState.collectedCollectables, tileIndex);
+    PickItem(*this, collectableType, &CollectCollectableGoal::collectableType,
+             gameState.preCollectedCollectables, gameState.collectedCollectables, tileIndex);
 }
 
 }  // namespace Veldane::Game::Common

@@ -40,9 +40,9 @@ SimPlayResult RunSimPlay(const SimPlayOptions& options, std::ostream* traceOut, 
         const bool onBoard = board.CerifyTileIndex(s.x1, s.y1) && board.CerifyTileIndex(s.x2, s.y2);
         if (!onBoard) {
             result.exitCode = 2;
-            result.error = "--swap " + std::to_string(s.x1) + "," + std::to_string(s.y1) + "," + std::to_string(s.x2) +
-                           "," + std::to_string(s.y2) + " leaves the " + std::to_string(board.Width()) + " x " +
-                           std::to_string(board.Height()) + " board";
+            result.error = "--swap " + std::to_string(s.x1) + "," + std::to_string(s.y1) + "," +
+                           std::to_string(s.x2) + "," + std::to_string(s.y2) + " leaves the " +
+                           std::to_string(board.Width()) + " x " + std::to_string(board.Height()) + " board";
             return result;
         }
     }
@@ -89,12 +89,13 @@ SimPlayResult RunSimPlay(const SimPlayOptions& options, std::ostream* traceOut, 
     result.frames = runner.frameCount();
     if (!settled) {
         result.exitCode = 1;
-        result.error = "the board did not settle within " + std::to_string(options.run.maxSettleFrames) +
-                       " frames (waves " + std::to_string(board.explodedSpecialJewelCount) + ", colour bombs " +
-                       std::to_string(board.runningColorbombCount) + ", fish " + std::to_string(board.fishMoveCount) +
-                       ", falling " + std::to_string(board.tileDropTweenMoveCount) + ", gravity runs " +
-                       std::to_string(board.gravityIndex) + (board.waitGravity ? ", gravity asked" : "") +
-                       (board.currentlySwapping ? ", swapping" : "") + (board.inputLocked ? ", input locked" : "") + ")";
+        result.error =
+            "the board did not settle within " + std::to_string(options.run.maxSettleFrames) +
+            " frames (waves " + std::to_string(board.explodedSpecialJewelCount) + ", colour bombs " +
+            std::to_string(board.runningColorbombCount) + ", fish " + std::to_string(board.fishMoveCount) +
+            ", falling " + std::to_string(board.tileDropTweenMoveCount) + ", gravity runs " +
+            std::to_string(board.gravityIndex) + (board.waitGravity ? ", gravity asked" : "") +
+            (board.currentlySwapping ? ", swapping" : "") + (board.inputLocked ? ", input locked" : "") + ")";
     }
     if (trace) trace->OnResult(result.state, result.movesUsed, result.score, result.stars);
     if (wantDump) result.dump = runner.DumpJson(result.state.c_str(), result.stars);
