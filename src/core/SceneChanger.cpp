@@ -40,10 +40,10 @@ Engine::GameObject& SceneChanger::Build(Engine::World& w, Engine::GameObject* pa
     // Transparent, but it takes every press: nothing under a running transition can be pressed.
     UiKit::AddImage(root, "", Engine::Color::Hex(0x000000, 0.0f));
     Engine::GameObject& fill = UiKit::MakeRect(w, root, "WaveFill", {0, 0}, {1, 0}, {0, 0}, {0, 0}, {0.5f, 0});
-    UiKit::AddImage(fill, "", UiKit::SEA).raycastTarget = false;
+    UiKit::AddImage(fill, "", Engine::Color::Hex(0x1670A8)).raycastTarget = false;  // the crest's own foot
     Engine::GameObject& crest = UiKit::MakeRect(w, root, "WaveCrest", {0, 0}, {1, 0}, {0, 0}, {0, kCrestHeight},
                                                 {0.5f, 0});
-    UiKit::AddImage(crest, "fx_wave", UiKit::SEA).raycastTarget = false;
+    UiKit::AddImage(crest, "fx_wave").raycastTarget = false;
     Engine::GameObject& logo = UiKit::MakeCentered(w, root, "Logo", {0, 60}, {520, 200});
     auto& group = logo.AddComponent<Engine::CanvasGroup>();
     group.blocksRaycasts = false;
