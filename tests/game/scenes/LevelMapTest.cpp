@@ -223,9 +223,11 @@ TEST_F(LevelMap, AVideoInTheGiftPopupGivesOneMoreOfTheSameBooster) {
     RunSeconds(1.0f);
     Tap(*world->Find("AdsButton"));
     EXPECT_FALSE(gift->isCanBack) << "no back key while the video plays";
+    const Engine::ComponentRef<Game::Popups::DailyGiftPopup> popup(gift);
     RunSeconds(4.0f);  // the house video plays to its end
     EXPECT_EQ(ProtectedSettingsStore::GetInt(key), 2);
-    EXPECT_TRUE(gift->isClose);
+    EXPECT_FALSE(popup) << "the popup closed itself and is gone";
+    EXPECT_TRUE(OpenPopupKeys().empty());
 }
 
 TEST_F(LevelMap, TheRatingRequestWaitsForAReturnFromAGameWithoutAGift) {
