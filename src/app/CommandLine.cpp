@@ -10,7 +10,9 @@
 #include "app/CheckLevelCommand.h"
 #include "app/GameApp.h"
 #include "app/SimCommand.h"
+#include "core/FileUtils.h"
 #include "define/Version.h"
+#include "game/common/Level.h"
 
 namespace Veldane::App {
 namespace {
@@ -58,8 +60,10 @@ int RunCommandLine(int argc, char** argv) {
     GameOptions game;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        // The flag's value; a missing or empty one, or the next flag in its place, is refused.
         auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
+            const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+            if (!next || !*next || std::strncmp(next, "--", 2) == 0) {
                 std::fprintf(stderr, "veldane: %s needs %s\n%s", arg.c_str(), what, kUsage);
                 return nullptr;
             }
@@ -68,7 +72,7 @@ int RunCommandLine(int argc, char** argv) {
         long long number = 0;
         if (arg == "--data-dir") {
             const char* v = value("a folder");
-            if (!v || !*v) return 2;
+            if (!v) return 2;
             game.dataDir = v;
             continue;
         }
@@ -84,7 +88,7 @@ int RunCommandLine(int argc, char** argv) {
         }
         if (arg == "--screenshot") {
             const char* v = value("a file name");
-            if (!v || !*v) return 2;
+            if (!v) return 2;
             game.screenshotPath = v;
             continue;
         }
@@ -113,6 +117,11 @@ int RunCommandLine(int argc, char** argv) {
         return 2;
     }
     if (!game.screenshotPath.empty() && game.frames == 0) game.frames = 1;
+    if (game.level > 0 && !Core::FileUtils::FileExists(Game::Common::LevelPath(game.level))) {
+        std::fprintf(stderr, "veldane: there is no level %d (no resource '%s')\n", game.level,
+                     Game::Common::LevelPath(game.level).c_str());
+        return 2;
+    }
     return RunGame(game);
 }
 

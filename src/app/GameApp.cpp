@@ -16,6 +16,7 @@
 #include "game/common/BoardRunner.h"
 #include "game/common/GameBoard.h"
 #include "game/common/Level.h"
+#include "game/common/SimPlay.h"
 #include "game/common/Loader.h"
 #include "game/common/PuzzleMatchManager.h"
 #include "game/scenes/GameScenes.h"
@@ -48,6 +49,28 @@ int ChooseLevel(int asked) {
 uint64_t ChooseSeed(uint64_t asked) {
     if (asked) return asked;
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;
+}
+
+// The headless demo: the greedy bot plays the player's level and the two after it.
+int PlayBotDemo(const Game::Common::BoardRunOptions& first) {
+    int status = 0;
+    for (int level = first.levelNumber; level < first.levelNumber + 3; ++level) {
+        if (!Core::FileUtils::FileExists(Game::Common::LevelPath(level))) break;
+        Game::Common::SimPlayOptions play;
+        play.run = first;
+        play.run.levelNumber = level;
+        play.bot = Game::Common::SimBotKind::Greedy;
+        const Game::Common::SimPlayResult result = Game::Common::RunSimPlay(play, nullptr, false);
+        if (result.exitCode != 0) {
+            std::fprintf(stderr, "veldane: level %d: %s\n", level, result.error.c_str());
+            status = 1;
+            continue;
+        }
+        std::printf("level %2d: %s with %d stars, score %d, %d moves used, %d left (%.1f s of play)\n", level,
+                    result.state.c_str(), result.stars, result.score, result.movesUsed, result.movesLeft,
+                    static_cast<double>(result.frames) * first.dt);
+    }
+    return status;
 }
 
 #ifdef VELDANE_HAVE_SDL
@@ -109,24 +132,7 @@ int RunGame(const GameOptions& options) {
     Game::Common::BoardRunOptions run;
     run.levelNumber = ChooseLevel(options.level);
     run.seed = ChooseSeed(options.seed);
-    Game::Common::BoardRunner runner(run);
-    std::string error;
-    if (!runner.Load(error)) {
-        std::fprintf(stderr, "veldane: cannot open level %d: %s\n", run.levelNumber, error.c_str());
-        ProtectedSettingsStore::Attach(nullptr);
-        return 1;
-    }
-
-    int status = 0;
-    {
-        const bool settled = runner.RunUntilSettled();
-        const auto& board = runner.board();
-        std::printf("level %d (%dx%d), %d moves, seed %llu: board %s after %lld frames\n", run.levelNumber,
-                    board.level.width, board.level.height, board.currentLimit,
-                    static_cast<unsigned long long>(run.seed), settled ? "settled" : "still moving",
-                    static_cast<long long>(runner.frameCount()));
-        status = settled ? 0 : 1;
-    }
+    const int status = PlayBotDemo(run);
     ProtectedSettingsStore::Save();
     ProtectedSettingsStore::Attach(nullptr);
     return status;
