@@ -81,6 +81,13 @@ void GameScene::FitWorldToBoard() {
     }
 }
 
+void GameScene::Update() {
+    BaseScene::Update();
+    // Presses the UI took (the bar, a popup) never reach the board.
+    if (board && levelLoaded && canPopup() && !isSceneChanging() && !world().input().pointerConsumed())
+        board->HandleInput();
+}
+
 void GameScene::LateUpdate() { FitWorldToBoard(); }
 
 void GameScene::BuildScene(Engine::World& world) {

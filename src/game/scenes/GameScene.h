@@ -35,6 +35,7 @@ public:
     void OnHomeButtonPressed();
 
     void Start() override;
+    void Update() override;
     void LateUpdate() override;
 
     // Builds the level scene into `world` and loads the selected level onto the board.
