@@ -44,7 +44,8 @@ protected:
     }
     int Opened(const std::string& url) const {
         int n = 0;
-        for (const auto& call : device.Calls()) n += call.kind == RecordingDevice::Kind::OpenUrl && call.text == url;
+        for (const auto& call : device.Calls())
+            n += call.kind == RecordingDevice::Kind::OpenUrl && call.text == url;
         return n;
     }
 
@@ -118,6 +119,7 @@ TEST_F(MapPopups, TheVideoCoinButtonPaysThenCoolsDown) {
     // The coin bar follows, thousands grouped.
     const int coins = manager().coinsSystem->Coins();
     std::string grouped = std::to_string(coins);
-    for (int i = static_cast<int>(grouped.size()) - 3; i > 0; i -= 3) grouped.insert(static_cast<size_t>(i), ",");
+    for (int i = static_cast<int>(grouped.size()) - 3; i > 0; i -= 3)
+        grouped.insert(static_cast<size_t>(i), ",");
     EXPECT_EQ(map->coinCountText->text, grouped);
 }

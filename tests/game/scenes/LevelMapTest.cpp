@@ -67,8 +67,8 @@ TEST_F(LevelMap, UnlocksExactlyTheLevelsUpToTheNextLevel) {
         int current;    // the level shown as the one to play, 0 for none
         const char* playText;
     };
-    const Case cases[] = {{0, 1, "Level 1"}, {1, 1, "Level 1"}, {5, 5, "Level 5"}, {20, 20, "Level 20"},
-                          {21, 0, "Level 20"}};
+    const Case cases[] = {
+        {0, 1, "Level 1"}, {1, 1, "Level 1"}, {5, 5, "Level 5"}, {20, 20, "Level 20"}, {21, 0, "Level 20"}};
     for (const Case& c : cases) {
         world.reset();
         ProtectedSettingsStore::DeleteAll();
@@ -78,7 +78,8 @@ TEST_F(LevelMap, UnlocksExactlyTheLevelsUpToTheNextLevel) {
         if (c.nextLevel) ProtectedSettingsStore::SetInt("next_level", c.nextLevel);
         LevelScene& map = OpenMap();
         const auto buttons = Buttons();
-        ASSERT_EQ(static_cast<int>(buttons.size()), kShippedLevels) << "every level of a short map is laid out";
+        ASSERT_EQ(static_cast<int>(buttons.size()), kShippedLevels)
+            << "every level of a short map is laid out";
         const int next = std::max(1, c.nextLevel);
         for (const auto& [level, button] : buttons) {
             const LevelButton::Look want = level < next    ? LevelButton::Look::Played
@@ -96,7 +97,8 @@ TEST_F(LevelMap, PlayedLevelsShowTheirBestStars) {
     GiftAlreadyTakenToday();
     ProtectedSettingsStore::SetInt("next_level", 6);
     const int stored[] = {1, 2, 3, 0, 7};
-    for (int i = 0; i < 5; ++i) ProtectedSettingsStore::SetInt("level_stars_" + std::to_string(i + 1), stored[i]);
+    for (int i = 0; i < 5; ++i)
+        ProtectedSettingsStore::SetInt("level_stars_" + std::to_string(i + 1), stored[i]);
     OpenMap();
     const auto buttons = Buttons();
     const int shown[] = {1, 2, 3, 3, 3};  // anything but 1 or 2 counts as a full clear
@@ -182,7 +184,8 @@ TEST_F(LevelMap, TheDailyGiftIsDueOnceTheSameTimeHasPassedOnALaterDay) {
         {"the clock set back a year", true, 3151030, 2024, 3201030, 2023, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LevelScene::IsGiftDue(c.hasGift, c.giftStamp, c.giftYear, c.stamp, c.year), c.due) << c.what;
+        EXPECT_EQ(LevelScene::IsGiftDue(c.hasGift, c.giftStamp, c.giftYear, c.stamp, c.year), c.due)
+            << c.what;
     EXPECT_EQ(LevelScene::GiftStamp({2024, 3, 15, 10, 30, 0, 75}), 3151030);
     EXPECT_EQ(LevelScene::GiftStamp({2024, 12, 31, 23, 59, 0, 366}), 12312359);
 }
@@ -194,7 +197,8 @@ TEST_F(LevelMap, TheFirstVisitHandsOutTheGiftAndTheNextDayAnother) {
     auto* gift = map.TopPopup()->gameObject().GetComponent<Game::Popups::DailyGiftPopup>();
     const int kind = static_cast<int>(gift->boosterType);
     EXPECT_TRUE(kind == 0 || kind == 1 || kind == 3) << kind;
-    EXPECT_EQ(gift->boosterIconImage->sprite, Game::Popups::DailyGiftPopup::BoosterSpriteName(gift->boosterType));
+    EXPECT_EQ(gift->boosterIconImage->sprite,
+              Game::Popups::DailyGiftPopup::BoosterSpriteName(gift->boosterType));
     EXPECT_EQ(ProtectedSettingsStore::GetInt("num_boosters_" + std::to_string(kind)), 1);
     EXPECT_EQ(ProtectedSettingsStore::GetInt("GiftDay"), 3151030);
     EXPECT_EQ(reminders.dailyGiftRequests, 1);
@@ -305,7 +309,8 @@ TEST_F(LevelMap, ALongMapRecyclesItsCellsAndScrollsToTheNextLevel) {
     EXPECT_FLOAT_EQ(list.content->anchoredPosition().y, list.cellHeight * (150 / 4 - 2));
     // Every cell shows the level its place in the grid belongs to.
     for (const auto& [level, button] : shown) {
-        auto* cell = button->gameObject().transform().parent()->gameObject().GetComponent<Engine::RectTransform>();
+        auto* cell =
+            button->gameObject().transform().parent()->gameObject().GetComponent<Engine::RectTransform>();
         EXPECT_EQ(list.IndexAt(cell->anchoredPosition()), level - 1) << level;
         EXPECT_EQ(button->rectTm->anchoredPosition(), map.levelMaker->PathOffset(level - 1)) << level;
     }

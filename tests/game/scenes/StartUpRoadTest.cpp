@@ -132,7 +132,8 @@ TEST_F(StartUpRoad, TheBackKeyOnTheTitleAsksToQuitAndTheQuitButtonQuits) {
     RunSeconds(0.5f);
     Engine::GameObject* quit = nullptr;
     for (auto* button : All<Engine::Button>())
-        if (button->gameObject().name() == "QuitButton" && button->gameObject().transform().parent()->gameObject().name() == "Panel")
+        if (button->gameObject().name() == "QuitButton" &&
+            button->gameObject().transform().parent()->gameObject().name() == "Panel")
             quit = &button->gameObject();
     ASSERT_NE(quit, nullptr);
     Tap(*quit);
