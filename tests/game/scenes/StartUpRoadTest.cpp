@@ -6,6 +6,7 @@
 
 #include "core/ProtectedSettingsStore.h"
 #include "core/ResourceManager.h"
+#include "core/SceneTransition.h"
 #include "define/SceneNames.h"
 #include "engine/ui/Image.h"
 #include "game/common/PuzzleMatchManager.h"
@@ -151,5 +152,18 @@ TEST_F(StartUpRoad, FromALevelTheBackKeyReturnsToTheMap) {
     EXPECT_TRUE(manager().isGameStarted);
     PressBack();
     RunSeconds(6.0f);  // the wave, and the between-levels advert when one is due
+    EXPECT_EQ(world->activeSceneName(), "LevelScene");
+}
+
+TEST_F(StartUpRoad, AButtonWithASceneTransitionGoesThereBehindTheWave) {
+    ProtectedSettingsStore::SetInt("next_level", 3);
+    HomeScene& home = OpenTitle();
+    Engine::GameObject& button = world->CreateObject("ToTheMap", world->Find("SceneCanvas"));
+    auto& transition = button.AddComponent<Core::SceneTransition>();
+    transition.scene = Define::SceneName::LEVEL;
+    transition.PerformTransition();
+    EXPECT_TRUE(home.isSceneChanging());
+    EXPECT_EQ(world->activeSceneName(), "HomeScene");
+    RunSeconds(2.0f);
     EXPECT_EQ(world->activeSceneName(), "LevelScene");
 }
