@@ -74,3 +74,18 @@ TEST_F(LevelSceneInput, APressOnTheBarNeverReachesTheBoard) {
     RunSeconds(2.0f);
     EXPECT_EQ(board.currentLimit, moves);
 }
+
+TEST_F(LevelSceneInput, ALevelThatCannotBeReadSaysSoAndReturnsToTheMap) {
+    Game::Scenes::RegisterGameScenes(*world);
+    world->CreateObject("Boot").AddComponent<Game::Common::Loader>();
+    manager().lastSelectedLevel = 999;
+    world->LoadScene(Define::SceneName::GAME);
+    RunSeconds(1.0f);
+    GameScene* game = Scene<GameScene>();
+    ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(game->levelLoaded);
+    ASSERT_EQ(OpenPopupKeys(), std::vector<std::string>{"AlertPopup"});
+    PressBack();
+    RunSeconds(2.0f);
+    EXPECT_EQ(world->activeSceneName(), "LevelScene");
+}
