@@ -46,9 +46,17 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 
 void World::OnComponentAdded(Component& component) {
     component.order = nextComponentOrder++;
+    if (component.owner->finalized) {
+        // Added to an object already destroyed (a template going on after its copy removed
+        // itself): it never wakes and goes with the object.
+        component.destroyed = true;
+        needsCleanup = true;
+        return;
+    }
     if (dynamic_cast<Drawable*>(&component)) drawables.push_back(&component);
     ApplyComponentState(component);
     if (component.receivesUpdates) behaviours.push_back(&component);
+    FlushWakingDestroys();
 }
 
 void World::RequestActive(GameObject& object) {
@@ -74,6 +82,17 @@ void World::ApplyActivation(GameObject& object) {
     if (object.finalized) return;
     const Transform* parent = object.objectTransform.parent();
     RefreshHierarchy(object, parent ? parent->gameObject().activeInTree : true);
+    FlushWakingDestroys();
+}
+
+void World::FlushWakingDestroys() {
+    if (wakingDepth > 0 || phaseDepth > 0) return;
+    // A singleton's second copy removes itself as it wakes, while AddComponent or SetActive is
+    // still on the stack: it is destroyed now, but its memory waits for the next cleanup, since
+    // the caller may still hold the object it has just made.
+    ++phaseDepth;
+    ApplyDeferred();
+    --phaseDepth;
 }
 
 void World::RefreshHierarchy(GameObject& object, bool parentActive) {
@@ -91,6 +110,12 @@ void World::PropagateActiveNow(GameObject& object, bool parentActive) {
 
 void World::ApplyComponentState(Component& c) {
     if (c.destroyed) return;
+    ++wakingDepth;
+    ApplyComponentStateNow(c);
+    --wakingDepth;
+}
+
+void World::ApplyComponentStateNow(Component& c) {
     GameObject& owner = *c.owner;
     if (owner.activeInTree && !c.awakened) {
         c.awakened = true;
@@ -118,7 +143,7 @@ void World::Destroy(GameObject& object) {
         o->destroyPending = true;
         for (Transform* child : o->objectTransform.children()) stack.push_back(&child->gameObject());
     }
-    if (inFrame()) {
+    if (inFrame() || wakingDepth > 0) {
         pendingDestroy.push_back(&object);
     } else {
         DestroyNow(object);
@@ -128,7 +153,7 @@ void World::Destroy(GameObject& object) {
 
 void World::Destroy(Component& component) {
     if (component.destroyed) return;
-    if (inFrame()) {
+    if (inFrame() || wakingDepth > 0) {
         pendingComponentDestroy.push_back(&component);
     } else {
         DestroyComponentNow(component);

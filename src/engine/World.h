@@ -103,8 +103,10 @@ private:
     void RefreshHierarchy(GameObject& object, bool parentActive);
     void PropagateActiveNow(GameObject& object, bool parentActive);
     void ApplyComponentState(Component& component);
+    void ApplyComponentStateNow(Component& component);
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
+    void FlushWakingDestroys();
     void PerformSceneLoad();
     void RemoveDead();
 
@@ -131,6 +133,7 @@ private:
     std::string requestedScene;
     int loadedScenes = 0;
     int phaseDepth = 0;
+    int wakingDepth = 0;  // inside Awake/OnEnable/OnDisable called from outside a frame
     uint64_t nextObjectId = 1;
     uint64_t nextComponentOrder = 1;
 };
