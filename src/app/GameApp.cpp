@@ -9,19 +9,19 @@
 
 #include "core/FileUtils.h"
 #include "core/ProtectedSettingsStore.h"
+#include "define/SceneNames.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
 #include "engine/SettingsStore.h"
-#include "define/SceneNames.h"
 #include "engine/World.h"
 #include "engine/ui/Camera.h"
 #include "game/common/BoardRunner.h"
 #include "game/common/GameBoard.h"
 #include "game/common/Level.h"
 #include "game/common/SimBot.h"
-#include "game/common/SimPlay.h"
 #include "game/common/Loader.h"
 #include "game/common/PuzzleMatchManager.h"
+#include "game/common/SimPlay.h"
 #include "game/scenes/GameScenes.h"
 #include "logging/DebugLog.h"
 
@@ -147,7 +147,8 @@ int RunScenesInWindow(const GameOptions& options) {
     if (options.level > 0) {
         // The manager comes first, so the level scene finds the level it is asked to open.
         world.CreateObject("Boot").AddComponent<Game::Common::Loader>();
-        if (auto* manager = Game::Common::PuzzleMatchManager::instance) manager->lastSelectedLevel = ChooseLevel(options.level);
+        if (auto* manager = Game::Common::PuzzleMatchManager::instance)
+            manager->lastSelectedLevel = ChooseLevel(options.level);
         if (options.scene.empty()) first = Define::SceneName::GAME;
     }
     world.LoadScene(first);

@@ -27,7 +27,9 @@ using Common::PuzzleMatchManager;
 using Core::UiKit;
 using Engine::GameObject;
 
-void GameScene::OnHomeButtonPressed() { LoadSceneAfterInterstitial(Define::SceneName::LEVEL); }
+void GameScene::OnHomeButtonPressed() {
+    LoadSceneAfterInterstitial(Define::SceneName::LEVEL);
+}
 
 void GameScene::LoadBoard() {
     PuzzleMatchManager* manager = PuzzleMatchManager::instance;
@@ -54,9 +56,9 @@ void GameScene::Start() {
     if (PuzzleMatchManager* manager = PuzzleMatchManager::instance) manager->isGameStarted = true;
     if (!levelLoaded) {
         Engine::ComponentRef<GameScene> self(this);
-        auto* alert = OpenPopup<Popups::AlertPopup>(Popups::AlertPopup::TEMPLATE_PATH, [](Popups::AlertPopup& popup) {
-            popup.SetText("This level could not be read.");
-        });
+        auto* alert = OpenPopup<Popups::AlertPopup>(
+            Popups::AlertPopup::TEMPLATE_PATH,
+            [](Popups::AlertPopup& popup) { popup.SetText("This level could not be read."); });
         // Nothing to play here: the map takes over once the notice is read.
         if (alert)
             alert->onClose.AddListener([self] {
@@ -81,7 +83,16 @@ void GameScene::FitWorldToBoard() {
     }
 }
 
-void GameScene::LateUpdate() { FitWorldToBoard(); }
+void GameScene::Update() {
+    BaseScene::Update();
+    // Presses the UI took (the bar, a popup) never reach the board.
+    if (board && levelLoaded && canPopup() && !isSceneChanging() && !world().input().pointerConsumed())
+        board->HandleInput();
+}
+
+void GameScene::LateUpdate() {
+    FitWorldToBoard();
+}
 
 void GameScene::BuildScene(Engine::World& world) {
     world.CreateObject("Loader").AddComponent<Common::Loader>();

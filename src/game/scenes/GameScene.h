@@ -22,8 +22,8 @@ namespace Veldane::Game::Scenes {
 // The flow around the board (start popup, result, win and lose popups) builds on this controller.
 class GameScene : public Core::BaseScene {
 public:
-    Common::BoardCamera tileCamera;     // what the board lays itself out for
-    Common::LevelHandOver handOver;     // the level and the pre-level booster, from the manager
+    Common::BoardCamera tileCamera;      // what the board lays itself out for
+    Common::LevelHandOver handOver;      // the level and the pre-level booster, from the manager
     Common::GameBoard* board = nullptr;  // non-owning; in this scene
     Engine::Camera* worldCamera = nullptr;
     Engine::SpriteRenderer* background = nullptr;
@@ -35,6 +35,7 @@ public:
     void OnHomeButtonPressed();
 
     void Start() override;
+    void Update() override;
     void LateUpdate() override;
 
     // Builds the level scene into `world` and loads the selected level onto the board.
