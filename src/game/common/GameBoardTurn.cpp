@@ -31,12 +31,6 @@ void GameBoard::CheckFishAsync() {
     // Fish bombs are launched from here once they can be set off; nothing sets one off yet.
 }
 
-void GameBoard::PickMissionGoldBar(int /*tileIdx*/) {
-    // Without the flying goal icon the freed bar is counted taken and landed at once.
-    ++gameState.preGoldBarMissionCount;
-    ++gameState.goldBarMissionCount;
-}
-
 void GameBoard::AddKeepSoundKey(std::string_view name) {
     if (std::find(queuedSounds.begin(), queuedSounds.end(), name) == queuedSounds.end())
         queuedSounds.emplace_back(name);
