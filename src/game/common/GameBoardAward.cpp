@@ -38,7 +38,8 @@ Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
         --currentLimit;
         UpdateLimitText();
         const int index = GetRandomTileIndex([this](const Tile& t) {
-            return IsNormalJewel(&t) && !HasForwardElement(level.tiles[static_cast<size_t>(t.GetTileIndex(level.width))].get());
+            return IsNormalJewel(&t) &&
+                   !HasForwardElement(level.tiles[static_cast<size_t>(t.GetTileIndex(level.width))].get());
         });
         gameState.score += scoreConst.clearMoveScore;
         if (gameUi) gameUi->SetScore(gameState.score);
@@ -50,7 +51,8 @@ Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
             // A crash award gives crash jewels, with the same points as a line award.
             CreateCrash(x, y, GetRandomCandyColor());
         } else {
-            const LineDirection direction = random().Range(2) == 0 ? LineDirection::Horizontal : LineDirection::Vertical;
+            const LineDirection direction =
+                random().Range(2) == 0 ? LineDirection::Horizontal : LineDirection::Vertical;
             CreateLineJewel(x, y, GetRandomCandyColor(), direction);
         }
         PlayKeepSounds();

@@ -162,7 +162,8 @@ void GameBoard::PickCollectableMission(CollectableType collectableType, int tile
 
 void GameBoard::PickMissionGoldBar(int tileIdx) {
     const int pre = gameState.preGoldBarMissionCount;
-    if (GoalAlreadyTaken<CollectGoldBarGoal>(level, [&](const CollectGoldBarGoal& g) { return pre >= g.amount; })) {
+    if (GoalAlreadyTaken<CollectGoldBarGoal>(level,
+                                             [&](const CollectGoldBarGoal& g) { return pre >= g.amount; })) {
         AddPickScore(tileIdx, scoreConst.etcScore);
         return;
     }
@@ -191,9 +192,8 @@ void GameBoard::PickCandyMission(TileColor color, int tileIndex) {
     const int goalIndex = MissionPickIndex(Engine::EnumToName(color));
     if (goalIndex < 0 || color == TileColor::None) return;
     const int pre = gameState.preCollectedCandies[color];
-    if (GoalAlreadyTaken<CollectCandyGoal>(level, [&](const CollectCandyGoal& g) {
-            return g.jewelType == color && pre >= g.amount;
-        }))
+    if (GoalAlreadyTaken<CollectCandyGoal>(
+            level, [&](const CollectCandyGoal& g) { return g.jewelType == color && pre >= g.amount; }))
         return;
     gameState.AddPreCandy(color);
     LaunchMissionPick(goalIndex, tileIndex, [this, color, goalIndex] {
@@ -211,7 +211,8 @@ void GameBoard::OnCompleteMissionTween(int index) {
     UpdateGoals();
     if (fxPool && gameUi) {
         if (Engine::GameObject* goal = gameUi->GetGoalObject(index)) {
-            if (Engine::GameObject* fx = fxPool->missionCountParticle ? fxPool->missionCountParticle->GetObject() : nullptr)
+            if (Engine::GameObject* fx =
+                    fxPool->missionCountParticle ? fxPool->missionCountParticle->GetObject() : nullptr)
                 fx->transform().SetPosition(goal->transform().position());
         }
     }

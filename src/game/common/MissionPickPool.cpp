@@ -15,15 +15,16 @@ constexpr float kIconSize = 0.8f;  // world units: a little under one cell
 }
 
 void MissionPickPool::RegisterTemplate(Engine::World& world) {
-    world.RegisterTemplate(MISSION_PICK_TEMPLATE, [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
-        Engine::GameObject& root = w.CreateObject("MissionPick", parent);
-        auto& sprite = root.AddComponent<Engine::SpriteRenderer>();
-        sprite.size = {kIconSize, kIconSize};
-        sprite.sortingLayer = GameBoard::SORTING_LAYER;
-        sprite.sortingOrder = GameBoard::SORT_MARKER + 1;  // above every piece and effect
-        root.AddComponent<MissionPick>().spriteRenderer = &sprite;
-        return root;
-    });
+    world.RegisterTemplate(
+        MISSION_PICK_TEMPLATE, [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
+            Engine::GameObject& root = w.CreateObject("MissionPick", parent);
+            auto& sprite = root.AddComponent<Engine::SpriteRenderer>();
+            sprite.size = {kIconSize, kIconSize};
+            sprite.sortingLayer = GameBoard::SORTING_LAYER;
+            sprite.sortingOrder = GameBoard::SORT_MARKER + 1;  // above every piece and effect
+            root.AddComponent<MissionPick>().spriteRenderer = &sprite;
+            return root;
+        });
 }
 
 bool MissionPickPool::HasGameSprite(const std::string& spriteName) {
