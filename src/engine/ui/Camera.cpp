@@ -24,15 +24,21 @@ void Camera::OnEnable() {
     if (std::find(cameras.begin(), cameras.end(), this) == cameras.end()) cameras.push_back(this);
 }
 
-void Camera::OnDisable() { Unregister(); }
-void Camera::OnDestroy() { Unregister(); }
+void Camera::OnDisable() {
+    Unregister();
+}
+void Camera::OnDestroy() {
+    Unregister();
+}
 
 void Camera::Unregister() {
     auto& cameras = Enabled();
     cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
 }
 
-Vec2 Camera::screenSize() const { return Screen::size(); }
+Vec2 Camera::screenSize() const {
+    return Screen::size();
+}
 
 float Camera::aspect() const {
     const Vec2 s = screenSize();
@@ -59,7 +65,8 @@ Vec2 Camera::ScreenToWorld(Vec2 screen) const {
     const Vec2 s = screenSize();
     const float unitsPerPixel = 1.0f / pixelsPerUnit();
     const Vec2 centre = transform().position();
-    return {centre.x + (screen.x - s.x * 0.5f) * unitsPerPixel, centre.y + (s.y * 0.5f - screen.y) * unitsPerPixel};
+    return {centre.x + (screen.x - s.x * 0.5f) * unitsPerPixel,
+            centre.y + (s.y * 0.5f - screen.y) * unitsPerPixel};
 }
 
 Vec2 Camera::WorldToScreen(Vec2 world) const {

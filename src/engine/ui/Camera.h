@@ -23,10 +23,10 @@ public:
     static Camera* main();
 
     Vec2 screenSize() const;
-    float aspect() const;                // width / height
-    float pixelsPerUnit() const;         // screen pixels per world unit
-    Vec2 viewSize() const;               // visible world width and height
-    RectF viewRect() const;              // visible world rectangle (x, y = bottom-left corner)
+    float aspect() const;         // width / height
+    float pixelsPerUnit() const;  // screen pixels per world unit
+    Vec2 viewSize() const;        // visible world width and height
+    RectF viewRect() const;       // visible world rectangle (x, y = bottom-left corner)
 
     Vec2 ScreenToWorld(Vec2 screen) const;
     Vec2 WorldToScreen(Vec2 world) const;

@@ -65,8 +65,12 @@ void Canvas::OnEnable() {
     if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
 }
 
-void Canvas::OnDisable() { Unregister(); }
-void Canvas::OnDestroy() { Unregister(); }
+void Canvas::OnDisable() {
+    Unregister();
+}
+void Canvas::OnDestroy() {
+    Unregister();
+}
 
 void Canvas::Unregister() {
     auto& all = Enabled();
@@ -87,9 +91,13 @@ float Canvas::scaleFactor() const {
     return std::exp(logW + (logH - logW) * match);
 }
 
-Vec2 Canvas::canvasSize() const { return Screen::size() / scaleFactor(); }
+Vec2 Canvas::canvasSize() const {
+    return Screen::size() / scaleFactor();
+}
 
-CanvasSpace Canvas::space() const { return {scaleFactor(), static_cast<float>(Screen::height())}; }
+CanvasSpace Canvas::space() const {
+    return {scaleFactor(), static_cast<float>(Screen::height())};
+}
 
 UiFrame Canvas::RootFrame() const {
     UiFrame f;
@@ -119,9 +127,10 @@ bool Canvas::Raycast(const World& world, Vec2 screen, UiHit& hit) {
         auto test = [&](Graphic& g, const UiDrawContext& c) {
             const int at = sequence++;
             if (!g.raycastTarget || !c.blocksRaycasts || !c.raycastEnabled || !g.HitTest(c, screen)) return;
-            const bool above = !found || c.sortOrder > hit.sortOrder ||
-                               (c.sortOrder == hit.sortOrder &&
-                                (c.canvasIndex > hit.canvasIndex || (c.canvasIndex == hit.canvasIndex && at > hit.sequence)));
+            const bool above =
+                !found || c.sortOrder > hit.sortOrder ||
+                (c.sortOrder == hit.sortOrder && (c.canvasIndex > hit.canvasIndex ||
+                                                  (c.canvasIndex == hit.canvasIndex && at > hit.sequence)));
             if (!above) return;
             hit = {&g, c.sortOrder, c.canvasIndex, at};
             found = true;

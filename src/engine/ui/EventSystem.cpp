@@ -11,7 +11,8 @@ namespace {
 bool HasHandler(const GameObject& object, bool drag) {
     for (const auto& c : object.GetComponents()) {
         if (!c->isActiveAndEnabled()) continue;
-        if (const auto* h = dynamic_cast<const PointerHandler*>(c.get()); h && (drag ? h->HandlesDrag() : h->HandlesPress()))
+        if (const auto* h = dynamic_cast<const PointerHandler*>(c.get());
+            h && (drag ? h->HandlesDrag() : h->HandlesPress()))
             return true;
     }
     return false;
@@ -30,7 +31,9 @@ EventSystem* EventSystem::current(const World& world) {
     return dynamic_cast<EventSystem*>(world.currentInputModule());
 }
 
-void EventSystem::OnEnable() { world().SetInputModule(this); }
+void EventSystem::OnEnable() {
+    world().SetInputModule(this);
+}
 
 void EventSystem::OnDisable() {
     if (onUi) EndGesture(lastPosition, false);
@@ -42,15 +45,24 @@ GameObject* EventSystem::RaycastTop(Vec2 screen) const {
     return Canvas::Raycast(world(), screen, hit) ? &hit.graphic->gameObject() : nullptr;
 }
 
-GameObject* EventSystem::pressedObject() const { return pressId ? world().FindById(pressId) : nullptr; }
+GameObject* EventSystem::pressedObject() const {
+    return pressId ? world().FindById(pressId) : nullptr;
+}
 
 void EventSystem::Process(Input& input) {
     for (const InputEvent& e : input.events()) {
         switch (e.type) {
-            case InputEventType::PointerDown: PointerDown(e.position, input); break;
-            case InputEventType::PointerMove: PointerMove(e.position, input); break;
-            case InputEventType::PointerUp: PointerUp(e.position, input); break;
-            case InputEventType::Back: break;
+            case InputEventType::PointerDown:
+                PointerDown(e.position, input);
+                break;
+            case InputEventType::PointerMove:
+                PointerMove(e.position, input);
+                break;
+            case InputEventType::PointerUp:
+                PointerUp(e.position, input);
+                break;
+            case InputEventType::Back:
+                break;
         }
     }
 }

@@ -5,7 +5,9 @@
 
 namespace Veldane::Engine {
 
-RectTransform* Graphic::rectTransform() const { return gameObject().GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return gameObject().GetComponent<RectTransform>();
+}
 
 bool Graphic::HitTest(const UiDrawContext& context, Vec2 screen) const {
     if (context.clipped && !context.clip.Contains(screen)) return false;

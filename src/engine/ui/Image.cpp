@@ -15,7 +15,9 @@ void Image::Populate(RenderList& list, const UiDrawContext& context) {
         if (amount <= 0.0f) return;
         if (amount < 1.0f) {
             const float w = f.rectSize.x * amount;
-            const Vec2 min = fillOrigin == FillOrigin::Left ? f.rectMin : Vec2{f.rectMin.x + f.rectSize.x - w, f.rectMin.y};
+            const Vec2 min = fillOrigin == FillOrigin::Left
+                                 ? f.rectMin
+                                 : Vec2{f.rectMin.x + f.rectSize.x - w, f.rectMin.y};
             const RectF fill = context.space.ScreenBounds(f, min, {w, f.rectSize.y});
             item.clip = item.clipped ? Intersect(item.clip, fill) : fill;
             item.clipped = true;

@@ -16,7 +16,7 @@ public:
     std::string sprite;
     ImageType type = ImageType::Simple;
     float sliceBorders[4] = {0, 0, 0, 0};  // left, top, right, bottom in sprite pixels
-    float fillAmount = 1.0f;                // 0..1, for Filled
+    float fillAmount = 1.0f;               // 0..1, for Filled
     FillOrigin fillOrigin = FillOrigin::Left;
 
     void Populate(RenderList& list, const UiDrawContext& context) override;

@@ -8,8 +8,8 @@ class GameObject;
 // One pointer event as the UI hands it to a control, in screen pixels (y down).
 struct PointerEvent {
     Vec2 position{};
-    Vec2 pressPosition{};  // where the press began
-    Vec2 delta{};          // movement since the previous event of this press
+    Vec2 pressPosition{};           // where the press began
+    Vec2 delta{};                   // movement since the previous event of this press
     GameObject* pressed = nullptr;  // the object that took the press, if any
 };
 

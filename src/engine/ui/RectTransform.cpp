@@ -22,18 +22,25 @@ Resolved Resolve(const Transform& t) {
         up.frame.rectSize = Screen::size();
     }
     if (!up.root) {
-        if (const Canvas* canvas = t.gameObject().GetComponent<Canvas>()) return {canvas->RootFrame(), canvas};
+        if (const Canvas* canvas = t.gameObject().GetComponent<Canvas>())
+            return {canvas->RootFrame(), canvas};
         return up;
     }
     return {RectTransform::ChildFrame(up.frame, t, t.gameObject().GetComponent<RectTransform>()), up.root};
 }
 
-Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+Vec2 Mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 
 }  // namespace
 
-Vec2 RectTransform::anchoredPosition() const { return transform().localPosition; }
-void RectTransform::SetAnchoredPosition(Vec2 value) { transform().localPosition = value; }
+Vec2 RectTransform::anchoredPosition() const {
+    return transform().localPosition;
+}
+void RectTransform::SetAnchoredPosition(Vec2 value) {
+    transform().localPosition = value;
+}
 
 void RectTransform::Stretch(float inset) {
     anchorMin = {0, 0};
@@ -43,7 +50,8 @@ void RectTransform::Stretch(float inset) {
     SetAnchoredPosition({0, 0});
 }
 
-UiFrame RectTransform::ChildFrame(const UiFrame& parent, const Transform& child, const RectTransform* layout) {
+UiFrame RectTransform::ChildFrame(const UiFrame& parent, const Transform& child,
+                                  const RectTransform* layout) {
     Vec2 aMin{0, 0}, aMax{1, 1}, piv{0.5f, 0.5f}, delta{0, 0}, offset = child.localPosition;
     float feedback = 1.0f;
     if (layout) {
@@ -67,7 +75,9 @@ UiFrame RectTransform::ChildFrame(const UiFrame& parent, const Transform& child,
     return f;
 }
 
-UiFrame RectTransform::frame() const { return Resolve(transform()).frame; }
+UiFrame RectTransform::frame() const {
+    return Resolve(transform()).frame;
+}
 
 CanvasSpace RectTransform::space() const {
     const Resolved r = Resolve(transform());
@@ -86,14 +96,20 @@ RectF RectTransform::rect() const {
     return {f.rectMin.x, f.rectMin.y, f.rectSize.x, f.rectSize.y};
 }
 
-Vec2 RectTransform::size() const { return frame().rectSize; }
+Vec2 RectTransform::size() const {
+    return frame().rectSize;
+}
 
-RectF RectTransform::ScreenRect() const { return space().ScreenBounds(frame()); }
+RectF RectTransform::ScreenRect() const {
+    return space().ScreenBounds(frame());
+}
 
 bool RectTransform::ScreenToLocal(Vec2 screen, Vec2& local) const {
     return frame().ToLocal(space().ToCanvas(screen), local);
 }
 
-Vec2 RectTransform::LocalToScreen(Vec2 local) const { return space().ToScreen(frame().ToCanvas(local)); }
+Vec2 RectTransform::LocalToScreen(Vec2 local) const {
+    return space().ToScreen(frame().ToCanvas(local));
+}
 
 }  // namespace Veldane::Engine

@@ -15,7 +15,9 @@ Vec2 Rotate(Vec2 v, float degrees) {
 }
 }  // namespace
 
-Vec2 UiFrame::ToCanvas(Vec2 local) const { return origin + Rotate({local.x * scale.x, local.y * scale.y}, rotation); }
+Vec2 UiFrame::ToCanvas(Vec2 local) const {
+    return origin + Rotate({local.x * scale.x, local.y * scale.y}, rotation);
+}
 
 bool UiFrame::ToLocal(Vec2 canvas, Vec2& local) const {
     if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f) return false;
@@ -24,10 +26,14 @@ bool UiFrame::ToLocal(Vec2 canvas, Vec2& local) const {
     return true;
 }
 
-RectF CanvasSpace::ScreenBounds(const UiFrame& frame) const { return ScreenBounds(frame, frame.rectMin, frame.rectSize); }
+RectF CanvasSpace::ScreenBounds(const UiFrame& frame) const {
+    return ScreenBounds(frame, frame.rectMin, frame.rectSize);
+}
 
 RectF CanvasSpace::ScreenBounds(const UiFrame& frame, Vec2 localMin, Vec2 localSize) const {
-    const Vec2 corners[4] = {localMin, {localMin.x + localSize.x, localMin.y}, localMin + localSize,
+    const Vec2 corners[4] = {localMin,
+                             {localMin.x + localSize.x, localMin.y},
+                             localMin + localSize,
                              {localMin.x, localMin.y + localSize.y}};
     Vec2 lo = ToScreen(frame.ToCanvas(corners[0])), hi = lo;
     for (int i = 1; i < 4; ++i) {

@@ -26,11 +26,15 @@ struct UiFrame {
 
 // Maps canvas units (y up) to screen pixels (y down) for one root canvas.
 struct CanvasSpace {
-    float scaleFactor = 1.0f;    // screen pixels per canvas unit
+    float scaleFactor = 1.0f;  // screen pixels per canvas unit
     float screenHeight = 1280.0f;
 
-    Vec2 ToScreen(Vec2 canvas) const { return {canvas.x * scaleFactor, screenHeight - canvas.y * scaleFactor}; }
-    Vec2 ToCanvas(Vec2 screen) const { return {screen.x / scaleFactor, (screenHeight - screen.y) / scaleFactor}; }
+    Vec2 ToScreen(Vec2 canvas) const {
+        return {canvas.x * scaleFactor, screenHeight - canvas.y * scaleFactor};
+    }
+    Vec2 ToCanvas(Vec2 screen) const {
+        return {screen.x / scaleFactor, (screenHeight - screen.y) / scaleFactor};
+    }
     // Screen-pixel bounding box of a frame's rectangle (exact when it is not rotated).
     RectF ScreenBounds(const UiFrame& frame) const;
     RectF ScreenBounds(const UiFrame& frame, Vec2 localMin, Vec2 localSize) const;
@@ -42,14 +46,14 @@ RectF Intersect(const RectF& a, const RectF& b);
 struct UiDrawContext {
     UiFrame frame;
     CanvasSpace space;
-    float alpha = 1.0f;           // product of the canvas groups above
-    bool interactable = true;     // every canvas group above is interactable
-    bool blocksRaycasts = true;   // every canvas group above blocks raycasts
-    bool raycastEnabled = true;   // the nearest canvas takes input
+    float alpha = 1.0f;          // product of the canvas groups above
+    bool interactable = true;    // every canvas group above is interactable
+    bool blocksRaycasts = true;  // every canvas group above blocks raycasts
+    bool raycastEnabled = true;  // the nearest canvas takes input
     bool clipped = false;
-    RectF clip{};                 // screen pixels, when clipped
+    RectF clip{};  // screen pixels, when clipped
     int sortOrder = 0;
-    int canvasIndex = 0;          // draw order among canvases of the same sort order
+    int canvasIndex = 0;  // draw order among canvases of the same sort order
 };
 
 }  // namespace Veldane::Engine

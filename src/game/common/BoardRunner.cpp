@@ -23,12 +23,15 @@ bool BoardRunner::Load(std::string& error) {
     boardPtr->randomSource = &random;
     boardPtr->handOver = &handOver;
     handOver.lastSelectedLevel = runOptions.levelNumber;
+    handOver.startBoosterTypeIndex = runOptions.startBooster;
     boardPtr->InitializeObjectPools();
     bool loaded = false;
-    if (runOptions.levelFile.empty()) {
+    if (runOptions.levelFile.empty() && runOptions.levelJson.empty()) {
         loaded = boardPtr->LoadLevel();
     } else if (boardPtr->LoadConfiguration()) {
-        Engine::JsonResult<Level> read = Engine::ReadJsonFile<Level>(runOptions.levelFile);
+        Engine::JsonResult<Level> read = runOptions.levelJson.empty()
+                                             ? Engine::ReadJsonFile<Level>(runOptions.levelFile)
+                                             : Engine::ReadJsonText<Level>(runOptions.levelJson, "level text");
         if (read.value) {
             loaded = boardPtr->LoadLevel(std::move(*read.value));
         } else {

@@ -20,7 +20,9 @@ struct BoardSceneObjects;
 struct BoardRunOptions {
     int levelNumber = 1;    // read as "Levels/" + number when `levelFile` is empty
     std::string levelFile;  // a level file by file-system path
+    std::string levelJson;  // a level given as its text (tests, tools); wins over the other two
     uint64_t seed = 1;
+    int startBooster = -1;  // the booster chosen before the level: 0 line, 1 crash, 2 fish, 3 colour bomb
     float dt = Engine::Time::kDefaultStep;  // virtual seconds per frame
     int maxSettleFrames = 60 * 600;         // ten virtual minutes at the default step
 };
@@ -47,6 +49,8 @@ public:
     GameBoard& board() { return *boardPtr; }
     const GameBoard& board() const { return *boardPtr; }
     const BoardRunOptions& options() const { return runOptions; }
+    BoardCamera& tileCamera() { return camera; }
+    LevelHandOver& levelHandOver() { return handOver; }
     std::string DumpJson() const;
 
 private:

@@ -149,7 +149,8 @@ public:
     std::string despawnArrowTemplate = "DespawnArrow";
     Engine::GameObject* colorbombPanel = nullptr;
     BoardSoundPlayer* soundPlayer = nullptr;
-    LevelHandOver* handOver = nullptr;  // lastSelectedLevel and startBoosterTypeIndex
+    // lastSelectedLevel and startBoosterTypeIndex; none: the persistent manager's own values.
+    LevelHandOver* handOver = nullptr;
     Engine::Random* randomSource = nullptr;  // the game's one random source; none: the board's own
     // Screen pixels taken by the goal bar above and the booster bar below the board.
     float topBarPixels = 220.0f;
@@ -369,6 +370,12 @@ public:
     void PlaySound(std::string_view name);
     const std::vector<std::string>& keepSoundKeys() const { return queuedSounds; }
 
+    // Per level, the border pieces (under edgePivot and edgeCurvePivot) and the gold bars and exit
+    // arrows (under the board) hang under one holder each, so a rebuild drops them in one go.
+    Engine::GameObject* borderSet = nullptr;
+    Engine::GameObject* curveSet = nullptr;
+    Engine::GameObject* markSet = nullptr;
+
     // Scratch list for colour choices, kept so that choosing allocates nothing once warm.
     std::vector<TileColor> colorScratch;
 
@@ -391,10 +398,13 @@ private:
     void AddPickScore(int tileIndex, int score);
     void LaunchMissionPick(int goalIndex, int tileIndex, std::function<void()> onArrival);
     Engine::Vec2 GoalPanelPosition(int goalIndex) const;
+    int SelectedLevel() const;
+    // The booster chosen before the level; cleared on reading, so it is used once.
+    int TakeStartBooster();
 
     std::vector<Engine::GameObject*> edgeAnchors;  // per cell; null for a hole
     std::vector<Engine::GameObject*> holePieces;   // per cell; the A, L or U piece placed in a hole
-    std::vector<Engine::GameObject*> madeOnce;     // border pieces, bars, arrows: live with the scene
+
     std::vector<std::string> queuedSounds;
     Engine::Random ownRandom;
     std::string lastLoadError;

@@ -1,6 +1,7 @@
 // Building a level on the board, starting, continuing and extending a game.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/FileUtils.h"
 #include "core/ObjectPool.h"
@@ -16,6 +17,7 @@
 #include "game/common/Jewel.h"
 #include "game/common/LevelHandOver.h"
 #include "game/common/MissionPickPool.h"
+#include "game/common/PuzzleMatchManager.h"
 #include "game/common/RandomJewel.h"
 #include "game/common/ScoreFontPool.h"
 #include "game/common/SpecialBlock.h"
@@ -74,9 +76,22 @@ bool GameBoard::LoadConfiguration() {
     return true;
 }
 
+int GameBoard::SelectedLevel() const {
+    if (handOver) return handOver->lastSelectedLevel;
+    if (PuzzleMatchManager::instance) return PuzzleMatchManager::instance->lastSelectedLevel;
+    return 1;
+}
+
+int GameBoard::TakeStartBooster() {
+    int* index = handOver ? &handOver->startBoosterTypeIndex
+                          : PuzzleMatchManager::instance ? &PuzzleMatchManager::instance->startBoosterTypeIndex : nullptr;
+    if (!index) return -1;
+    return std::exchange(*index, -1);
+}
+
 bool GameBoard::LoadLevel() {
     if (!LoadConfiguration()) return false;
-    const int number = handOver ? handOver->lastSelectedLevel : 1;
+    const int number = SelectedLevel();
     Engine::JsonResult<Level> read = Core::FileUtils::LoadJsonFile<Level>(LevelPath(number));
     if (!read.value) {
         lastLoadError = read.ErrorText();
@@ -199,8 +214,12 @@ void GameBoard::ResetLevelData() {
     }
 
     // 6. Everything back to the pools; the pieces made once per level go with the level.
-    for (Engine::GameObject* o : madeOnce) world().Destroy(*o);
-    madeOnce.clear();
+    for (Engine::GameObject** set : {&borderSet, &curveSet, &markSet}) {
+        if (*set) world().Destroy(**set);
+    }
+    borderSet = &world().CreateObject("LevelBorder", edgePivot ? edgePivot : &gameObject());
+    curveSet = &world().CreateObject("LevelCurves", edgeCurvePivot ? edgeCurvePivot : &gameObject());
+    markSet = &world().CreateObject("LevelMarks", &gameObject());
     if (tilePool) tilePool->ResetPools();
     if (fxPool) fxPool->ResetPools();
     if (scoreFontPool) scoreFontPool->ResetPool();
@@ -220,10 +239,7 @@ void GameBoard::ResetLevelData() {
     SetCamera();
 
     // 13. The booster chosen before the level, used once.
-    if (handOver) {
-        CreateBombRandomMap(handOver->startBoosterTypeIndex);
-        handOver->startBoosterTypeIndex = -1;
-    }
+    CreateBombRandomMap(TakeStartBooster());
 
     // 14.
     possibleSwaps = DetectPossibleSwaps();

@@ -35,7 +35,6 @@ Engine::GameObject* GameBoard::PlaceEdgePiece(int pieceIndex, Engine::GameObject
                                               eDir dir) {
     Engine::GameObject* piece = world().Instantiate(edgeTemplates[static_cast<size_t>(pieceIndex)], parent);
     if (!piece) return nullptr;
-    madeOnce.push_back(piece);
     piece->transform().SetPosition(position);
     piece->transform().SetRotation(edgeQuaternionDir.GetQuaternionDir(dir));
     return piece;
@@ -57,8 +56,8 @@ void GameBoard::BuildBackGroundEdge() {
     edgeDataArr.assign(static_cast<size_t>(h), std::vector<BGEdgeData>(static_cast<size_t>(w)));
     edgeAnchors.assign(static_cast<size_t>(n), nullptr);
     holePieces.assign(static_cast<size_t>(n), nullptr);
-    Engine::GameObject* straightParent = edgePivot ? edgePivot : &gameObject();
-    Engine::GameObject* curveParent = edgeCurvePivot ? edgeCurvePivot : &gameObject();
+    Engine::GameObject* straightParent = borderSet;
+    Engine::GameObject* curveParent = curveSet;
     auto data = [this](int x, int y) -> BGEdgeData& {
         return edgeDataArr[static_cast<size_t>(y)][static_cast<size_t>(x)];
     };
@@ -188,10 +187,8 @@ void GameBoard::BuildBackGroundEdge() {
     for (int x = 0; x < w; ++x) {
         for (int y = h - 1; y >= 0; --y) {
             if (IsHole(x + y * w)) continue;
-            if (Engine::GameObject* arrow = world().Instantiate(despawnArrowTemplate, &gameObject())) {
-                madeOnce.push_back(arrow);
+            if (Engine::GameObject* arrow = world().Instantiate(despawnArrowTemplate, markSet))
                 arrow->transform().SetPosition(GetTilePosition(x, y));
-            }
             break;
         }
     }

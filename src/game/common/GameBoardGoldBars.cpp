@@ -66,10 +66,8 @@ void GameBoard::CreateGoldBars() {
         const size_t typeIndex = static_cast<size_t>(bar.goldBarType);
         if (goldBarTemplates[typeIndex].empty())
             goldBarTemplates[typeIndex] = "GoldBars/" + std::string(Engine::EnumToName(bar.goldBarType));
-        bar.goldBar = world().Instantiate(goldBarTemplates[typeIndex], &gameObject());
-        if (!bar.goldBar) continue;
-        madeOnce.push_back(bar.goldBar);
-        bar.goldBar->transform().SetPosition(GetTilePosition(bar.indexes.front()));
+        bar.goldBar = world().Instantiate(goldBarTemplates[typeIndex], markSet);
+        if (bar.goldBar) bar.goldBar->transform().SetPosition(GetTilePosition(bar.indexes.front()));
     }
 }
 

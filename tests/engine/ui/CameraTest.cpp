@@ -1,9 +1,8 @@
-#include "engine/ui/Camera.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Screen.h"
 
 using namespace Veldane::Engine;
@@ -29,12 +28,12 @@ protected:
 
 TEST_F(CameraTest, ScreenAndWorldMapBothWaysWithYUp) {
     const CameraCase cases[] = {
-        {720, 1280, 5.0f, {0, 0}, {360, 640}, {0, 0}},            // screen centre = camera position
-        {720, 1280, 5.0f, {0, 0}, {0, 0}, {-2.8125f, 5.0f}},      // top-left: y up in the world
-        {720, 1280, 5.0f, {0, 0}, {720, 1280}, {2.8125f, -5.0f}}, // bottom-right
-        {720, 1280, 10.0f, {3, -2}, {360, 0}, {3, 8}},            // moved and zoomed out
-        {1080, 1920, 6.4f, {0, 0}, {1080, 960}, {3.6f, 0}},       // 150 pixels per unit
-        {1280, 720, 3.6f, {1, 1}, {0, 720}, {-5.4f, -2.6f}},      // landscape
+        {720, 1280, 5.0f, {0, 0}, {360, 640}, {0, 0}},             // screen centre = camera position
+        {720, 1280, 5.0f, {0, 0}, {0, 0}, {-2.8125f, 5.0f}},       // top-left: y up in the world
+        {720, 1280, 5.0f, {0, 0}, {720, 1280}, {2.8125f, -5.0f}},  // bottom-right
+        {720, 1280, 10.0f, {3, -2}, {360, 0}, {3, 8}},             // moved and zoomed out
+        {1080, 1920, 6.4f, {0, 0}, {1080, 960}, {3.6f, 0}},        // 150 pixels per unit
+        {1280, 720, 3.6f, {1, 1}, {0, 720}, {-5.4f, -2.6f}},       // landscape
     };
     for (const auto& c : cases) {
         Screen::SetSize(c.screenW, c.screenH);
@@ -43,8 +42,10 @@ TEST_F(CameraTest, ScreenAndWorldMapBothWaysWithYUp) {
         auto& cam = o.AddComponent<Camera>();
         cam.orthographicSize = c.orthographicSize;
         const Vec2 w = cam.ScreenToWorld(c.screen);
-        EXPECT_NEAR(w.x, c.world.x, 1e-4f) << c.screenW << "x" << c.screenH << " at " << c.screen.x << "," << c.screen.y;
-        EXPECT_NEAR(w.y, c.world.y, 1e-4f) << c.screenW << "x" << c.screenH << " at " << c.screen.x << "," << c.screen.y;
+        EXPECT_NEAR(w.x, c.world.x, 1e-4f)
+            << c.screenW << "x" << c.screenH << " at " << c.screen.x << "," << c.screen.y;
+        EXPECT_NEAR(w.y, c.world.y, 1e-4f)
+            << c.screenW << "x" << c.screenH << " at " << c.screen.x << "," << c.screen.y;
         const Vec2 back = cam.WorldToScreen(c.world);
         EXPECT_NEAR(back.x, c.screen.x, 1e-3f);
         EXPECT_NEAR(back.y, c.screen.y, 1e-3f);

@@ -35,12 +35,12 @@ TEST_F(CanvasLayout, ScalerFitsReferenceByWidthHeightOrBetween) {
         {720, 1280, 0.0f, 1.0f, {720, 1280}},
         {1080, 1920, 0.0f, 1.5f, {720, 1280}},
         {1080, 1920, 1.0f, 1.5f, {720, 1280}},
-        {1440, 1280, 0.0f, 2.0f, {720, 640}},      // wide screen matched by width: a short canvas
-        {1440, 1280, 1.0f, 1.0f, {1440, 1280}},    // ... or by height: a wide one
+        {1440, 1280, 0.0f, 2.0f, {720, 640}},    // wide screen matched by width: a short canvas
+        {1440, 1280, 1.0f, 1.0f, {1440, 1280}},  // ... or by height: a wide one
         {1440, 1280, 0.5f, std::sqrt(2.0f), {1440 / std::sqrt(2.0f), 1280 / std::sqrt(2.0f)}},
         {720, 1600, 0.0f, 1.0f, {720, 1600}},
         {720, 1600, 1.0f, 1.25f, {576, 1280}},
-        {360, 640, 0.3f, 0.5f, {720, 1280}},       // same aspect: the match does not matter
+        {360, 640, 0.3f, 0.5f, {720, 1280}},  // same aspect: the match does not matter
     };
     GameObject& root = MakeCanvas("canvas");
     auto& canvas = *root.GetComponent<Canvas>();
@@ -49,12 +49,14 @@ TEST_F(CanvasLayout, ScalerFitsReferenceByWidthHeightOrBetween) {
     for (const auto& c : cases) {
         Screen::SetSize(c.screenW, c.screenH);
         canvas.matchWidthOrHeight = c.match;
-        const std::string what = std::to_string(c.screenW) + "x" + std::to_string(c.screenH) + " match " + std::to_string(c.match);
+        const std::string what =
+            std::to_string(c.screenW) + "x" + std::to_string(c.screenH) + " match " + std::to_string(c.match);
         EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-4f) << what;
         EXPECT_NEAR(canvas.canvasSize().x, c.canvasSize.x, 0.01f) << what;
         EXPECT_NEAR(canvas.canvasSize().y, c.canvasSize.y, 0.01f) << what;
         // A stretched element covers the whole screen whatever the scale; a fixed one scales.
-        ExpectRect(full.GetComponent<RectTransform>()->ScreenRect(), {0, 0, float(c.screenW), float(c.screenH)}, what);
+        ExpectRect(full.GetComponent<RectTransform>()->ScreenRect(),
+                   {0, 0, float(c.screenW), float(c.screenH)}, what);
         const RectF r = box.GetComponent<RectTransform>()->ScreenRect();
         EXPECT_NEAR(r.w, 100 * c.scale, 0.01f) << what;
         EXPECT_NEAR(r.x + r.w / 2, c.screenW / 2.0f, 0.01f) << what;
@@ -64,13 +66,25 @@ TEST_F(CanvasLayout, ScalerFitsReferenceByWidthHeightOrBetween) {
 TEST_F(CanvasLayout, AnchorsPivotAndSizeGiveTheScreenRect) {
     const LayoutCase cases[] = {
         {"centred box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {310, 590, 100, 100}},
-        {"centred box moved up-right", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 100}, {100, 100}, {360, 490, 100, 100}},
+        {"centred box moved up-right",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {50, 100},
+         {100, 100},
+         {360, 490, 100, 100}},
         {"stretched with inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {10, 10, 700, 1260}},
         {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {20, -30}, {200, 50}, {20, 30, 200, 50}},
         {"bottom-right corner", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {100, 40}, {610, 1230, 100, 40}},
         {"top bar stretched across", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-40, 120}, {20, 0, 680, 120}},
         {"left column stretched down", {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {80, -200}, {0, 100, 80, 1080}},
-        {"anchors apart, pivot off centre", {0.25f, 0.25f}, {0.75f, 0.75f}, {0, 0}, {10, 10}, {0, 0}, {190, 310, 360, 640}},
+        {"anchors apart, pivot off centre",
+         {0.25f, 0.25f},
+         {0.75f, 0.75f},
+         {0, 0},
+         {10, 10},
+         {0, 0},
+         {190, 310, 360, 640}},
     };
     GameObject& root = MakeCanvas("canvas");
     for (const auto& c : cases) {
@@ -141,4 +155,17 @@ TEST_F(CanvasLayout, SubmitsScreenItemsInHierarchyOrderWithGroupAlphaAndSorting)
     list.Clear();
     world.Render(list);
     EXPECT_EQ(list.size(), 1u);
+}
+
+TEST_F(CanvasLayout, FadeTweensDriveCanvasGroupsAndGraphics) {
+    GameObject& root = MakeCanvas("canvas");
+    GameObject& popup = MakeRect("popup", root, {0, 0}, {1, 1});
+    auto& group = popup.AddComponent<CanvasGroup>();
+    group.alpha = 0.0f;
+    auto& image = *MakeImage("panel", popup, {360, 640}, {100, 100}).GetComponent<Image>();
+    world.tweens().Fade(group, popup, 1.0f, 0.5f);
+    world.tweens().ColorTo(image, image.gameObject(), Color::Hex(0xFF0000), 0.5f);
+    for (int i = 0; i < 31; ++i) world.Step();
+    EXPECT_FLOAT_EQ(group.alpha, 1.0f);
+    EXPECT_EQ(image.color, Color::Hex(0xFF0000));
 }

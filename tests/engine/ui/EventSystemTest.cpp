@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UiTestScene.h"
+#include "engine/RenderList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
@@ -78,6 +79,35 @@ TEST_F(EventSystemTest, TopmostTargetWinsBySortOrderThenHierarchy) {
     EXPECT_EQ(HitName(S(180, 640)), "left");
     left.GetComponent<Image>()->raycastTarget = false;
     EXPECT_EQ(HitName(S(100, 520)), "background");
+}
+
+TEST_F(EventSystemTest, NestedCanvasesSortAndTakeInputOnTheirOwn) {
+    // The scene canvas holds the popup layer as a nested canvas; a popup switches the scene's
+    // raycaster off, and the popup layer keeps taking input.
+    GameObject& scene = MakeCanvas("scene");
+    GameObject& layer = MakeRect("popupLayer", scene, {0, 0}, {1, 1});
+    auto& layerCanvas = layer.AddComponent<Canvas>();
+    GameObject& popup = MakeImage("popup", layer, {360, 640}, {400, 400});
+    MakeImage("sceneButton", scene, {360, 640}, {200, 200});  // later in the hierarchy than the layer
+    MakeImage("sceneCorner", scene, {50, 50}, {100, 100});
+    EXPECT_EQ(HitName(S(360, 640)), "sceneButton");
+    layerCanvas.overrideSorting = true;
+    layerCanvas.sortOrder = 10;
+    EXPECT_EQ(HitName(S(360, 640)), "popup");
+    scene.GetComponent<Canvas>()->raycasterEnabled = false;
+    EXPECT_EQ(HitName(S(360, 640)), "popup");
+    EXPECT_EQ(HitName(S(50, 1230)), "-");
+    popup.SetActive(false);
+    EXPECT_EQ(HitName(S(360, 640)), "-");
+
+    // Drawing agrees: the override-sorted layer comes out above the scene's later children.
+    popup.SetActive(true);
+    popup.GetComponent<Image>()->sprite = "popup";
+    RenderList list;
+    world.Render(list);
+    list.Sort();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list.all().back().sprite, "popup");
 }
 
 TEST_F(EventSystemTest, MaskClipsHitsOfItsChildren) {

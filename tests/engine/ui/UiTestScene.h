@@ -55,7 +55,8 @@ protected:
     World world;
 };
 
-inline void ExpectRect(const RectF& actual, const RectF& expected, const std::string& what, float eps = 0.01f) {
+inline void ExpectRect(const RectF& actual, const RectF& expected, const std::string& what,
+                       float eps = 0.01f) {
     EXPECT_NEAR(actual.x, expected.x, eps) << what;
     EXPECT_NEAR(actual.y, expected.y, eps) << what;
     EXPECT_NEAR(actual.w, expected.w, eps) << what;

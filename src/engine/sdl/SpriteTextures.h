@@ -1,0 +1,61 @@
+#pragma once
+// Sprite textures rasterised from the SVG files of the sprite set. Internal to the SDL backend.
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/LruCache.h"
+#include "engine/Sprites.h"
+#include "engine/sdl/SdlHandles.h"
+
+namespace Veldane::Engine::Sdl {
+
+// Each sprite is rasterised at the resolution it is drawn at, rounded up to a quarter octave,
+// so it stays sharp at any window size without redrawing for every small change of scale (a
+// pop animation reuses a slightly larger texture). Textures are kept in a bounded cache.
+class SpriteTextures {
+public:
+    struct Texture {
+        TexturePtr texture;
+        const SpriteInfo* sprite = nullptr;
+        int width = 0;  // texels
+        int height = 0;
+    };
+
+    static constexpr size_t kDefaultCapacity = 512;
+
+    SpriteTextures(SDL_Renderer* renderer, const SpriteCatalogue& catalogue, size_t capacity = kDefaultCapacity);
+
+    // The texture of `sprite` with at least `scale` texels per design pixel; null when the
+    // sprite's file cannot be read or rasterised (reported once).
+    const Texture* Get(const SpriteInfo& sprite, float scale);
+    // Rasterises every sprite of the catalogue at `scale`; returns how many succeeded.
+    int Preload(float scale);
+    // A surface of `sprite` at `width` x `height` (the aspect ratio is kept), for icons.
+    SurfacePtr Rasterise(const SpriteInfo& sprite, int width, int height);
+    void Clear() { cache.Clear(); }
+
+    int rasterisedCount() const { return rasterised; }
+    double rasterMilliseconds() const { return rasterSeconds * 1000.0; }
+    size_t size() const { return cache.size(); }
+    const SpriteCatalogue& catalogue() const { return sprites; }
+
+    // The quarter-octave step that holds `scale`, and the scale of a step.
+    static int LevelFor(float scale);
+    static float ScaleOf(int level);
+
+private:
+    const std::string* Source(const SpriteInfo& sprite);
+
+    SDL_Renderer* renderer;
+    const SpriteCatalogue& sprites;
+    LruCache<uint64_t, Texture> cache;
+    std::map<const SpriteInfo*, std::string> sources;  // SVG text by sprite, read once
+    std::set<const SpriteInfo*> failed;
+    int rasterised = 0;
+    double rasterSeconds = 0.0;
+};
+
+}  // namespace Veldane::Engine::Sdl

@@ -1,0 +1,329 @@
+#include "engine/sdl/Window.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "engine/Device.h"
+#include "engine/Input.h"
+#include "engine/Letterbox.h"
+#include "engine/ProcessStats.h"
+#include "engine/RenderList.h"
+#include "engine/Sprites.h"
+#include "engine/World.h"
+#include "engine/sdl/SdlHandles.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "logging/DebugLog.h"
+
+#ifndef VELDANE_FONT_DIR
+#define VELDANE_FONT_DIR "/usr/share/fonts/truetype/dejavu"
+#endif
+
+namespace Veldane::Engine::Sdl {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point gProgramStart = Clock::now();
+
+double MsSince(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+
+// SDL's subsystems for one run, shut down in reverse when the run ends.
+class SdlSession {
+public:
+    bool Open() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Logging::DebugLog::Error(std::string("window: SDL video cannot start: ") + SDL_GetError());
+            return false;
+        }
+        video = true;
+        IMG_Init(IMG_INIT_PNG);
+        image = true;
+        if (TTF_Init() != 0) {
+            Logging::DebugLog::Warning(std::string("window: no text: ") + TTF_GetError());
+        } else {
+            ttf = true;
+        }
+        return true;
+    }
+    ~SdlSession() {
+        if (ttf) TTF_Quit();
+        if (image) IMG_Quit();
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+private:
+    bool video = false, image = false, ttf = false;
+};
+
+int DriverIndex(const char* name) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcmp(info.name, name) == 0) return i;
+    }
+    return -1;
+}
+
+// opengl when it is there (fast on every driver we have), else the software renderer.
+RendererPtr CreateRenderer(SDL_Window* window, const WindowOptions& options) {
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    const bool softwareOnly = options.renderer == "software";
+    if (!softwareOnly) {
+        const char* wanted = options.renderer.empty() ? "opengl" : options.renderer.c_str();
+        const int index = DriverIndex(wanted);
+        if (index >= 0) {
+            if (SDL_Renderer* r = SDL_CreateRenderer(window, index, SDL_RENDERER_ACCELERATED | vsync))
+                return RendererPtr(r);
+            Logging::DebugLog::Warning(std::string("window: renderer '") + wanted + "' failed: " + SDL_GetError());
+        } else {
+            Logging::DebugLog::Warning(std::string("window: no renderer '") + wanted + "'");
+        }
+    }
+    // Presenting through an accelerated framebuffer costs the software renderer ~4 ms a frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const int index = DriverIndex("software");
+    return RendererPtr(SDL_CreateRenderer(window, index, SDL_RENDERER_SOFTWARE | vsync));
+}
+
+// 720 x 1280 points unless asked otherwise; shrunk to 90% of a display that is too small.
+void ChooseWindowSize(const WindowOptions& options, int& w, int& h) {
+    w = options.width > 0 ? options.width : static_cast<int>(kCanvasSize.x);
+    h = options.height > 0 ? options.height : static_cast<int>(kCanvasSize.y);
+    if (options.width > 0 || options.height > 0 || !options.screenshotPath.empty()) return;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return;
+    const float fit = std::min(0.9f * usable.w / w, 0.9f * usable.h / h);
+    if (fit < 1.0f) {
+        w = std::max(180, static_cast<int>(w * fit));
+        h = std::max(320, static_cast<int>(h * fit));
+    }
+}
+
+void SetIcon(SDL_Window* window, SpriteTextures& textures, const std::string& name) {
+    const SpriteCatalogue& catalogue = textures.catalogue();
+    const SpriteInfo* sprite = catalogue.Find(name);
+    for (const SpriteInfo& s : catalogue.sprites())
+        if (!sprite && s.group == "jewels") sprite = &s;
+    if (!sprite) return;
+    if (SurfacePtr icon = textures.Rasterise(*sprite, 64, 64)) SDL_SetWindowIcon(window, icon.get());
+}
+
+bool SaveScreenshot(SDL_Renderer* renderer, const std::string& path) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!shot || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0 ||
+        IMG_SavePNG(shot.get(), path.c_str()) != 0) {
+        Logging::DebugLog::Error("window: screenshot '" + path + "' not written: " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+// Raw window events in, the game's input events out (canvas pixels).
+class EventTranslator {
+public:
+    EventTranslator(SDL_Window* w, SDL_Renderer* r) : window(w), renderer(r) {}
+
+    // Returns false when the window asks to close.
+    bool Pump(Input& input) {
+        Refresh();
+        SDL_Event e;
+        bool open = true;
+        while (SDL_PollEvent(&e)) open = Translate(e, input) && open;
+        return open;
+    }
+
+private:
+    void Refresh() {
+        int ww = 0, wh = 0, ow = 0, oh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        windowSize = {static_cast<float>(ww), static_cast<float>(wh)};
+        outputSize = {static_cast<float>(ow), static_cast<float>(oh)};
+        box = ComputeLetterbox(outputSize, kCanvasSize);
+    }
+    Vec2 FromWindow(float x, float y) const { return box.OutputToCanvas(WindowToOutput({x, y}, windowSize, outputSize)); }
+    Vec2 FromFinger(float nx, float ny) const { return FromWindow(nx * windowSize.x, ny * windowSize.y); }
+
+    bool Translate(const SDL_Event& e, Input& input) {
+        switch (e.type) {
+            case SDL_QUIT: return false;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Refresh();
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                    input.Queue({InputEventType::Back, {}});
+                break;
+            // Touch arrives as finger events; the mouse copies SDL makes of them are ignored.
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !fingerDown) {
+                    mouseDown = true;
+                    input.Queue({InputEventType::PointerDown, FromWindow(float(e.button.x), float(e.button.y))});
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown)
+                    input.Queue({InputEventType::PointerMove, FromWindow(float(e.motion.x), float(e.motion.y))});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                    mouseDown = false;
+                    input.Queue({InputEventType::PointerUp, FromWindow(float(e.button.x), float(e.button.y))});
+                }
+                break;
+            // One finger is the pointer; others are ignored until it lifts.
+            case SDL_FINGERDOWN:
+                if (!fingerDown && !mouseDown) {
+                    fingerDown = true;
+                    finger = e.tfinger.fingerId;
+                    input.Queue({InputEventType::PointerDown, FromFinger(e.tfinger.x, e.tfinger.y)});
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (fingerDown && e.tfinger.fingerId == finger)
+                    input.Queue({InputEventType::PointerMove, FromFinger(e.tfinger.x, e.tfinger.y)});
+                break;
+            case SDL_FINGERUP:
+                if (fingerDown && e.tfinger.fingerId == finger) {
+                    fingerDown = false;
+                    input.Queue({InputEventType::PointerUp, FromFinger(e.tfinger.x, e.tfinger.y)});
+                }
+                break;
+            default: break;
+        }
+        return true;
+    }
+
+    SDL_Window* window;
+    SDL_Renderer* renderer;
+    Vec2 windowSize{kCanvasSize};
+    Vec2 outputSize{kCanvasSize};
+    Letterbox box{};
+    bool mouseDown = false;
+    bool fingerDown = false;
+    SDL_FingerID finger = 0;
+};
+
+void Summarise(std::vector<double>& frameMs, WindowStats& stats) {
+    if (frameMs.empty()) return;
+    double sum = 0;
+    for (double ms : frameMs) sum += ms;
+    stats.frameCpuMeanMs = sum / static_cast<double>(frameMs.size());
+    std::sort(frameMs.begin(), frameMs.end());
+    stats.frameCpuMaxMs = frameMs.back();
+    stats.frameCpuP99Ms = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
+}
+
+}  // namespace
+
+int RunWindow(World& world, const WindowOptions& options) {
+    const Clock::time_point runStart = Clock::now();
+    WindowStats stats;
+    SdlSession session;
+    if (!session.Open()) return 1;
+
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    int w = 0, h = 0;
+    ChooseWindowSize(options, w, h);
+    WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) {
+        Logging::DebugLog::Error(std::string("window: cannot open: ") + SDL_GetError());
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(window.get(), 180, 320);
+    RendererPtr renderer = CreateRenderer(window.get(), options);
+    if (!renderer) {
+        Logging::DebugLog::Error(std::string("window: no renderer: ") + SDL_GetError());
+        return 1;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer.get(), &info) == 0) stats.rendererName = info.name;
+
+    const SpriteCatalogue& catalogue = options.sprites ? *options.sprites : SpriteCatalogue::Current();
+    const std::string fontDir = options.fontDir.empty() ? VELDANE_FONT_DIR : options.fontDir;
+    SdlRenderer drawer(renderer.get(), catalogue, fontDir, options.background);
+    SetIcon(window.get(), drawer.sprites(), options.iconSprite);
+    if (options.preloadSprites) {
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer.get(), &ow, &oh);
+        drawer.sprites().Preload(ComputeLetterbox({float(ow), float(oh)}, kCanvasSize).scale);
+    }
+    stats.setupMs = MsSince(runStart);
+
+    const int64_t frames = options.frames > 0 ? options.frames : (options.screenshotPath.empty() ? 0 : 1);
+    EventTranslator events(window.get(), renderer.get());
+    RenderList list;
+    std::vector<double> frameMs;
+    frameMs.reserve(4096);
+    int result = 0;
+    Clock::time_point last = Clock::now();
+    bool first = true;
+    while (frames == 0 || stats.frames < frames) {
+        const Clock::time_point frameStart = Clock::now();
+        if (!events.Pump(world.input()) || Device::Current().QuitRequested()) break;
+        if (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_MINIMIZED) {
+            SDL_Delay(16);  // nothing to show; the capped step keeps the game from jumping on return
+        }
+        float step = options.fixedStep;
+        if (step <= 0.0f) {
+            const float elapsed = std::chrono::duration<float>(frameStart - last).count();
+            step = first ? Time::kDefaultStep : std::clamp(elapsed, 0.0f, Time::kMaxStep);
+        }
+        last = frameStart;
+        if (options.onFrame) options.onFrame(world);
+        world.Step(step);
+        CollectFrame(world, list);
+        drawer.Draw(list, options.view ? options.view(world) : RenderView{});
+        ++stats.frames;
+        frameMs.push_back(MsSince(frameStart));
+        if (frameMs.size() > 100000) frameMs.erase(frameMs.begin(), frameMs.begin() + 50000);
+        if (!options.screenshotPath.empty() && stats.frames == frames &&
+            !SaveScreenshot(renderer.get(), options.screenshotPath))
+            result = 1;
+        SDL_RenderPresent(renderer.get());
+        if (first) {
+            stats.runToFirstFrameMs = MsSince(runStart);
+            stats.startToFirstFrameMs = MsSince(gProgramStart);
+            first = false;
+        }
+        stats.lastFrameItems = list.size();
+    }
+
+    SDL_GetRendererOutputSize(renderer.get(), &stats.outputWidth, &stats.outputHeight);
+    stats.spritesRasterised = drawer.sprites().rasterisedCount();
+    stats.spriteRasterMs = drawer.sprites().rasterMilliseconds();
+    stats.textsRendered = drawer.texts().renderedCount();
+    stats.textRenderMs = drawer.texts().renderMilliseconds();
+    stats.textCacheSize = drawer.texts().size();
+    stats.textCacheCapacity = drawer.texts().capacity();
+    stats.missingSprites = drawer.missingSpriteCount();
+    Summarise(frameMs, stats);
+    stats.residentKb = ResidentKilobytes();
+    stats.peakResidentKb = PeakResidentKilobytes();
+    if (options.printStats) Logging::DebugLog::Info(FormatStats(stats));
+    if (options.stats) *options.stats = stats;
+    return result;
+}
+
+std::string FormatStats(const WindowStats& s) {
+    char line[768];
+    std::snprintf(line, sizeof line,
+                  "window: %lld frames on %s at %dx%d; setup %.1f ms, first frame %.1f ms after run, %.1f ms after "
+                  "start; %d sprites rasterised in %.1f ms; %d texts in %.1f ms (cache %zu/%zu); frame cpu mean "
+                  "%.3f ms, p99 %.3f ms, max %.3f ms, %zu items; rss %ld kB, peak %ld kB",
+                  static_cast<long long>(s.frames), s.rendererName.c_str(), s.outputWidth, s.outputHeight, s.setupMs,
+                  s.runToFirstFrameMs, s.startToFirstFrameMs, s.spritesRasterised, s.spriteRasterMs, s.textsRendered,
+                  s.textRenderMs, s.textCacheSize, s.textCacheCapacity, s.frameCpuMeanMs, s.frameCpuP99Ms,
+                  s.frameCpuMaxMs, s.lastFrameItems, s.residentKb, s.peakResidentKb);
+    return line;
+}
+
+}  // namespace Veldane::Engine::Sdl

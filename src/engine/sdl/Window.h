@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/RenderView.h"
+
+namespace Veldane::Engine {
+class World;
+class SpriteCatalogue;
+}  // namespace Veldane::Engine
+
+namespace Veldane::Engine::Sdl {
+
+// What a window run measured; filled in when RunWindow returns.
+struct WindowStats {
+    int64_t frames = 0;
+    std::string rendererName;
+    int outputWidth = 0;  // drawable pixels of the last frame
+    int outputHeight = 0;
+    double setupMs = 0;              // SDL, window, renderer, fonts, icon
+    double runToFirstFrameMs = 0;    // RunWindow called -> first frame presented
+    double startToFirstFrameMs = 0;  // program start (static initialisation) -> first frame presented
+    int spritesRasterised = 0;
+    double spriteRasterMs = 0;
+    int textsRendered = 0;
+    double textRenderMs = 0;
+    size_t textCacheSize = 0;
+    size_t textCacheCapacity = 0;
+    int missingSprites = 0;  // names asked for that the catalogue does not have
+    double frameCpuMeanMs = 0;  // input, Step, collecting and drawing, before presenting
+    double frameCpuP99Ms = 0;
+    double frameCpuMaxMs = 0;
+    size_t lastFrameItems = 0;
+    long residentKb = 0;      // at the end
+    long peakResidentKb = 0;
+};
+
+struct WindowOptions {
+    int width = 0;   // window size in points; 0 x 0: 720 x 1280, shrunk to fit the display
+    int height = 0;
+    std::string title = "Veldane";
+    std::string screenshotPath;  // a PNG of the frame `frames` (the first when `frames` is 0)
+    int64_t frames = 0;          // frames to run before returning 0; 0 runs until the window closes
+    float fixedStep = 0.0f;      // seconds a frame; 0 measures real time, capped at Time::kMaxStep
+    bool vsync = true;
+    std::string renderer;                 // "opengl", "software", or "" for opengl falling back to software
+    std::string iconSprite = "Icon";      // rasterised for the window icon; the first jewel if absent
+    const SpriteCatalogue* sprites = nullptr;  // the sprite set; SpriteCatalogue::Current() if null
+    std::string fontDir;                  // folder with DejaVuSans.ttf; the system's if empty
+    Color background = Color::Hex(0x0B2A3F);
+    bool preloadSprites = false;  // rasterise the whole set before the first frame
+    std::function<void(World&)> onFrame;     // before every Step, after the frame's input was queued
+    std::function<RenderView(World&)> view;  // the world camera's view; a default view if empty
+    WindowStats* stats = nullptr;            // receives the measurements, when set
+    bool printStats = false;                 // also writes them to the debug log
+};
+
+// Opens the portrait window and runs `world` in it: each frame translates window events into
+// input (mouse and touch as pointer, Escape and the Android back key as Back; closing the
+// window ends the run), steps the world, draws its render list letterboxed into the window and
+// presents. Returns 0 when the window was closed, the frames ran or the device asked to quit;
+// 1 when no window could be opened or the screenshot could not be written.
+int RunWindow(World& world, const WindowOptions& options);
+
+// The stats as one line for the log.
+std::string FormatStats(const WindowStats& stats);
+
+}  // namespace Veldane::Engine::Sdl
