@@ -1,8 +1,10 @@
 #include "game/common/BoardRunner.h"
 
 #include "engine/JsonReader.h"
+#include "engine/GameObject.h"
 #include "engine/World.h"
 #include "game/common/BoardDump.h"
+#include "game/common/BoardInputRouter.h"
 #include "game/common/BoardScene.h"
 #include "game/common/GameBoard.h"
 
@@ -43,8 +45,27 @@ bool BoardRunner::Load(std::string& error) {
         error = boardPtr->loadError();
         return false;
     }
+    Engine::GameObject& routerObject = worldPtr->CreateObject("InputRouter", scene.root);
+    inputRouter = &routerObject.AddComponent<BoardInputRouter>();
+    inputRouter->board = boardPtr;
     boardPtr->StartGame();
     return true;
+}
+
+Engine::Vec2 BoardRunner::CellOnScreen(int x, int y) const {
+    return camera.WorldToScreen(boardPtr->GetTilePosition(x, y));
+}
+
+bool BoardRunner::PlaySwap(int x1, int y1, int x2, int y2) {
+    Engine::Input& input = worldPtr->input();
+    const Engine::Vec2 from = CellOnScreen(x1, y1);
+    const Engine::Vec2 to = CellOnScreen(x2, y2);
+    input.Queue({Engine::InputEventType::PointerDown, from});
+    Step();
+    input.Queue({Engine::InputEventType::PointerMove, to});
+    Step();
+    input.Queue({Engine::InputEventType::PointerUp, to});
+    return RunUntilSettled();
 }
 
 void BoardRunner::Step() { worldPtr->Step(runOptions.dt); }

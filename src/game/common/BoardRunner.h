@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Math.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "game/common/BoardCamera.h"
@@ -15,6 +16,7 @@ class World;
 namespace Veldane::Game::Common {
 
 class GameBoard;
+class BoardInputRouter;
 struct BoardSceneObjects;
 
 struct BoardRunOptions {
@@ -43,6 +45,12 @@ public:
     // it did not settle within `maxSettleFrames`.
     bool RunUntilSettled();
     void Step();
+    // The player's swap through the pointer, as the window gets it: press on the centre of
+    // (x1, y1), drag onto the centre of (x2, y2), release; then runs until the board settles.
+    // False when it did not settle. Cells off the board are the caller's to refuse.
+    bool PlaySwap(int x1, int y1, int x2, int y2);
+    // Where the centre of a cell appears on the screen, in pixels.
+    Engine::Vec2 CellOnScreen(int x, int y) const;
 
     int64_t frameCount() const;
     Engine::World& world() { return *worldPtr; }
@@ -60,6 +68,7 @@ private:
     LevelHandOver handOver;
     Engine::Random random;
     GameBoard* boardPtr = nullptr;
+    BoardInputRouter* inputRouter = nullptr;
 };
 
 }  // namespace Veldane::Game::Common

@@ -8,6 +8,7 @@
 #include "game/common/GameBoard.h"
 #include "game/common/MissionPickPool.h"
 #include "game/common/ScoreFontPool.h"
+#include "game/common/SequentialExplodeSystem.h"
 #include "game/common/TilePool.h"
 
 namespace Veldane::Game::Common {
@@ -41,6 +42,9 @@ BoardSceneObjects BuildBoardScene(Engine::World& world, BoardCamera& tileCam) {
     board.tileCam = &tileCam;
     board.edgePivot = &edgePivot;
     board.edgeCurvePivot = &edgeCurvePivot;
+    auto& waves = world.CreateObject("SequentialExplodeSystem", &shaker).AddComponent<SequentialExplodeSystem>();
+    waves.gameBoard = &board;
+    board.sequentialExplodeSystem = &waves;
     boardObject.SetActive(true);
     out.board = &board;
     return out;

@@ -8,6 +8,9 @@ class BoardSoundPlayer {
 public:
     virtual ~BoardSoundPlayer() = default;
     virtual void PlaySound(std::string_view name) = 0;
+    // Plays `name` `delaySeconds` later; a player without delays plays it at once.
+    virtual void PlayDelay(float /*delaySeconds*/, std::string_view name) { PlaySound(name); }
+    virtual void StopSound(std::string_view /*name*/) {}
 };
 
 }  // namespace Veldane::Game::Common

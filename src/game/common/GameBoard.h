@@ -12,10 +12,15 @@
 #include "engine/Math.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
+#include "game/common/BoardSounds.h"
+#include "game/common/ComboDetector.h"
 #include "game/common/GameConfiguration.h"
 #include "game/common/GamePlayConstants.h"
 #include "game/common/GameState.h"
 #include "game/common/Level.h"
+#include "game/common/Match.h"
+#include "game/common/MatchFinder.h"
+#include "game/common/MatchGrid.h"
 #include "game/common/ScoreConstants.h"
 #include "game/common/SensitivityConstants.h"
 #include "game/common/TileEnums.h"
@@ -39,6 +44,10 @@ class GameUiView;
 class GameSceneLink;
 class BoardSoundPlayer;
 class MissionPickPool;
+class BoardTrace;
+class SequentialExplodeSystem;
+class SpecialBlock;
+class TurnHost;
 struct BoardCamera;
 struct LevelHandOver;
 
@@ -364,11 +373,14 @@ public:
     Engine::Routine AwardSpecialCandiesAsync();
 
     // --- sounds ------------------------------------------------------------------------------------
-    // Queues a sound for the end of the step; each name once.
+    // Queues a sound for the end of the step; each name once. Names are string literals.
     void AddKeepSoundKey(std::string_view name);
+    void AddKeepDelaySoundKey(std::string_view name, float delaySeconds);
     void PlayKeepSounds();
     void PlaySound(std::string_view name);
-    const std::vector<std::string>& keepSoundKeys() const { return queuedSounds; }
+    void StopSound(std::string_view name);
+    const std::vector<std::string_view>& keepSoundKeys() const { return sounds.queued(); }
+    BoardSounds sounds;
 
     // Per level, the border pieces (under edgePivot and edgeCurvePivot) and the gold bars and exit
     // arrows (under the board) hang under one holder each, so a rebuild drops them in one go.
@@ -378,6 +390,169 @@ public:
 
     // Scratch list for colour choices, kept so that choosing allocates nothing once warm.
     std::vector<TileColor> colorScratch;
+
+    // ==== the turn cycle =========================================================================
+    enum class SwapDirection : int { Horizontal = 0, Vertical = 1 };
+    // A special jewel earned by a match, created once the pass's explosions are over.
+    struct CreateSpecialJewelData {
+        SpecialJewelKind kind = SpecialJewelKind::None;
+        int x = 0;
+        int y = 0;
+        TileColor color = TileColor::None;
+    };
+    // A fish waiting to leap from its bomb.
+    struct FishData {
+        Tile* tile = nullptr;  // non-owning: the fish bomb that launched it
+        Engine::Vec2 pos{};
+        int fishKind = 0;
+        bool hasHoney = false;
+    };
+    static constexpr int FISH_SOLO = 0;
+    static constexpr int FISH_VERTICAL = 1;
+    static constexpr int FISH_HORIZONTAL = 2;
+    static constexpr int FISH_CROSSLINE = 3;
+    static constexpr int FISH_CRASH = 4;
+
+    // --- links of the turn cycle (non-owning) ----------------------------------------------------
+    SequentialExplodeSystem* sequentialExplodeSystem = nullptr;
+    TurnHost* turnHost = nullptr;  // the game scene; none: turns end and input unlocks
+    BoardTrace* trace = nullptr;   // none: nothing is reported
+    bool canVibrate = true;        // the player's vibration setting
+
+    // --- input and moves (GameBoardInput.cpp) -------------------------------------------------------
+    bool drag = false;
+    Tile* selectedTile = nullptr;
+    int selectedTileIndex = -1;
+    Tile* lastSelectedTile = nullptr;
+    int lastSelectedTileX = 0;
+    int lastSelectedTileY = 0;
+    TileColor lastSelectedCandyColor = TileColor::None;
+    Tile* lastOtherSelectedTile = nullptr;
+    int lastOtherSelectedTileX = 0;
+    int lastOtherSelectedTileY = 0;
+    TileColor lastOtherSelectedCandyColor = TileColor::None;
+    SwapDirection swapDirection = SwapDirection::Horizontal;
+    ComboDetector comboDetector;
+    std::unique_ptr<Combo> pendingCombo;  // the combo whose swap is under way
+    int movesMade = 0;                    // kept swaps in this level
+
+    // Once a frame while a level is played: press, drag onto a neighbour, swap.
+    void HandleInput();
+    void PerformMove();
+    void VibrationTileSwapRevert();
+    void Vibrate(int milliseconds);
+    // Off/on durations in milliseconds, starting with an off time.
+    void VibratePattern(const std::vector<long>& pattern);
+
+    // --- match detection (GameBoardMatching.cpp) ----------------------------------------------------
+    MatchFinder matchFinder;  // the six detectors and the plus-shape scan
+    MatchGrid matchGrid;      // what detection reads; refilled from the cells before each pass
+    MatchList matchList;      // the ordered matches of the last pass
+    void FillMatchGrid();
+    // Fills matchList for one pass (the plus shape only when `isPlayerMatch` is false).
+    void CollectMatches(bool isPlayerMatch);
+    bool CanMatchTile(int x, int y) const;
+    bool CanColorMatchTile(int x, int y, TileColor jewelColor) const;
+    bool IsSameColorTile(int x, int y, TileColor candyColor) const;
+    bool HasHorizontalMatch(int x, int y) const;
+    bool HasVerticalMatch(int x, int y) const;
+    bool HasSquareMatch(int x, int y) const;
+    bool HasMatch(int x, int y) const;
+    // possibleSwaps, refilled in place.
+    void RefreshPossibleSwaps();
+    bool IsPossibleSwap(const Tile* a, const Tile* b) const;
+
+    // --- match resolution (GameBoardResolution.cpp) ------------------------------------------------
+    std::vector<CreateSpecialJewelData> createSpecialJewelDataList;  // first in, first out
+    bool HandleMatches(bool isPlayerMatch);
+    void AddCreateSpecialJewelData(SpecialJewelKind kind, int x, int y, TileColor color);
+    void HandleCreateSpecialJewel();
+    Tile* CreateLineJewel(int x, int y, TileColor color, LineDirection direction, bool isNoneFx);
+    Tile* CreateCrash(int x, int y, TileColor color, bool isNoneFx);
+    Tile* CreateColorBomb(int x, int y, bool isNoneFx);
+    Tile* CreateFishBomb(int x, int y, TileColor color, bool isNoneFx);
+    void CreateSpawnParticles(Engine::Vec2 position);
+    void AddTileScore(int index, int score, bool isKeep);
+    void ShowTileScores(bool isIncludeKeep);
+    void UpdateScore(int score);
+    void CreateScoreFont(int score, int tileIndex);
+    void CreateScoreFont(int score, const Tile& tile);
+    void VibrationTileMatch();
+
+    // --- explosions (GameBoardExplosions.cpp, GameBoardLayers.cpp) ---------------------------------
+    std::vector<int> twoStepTileList;            // cells whose ice or block took a hit since the refill
+    std::vector<int> destroyComboTileIndexList;  // cells already hit by a wave's centre
+    SpecialJewelKind colorBombKind = SpecialJewelKind::None;
+    // What a piece sets off when it explodes.
+    static SpecialJewelKind KindOf(const Tile* tile);
+    void ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode, bool hasHoney, bool isExceptScore, bool isDirectFish);
+    void ExplodeSpecialJewel(SpecialJewelKind kind, Tile* tile, bool hasHoney, bool isDirectFish);
+    void ExplodeSpecialAffectNoneTile(SpecialJewelKind specialJewelKind, int x, int y);
+    void PlaySpecialJewelSound(SpecialJewelKind kind);
+    void TryExplodeTileBySpecial(int index, bool hasHoney, bool checkComboTile);
+    void ExplodeHorizontalRange(int cX, int cY, int range, bool hasHoney);
+    void ExplodeVerticalRange(int cX, int cY, int range, bool hasHoney);
+    void ExplodeCrashRange(int cX, int cY, int range, bool hasHoney);
+    void ExplodeComboTile(int index, bool hasHoney);
+    void DestroyTile(Tile* tile, bool didAnySpecialCandyExplode, TileColor jewelColor, bool hasHoney);
+    void DestroyForward(Tile* tile, int idx);
+    void DestroySpecialBlocks(Tile* tile, bool didAnySpecialCandyExplode, TileColor jewelColor);
+    void DestroySpecialBlocks(int x, int y, TileColor jewelColor);
+    void DestroySpecialBlocksInternal(Tile* tile, TileColor jewelColor);
+    void DestroyElements(int idx, bool hasHoney);
+    void DestroyElements(Tile* tile, bool hasHoney);
+    // `onlyFX` keeps the cell's reference (a colour bomb's cell is cleared by its sequence).
+    void DestroyTileNoneFX(Tile* tile, bool onlyFX);
+    void DestroyTileNoneFXWithHoney(Tile* tile, bool hasHoney);
+    bool HasHoney(int x, int y) const;
+    bool HasHoney(const std::vector<Tile*>& tileList) const;
+    bool HasHoneyAll() const;
+    bool HasHoneyHorizontal(int lineY) const;
+    bool HasHoneyVertical(int lineX) const;
+    bool HasHoneyExplodedTiles(Tile* tile);
+    void ExplodeTileRecursive(Tile* tile, std::vector<Tile*>& explodedTiles);
+    // The cells a line or crash wave centred on (x, y) covers, for the trace.
+    void WaveCells(SpecialJewelKind kind, int x, int y, std::vector<int>& out) const;
+    void StartSequentialColorBomb(Tile* destTile, SpecialJewelKind sepcialJewelKind, TileColor tileColor);
+    Engine::Routine SequentialCollectColorBomb(int tileIndex, TileColor tileColor);
+    void CollectColorBombTile(TileColor tileColor, std::vector<Tile*>& out) const;
+
+    // --- fish: the stand-ins the turn cycle calls (GameBoardFishAndPicks.cpp) ---------------------
+    std::vector<FishData> fishDataList;
+    std::vector<int> fishTargetIndexList;
+    float tweenTimeDistanceRate = 0.14f;  // seconds of fish flight per world unit
+    void AddFishData(Tile* tile, Engine::Vec2 pos, int fishKind, bool hasHoney);
+    void StartCorFishProcess(Tile* tile, Engine::Vec2 pos, int fishType, bool hasHoney);
+    Engine::Routine CorFishProcess(Tile* tile, Engine::Vec2 pos, int fishKind, bool hasHoney);
+
+    // --- gravity and refill (GameBoardGravity.cpp, GameBoardRefill.cpp) ----------------------------
+    bool isNeedDropCheck = false;
+    bool hasDropTweenTile = false;
+    bool hasVerticalDrop = false;
+    bool hasSideDrop = false;
+    int tileDropTweenMoveCount = 0;
+    int TileDropTweenMoveCount() const { return tileDropTweenMoveCount; }
+    void ApplyGravity() { waitGravity = true; }
+    Engine::Routine ApplyGravityAsync(float delay);
+    void CorApplyGravity();
+    void CorHoleGravity();
+    void ApplySideGravity();
+    bool CheckSideDrop(int sideX, int sideY) const;
+    void RunSideDrop(int sideX, int sideY, Tile* tile, int index);
+    void FillSideTilePlace(int x, int y, int index);
+    void CorCheckCreateTileDrop();
+    Tile* CreateTile_Runtime();
+    TileColor GetRandomTileColor(bool isAvailable);
+    Tile* CreateTile_InGame(Tile& oriTile);
+
+    // --- cascade and end of turn (GameBoardCascade.cpp) ----------------------------------------------
+    Engine::Routine CompleteMatchAsync();
+    void HandleCompleteMatch();
+    Engine::Routine OnAwardAsync();
+    bool CheckCollectables();
+    void TakeOffCrystals();
+    void ChangeSeaShell();
+    Engine::Routine ChangeRandomJewel();
 
 private:
     void CreateTiles();
@@ -402,10 +577,42 @@ private:
     // The booster chosen before the level; cleared on reading, so it is used once.
     int TakeStartBooster();
 
+    // The turn cycle's own steps.
+    void SendThroughHole(Tile* tile, int index, int lastHole, int destination);
+    void StartVerticalFall(Tile* tile, int from, int destination);
+    void OnDropComplete(Tile& tile, bool arrived);
+    void OnSideDropComplete(Tile& tile, bool arrived);
+    void BeginSwap(Tile* selected, Tile* target, int selectedIndex, int targetIndex);
+    void OnComboSwapArrived();
+    void OnLegalSwapArrived();
+    void OnIllegalSwapOut();
+    void OnIllegalSwapBack();
+    void SetDrawOrder(Tile* tile, int order);
+    void ShowSelectMarker(bool show, int index);
+    void ReplaceBlock(SpecialBlock* block, SpecialBlockType newType, bool playExplode);
+    void ReplaceLayerObject(std::vector<Engine::GameObject*>& from, std::vector<Engine::GameObject*>* to,
+                            Core::ObjectPool* toPool, int idx);
+    void ShowFx(Core::ObjectPool* pool, Engine::Vec2 position);
+    void ReportLayer(int idx, bool forward, int from, int to);
+    void ShakeFromWave();
+    // Made once, so starting a fall copies a small callable instead of building one.
+    std::function<void(Tile&, bool)> standardDropCallback = [this](Tile& t, bool arrived) { OnDropComplete(t, arrived); };
+    std::function<void(Tile&, bool)> sideDropCallback = [this](Tile& t, bool arrived) { OnSideDropComplete(t, arrived); };
+    std::vector<Tile*> tileScratch;  // blast lists and colour-bomb targets
+    std::vector<Tile*> recursionScratch;
+    std::vector<int> cellScratch;
+    // The swap under way: its two pieces and their cells before it.
+    Tile* swapSelectedTile = nullptr;
+    Tile* swapTargetTile = nullptr;
+    int swapSelectedIndex = -1;
+    int swapTargetIndex = -1;
+    int swapSelectedDir = 0;
+    int endTurnRandomJewels = 0;  // what the last end-of-turn step changed, for the trace
+    int endTurnCrystalsOff = 0;   // crystals dark after it
+    int endTurnShellsSwitched = 0;
+
     std::vector<Engine::GameObject*> edgeAnchors;  // per cell; null for a hole
     std::vector<Engine::GameObject*> holePieces;   // per cell; the A, L or U piece placed in a hole
-
-    std::vector<std::string> queuedSounds;
     Engine::Random ownRandom;
     std::string lastLoadError;
 };

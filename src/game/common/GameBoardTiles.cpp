@@ -79,9 +79,16 @@ Tile* GameBoard::CreateTile_New(int x, int y) {
     if (!candidates.empty()) {
         color = candidates[static_cast<size_t>(random().Range(static_cast<int>(candidates.size())))];
     } else if (!level.availableColors.empty()) {
-        // Every listed colour would complete a shape here; a match cannot be avoided, so any
-        // listed colour serves.
-        color = level.availableColors[static_cast<size_t>(random().Range(static_cast<int>(level.availableColors.size())))];
+        // Every listed colour completes a shape here (few colours, many neighbours). A square
+        // is the lesser evil: prefer a colour that makes no line of three, else any listed one.
+        candidates.clear();
+        for (TileColor c : level.availableColors) {
+            const bool line = (l1 == c && l2 == c) || (r1 == c && r2 == c) || (t1 == c && t2 == c) ||
+                              (b1 == c && b2 == c) || (l1 == c && r1 == c) || (t1 == c && b1 == c);
+            if (!line) candidates.push_back(c);
+        }
+        const std::vector<TileColor>& from = candidates.empty() ? level.availableColors : candidates;
+        color = from[static_cast<size_t>(random().Range(static_cast<int>(from.size())))];
     } else {
         color = kAllColors[random().Range(6)];  // a level that lists no colour still gets jewels
     }

@@ -1,20 +1,18 @@
 // Where the turn cycle plugs into the board. Each entry is called where the board's own steps
-// need it; matching, gravity, fish, hints and goal icons fill them in.
-#include <algorithm>
-
+// need it; hints and goal icons fill in the rest.
+#include "engine/World.h"
 #include "game/common/BoardSoundPlayer.h"
 #include "game/common/GameBoard.h"
 
 namespace Veldane::Game::Common {
 
 std::vector<GameBoard::Swap> GameBoard::DetectPossibleSwaps() {
-    // The search for swaps that make a match comes with match detection; until then the board
-    // knows of no swap, and nothing reads the list yet.
-    return {};
+    RefreshPossibleSwaps();
+    return possibleSwaps;
 }
 
 Engine::Routine GameBoard::HighlightRandomMatchAsync() {
-    // The idle hint needs the possible-swap search; with no swap known there is nothing to show.
+    // The idle hint comes with the hint rules; until then no hint is shown.
     co_return;
 }
 
@@ -23,26 +21,39 @@ void GameBoard::ClearSuggestedMatch() {
 }
 
 void GameBoard::CheckGravtyAsync() {
-    // Gravity starts a run here when one was requested (waitGravity). Nothing on the board asks
-    // for gravity yet: there are no matches or explosions to empty a cell.
+    if (!waitGravity || gravityRoutine || runningColorbombCount > 0) return;
+    waitGravity = false;
+    gravityRoutine = StartRoutine(ApplyGravityAsync(sstvtConst.normalExplodeDelay));
 }
 
 void GameBoard::CheckFishAsync() {
-    // Fish bombs are launched from here once they can be set off; nothing sets one off yet.
+    if (fishDataList.empty()) return;
+    // Each queued fish gets its own routine; the list is emptied first, since a routine's first
+    // steps may queue more.
+    for (size_t i = 0; i < fishDataList.size(); ++i) {
+        const FishData f = fishDataList[i];
+        StartRoutine(CorFishProcess(f.tile, f.pos, f.fishKind, f.hasHoney));
+    }
+    fishDataList.clear();
 }
 
-void GameBoard::AddKeepSoundKey(std::string_view name) {
-    if (std::find(queuedSounds.begin(), queuedSounds.end(), name) == queuedSounds.end())
-        queuedSounds.emplace_back(name);
+void GameBoard::AddKeepSoundKey(std::string_view name) { sounds.AddKeepSoundKey(name); }
+
+void GameBoard::AddKeepDelaySoundKey(std::string_view name, float delaySeconds) {
+    sounds.AddKeepDelaySoundKey(name, delaySeconds);
 }
 
 void GameBoard::PlayKeepSounds() {
-    for (const std::string& name : queuedSounds) PlaySound(name);
-    queuedSounds.clear();
+    sounds.SetPlayer(soundPlayer);
+    sounds.PlayKeepSounds();
 }
 
 void GameBoard::PlaySound(std::string_view name) {
     if (soundPlayer) soundPlayer->PlaySound(name);
+}
+
+void GameBoard::StopSound(std::string_view name) {
+    if (soundPlayer) soundPlayer->StopSound(name);
 }
 
 }  // namespace Veldane::Game::Common

@@ -262,7 +262,7 @@ TEST_F(TileMotion, LandingAnimationRunsOnceAndQueuesItsSoundOnce) {
     tile->ExecuteDropTween();
     EXPECT_EQ(tile->tweenState, Tile::eTweenState::Drop);
     board->GetNewTile(0, 0)->ExecuteDropTween();
-    EXPECT_EQ(board->keepSoundKeys(), (std::vector<std::string>{"JewelFalling"}));
+    EXPECT_EQ(board->keepSoundKeys(), (std::vector<std::string_view>{"JewelFalling"}));
     Frames(60);
     EXPECT_EQ(tile->tweenState, Tile::eTweenState::None);  // its completion reset the state
     Veldane::Engine::Transform& sprite = *tile->transform().GetChild(0);

@@ -1,0 +1,41 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "game/common/Match.h"
+#include "game/common/TileEnums.h"
+
+namespace Veldane::Game::Common {
+
+// What the board reports while a turn runs, for replays and tests (`veldane sim --trace`). Cells
+// are cell indexes (x + y * width). Every method does nothing by default, so an observer takes
+// only what it needs; a board without an observer reports nothing and pays nothing.
+class BoardTrace {
+public:
+    enum class SwapResult { Kept, SwungBack, Combo };
+
+    virtual ~BoardTrace() = default;
+
+    // The player's swap: the pressed piece's cell, the neighbour it was dragged onto.
+    virtual void OnSwap(int /*fromCell*/, int /*toCell*/, SwapResult /*result*/) {}
+    virtual void OnMatch(MatchType /*type*/, const std::vector<int>& /*cells*/) {}
+    virtual void OnSpecialQueued(SpecialJewelKind /*kind*/, int /*cell*/, TileColor /*color*/) {}
+    virtual void OnSpecialCreated(SpecialJewelKind /*kind*/, int /*cell*/, TileColor /*color*/) {}
+    // A special piece went off (or a wave was started without one): its kind, cell and the cells
+    // its blast covers.
+    virtual void OnExplosion(std::string_view /*tileClass*/, SpecialJewelKind /*kind*/, int /*cell*/,
+                             const std::vector<int>& /*cells*/) {}
+    // A layer of a cell changed ("element" or "forward"), by member names.
+    virtual void OnLayerChange(int /*cell*/, std::string_view /*layer*/, std::string_view /*from*/,
+                               std::string_view /*to*/) {}
+    virtual void OnBlockChange(int /*cell*/, SpecialBlockType /*from*/, SpecialBlockType /*to*/) {}
+    // A goal item was taken off the board (its kind by member name).
+    virtual void OnGoalPick(std::string_view /*item*/, int /*cell*/) {}
+    virtual void OnMoveSpent(int /*movesLeft*/) {}
+    // A follow-up pass found matches; `depth` counts the passes since the swap (1 for the first).
+    virtual void OnCascadeStep(int /*depth*/) {}
+    virtual void OnEndOfTurnChanges(int /*randomJewels*/, int /*crystalsOff*/, int /*shellsSwitched*/) {}
+    virtual void OnTurnEnd(int /*movesLeft*/, int /*score*/) {}
+};
+
+}  // namespace Veldane::Game::Common

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace Veldane::Game::Common {
+
+// What `veldane sim` was asked to do.
+struct SimArguments {
+    int level = 0;          // --level N
+    std::string levelFile;  // --level-file PATH
+    uint64_t seed = 1;      // --seed S
+    float dt = 1.0f / 60.0f;  // --dt SECONDS
+    std::string dumpPath;   // --dump PATH, "-" for standard output
+    bool help = false;
+};
+
+// Reads the arguments after "sim". False, with `error` set, for an unknown flag, a missing or
+// malformed value, or neither or both of --level and --level-file.
+bool ParseSimArguments(const std::vector<std::string>& args, SimArguments& out, std::string& error);
+
+// The usage text of `veldane sim`.
+const char* SimUsage();
+
+// Plays the level headless until the board settles and writes what was asked for. Exit codes:
+// 0 done, 1 the board never settled, 2 a bad argument or an unreadable level (message on `err`).
+int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace Veldane::Game::Common
