@@ -371,6 +371,11 @@ public:
     void GameWinProcess(bool isAward);
     Engine::Routine GameWinAsync(bool isAward);
     Engine::Routine AwardSpecialCandiesAsync();
+    // A colour bomb, or a jewel with a blast of its own (line, crash, fish bomb).
+    static bool IsSpecialCandy(const Tile* tile);
+    bool FindSpecialCandy() const;
+    // The first colour bomb in cell order, else the first special jewel; null when none is left.
+    Tile* NextAwardExplosion() const;
 
     // --- sounds ------------------------------------------------------------------------------------
     // Queues a sound for the end of the step; each name once. Names are string literals.
@@ -570,7 +575,6 @@ private:
     void CreateEdge_C(Engine::GameObject* anchor, Define::eDir dir);
     void StoreTile(Tile* tile, int x, int y);
     // Mission helpers (GameBoardMissions.cpp).
-    void AddPickScore(int tileIndex, int score);
     void LaunchMissionPick(int goalIndex, int tileIndex, std::function<void()> onArrival);
     Engine::Vec2 GoalPanelPosition(int goalIndex) const;
     int SelectedLevel() const;

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/JsonEnum.h"
 #include "engine/World.h"
+#include "game/common/BoardTrace.h"
 #include "game/common/FxPool.h"
 #include "game/common/GameBoard.h"
 #include "game/common/GameSceneLink.h"
@@ -32,11 +33,6 @@ int GameBoard::MissionPickIndex(std::string_view key) const {
     for (size_t i = 0; i < missionPickKeys.size(); ++i)
         if (missionPickKeys[i] == key) return static_cast<int>(i);
     return -1;
-}
-
-void GameBoard::AddPickScore(int tileIndex, int score) {
-    if (tileIndex < 0 || tileIndex >= static_cast<int>(tileScores.size()) || score <= 0) return;
-    tileScores[static_cast<size_t>(tileIndex)] += score;
 }
 
 float GameBoard::GetPickMissionTweenTime() {
@@ -81,16 +77,17 @@ void GameBoard::PickElementMission(ElementType elementType, int tileIndex) {
     if (GoalAlreadyTaken<CollectElementGoal>(level, [&](const CollectElementGoal& g) {
             return g.elementType == elementType && pre >= g.amount;
         })) {
-        AddPickScore(tileIndex, scoreConst.etcScore);
+        AddTileScore(tileIndex, scoreConst.etcScore, false);
         return;
     }
     gameState.AddPreElement(elementType);
+    if (trace) trace->OnGoalPick(Engine::EnumToName(elementType), tileIndex);
     const int goalIndex = MissionPickIndex(Engine::EnumToName(elementType));
     if (goalIndex < 0) {
-        AddPickScore(tileIndex, scoreConst.etcScore);
+        AddTileScore(tileIndex, scoreConst.etcScore, false);
         return;
     }
-    AddPickScore(tileIndex, scoreConst.missionGetScore);
+    AddTileScore(tileIndex, scoreConst.missionGetScore, false);
     LaunchMissionPick(goalIndex, tileIndex, [this, elementType, goalIndex] {
         gameState.AddElement(elementType);
         OnCompleteMissionTween(goalIndex);
@@ -102,16 +99,17 @@ void GameBoard::PickForwardElementMission(ForwardElementType fwdElementType, int
     if (GoalAlreadyTaken<CollectForwardElementGoal>(level, [&](const CollectForwardElementGoal& g) {
             return g.fwdElementType == fwdElementType && pre >= g.amount;
         })) {
-        AddPickScore(tileIndex, scoreConst.etcScore);
+        AddTileScore(tileIndex, scoreConst.etcScore, false);
         return;
     }
     gameState.AddPreForwardElement(fwdElementType);
+    if (trace) trace->OnGoalPick(Engine::EnumToName(fwdElementType), tileIndex);
     const int goalIndex = MissionPickIndex(Engine::EnumToName(fwdElementType));
     if (goalIndex < 0) {
-        AddPickScore(tileIndex, scoreConst.etcScore);
+        AddTileScore(tileIndex, scoreConst.etcScore, false);
         return;
     }
-    AddPickScore(tileIndex, scoreConst.missionGetScore);
+    AddTileScore(tileIndex, scoreConst.missionGetScore, false);
     LaunchMissionPick(goalIndex, tileIndex, [this, fwdElementType, goalIndex] {
         gameState.AddForwardElement(fwdElementType);
         OnCompleteMissionTween(goalIndex);
@@ -123,16 +121,17 @@ void GameBoard::PickSpecialBlockMission(SpecialBlockType specialBlockType, int t
     if (GoalAlreadyTaken<CollectSpecialBlockGoal>(level, [&](const CollectSpecialBlockGoal& g) {
             return g.specialBlockType == specialBlockType && pre >= g.amount;
         })) {
-        AddPickScore(tileIndex, scoreConst.etcScore);
+        AddTileScore(tileIndex, scoreConst.etcScore, false);
         return;
     }
     gameState.AddPreSpecialBlock(specialBlockType);
+    if (trace) trace->OnGoalPick(Engine::EnumToName(specialBlockType), tileIndex);
     const int goalIndex = MissionPickIndex(Engine::EnumToName(specialBlockType));
     if (goalIndex < 0) {
-        AddPickScore(tileIndex, scoreConst.etcScore);
+        AddTileScore(tileIndex, scoreConst.etcScore, false);
         return;
     }
-    AddPickScore(tileIndex, scoreConst.missionGetScore);
+    AddTileScore(tileIndex, scoreConst.missionGetScore, false);
     LaunchMissionPick(goalIndex, tileIndex, [this, specialBlockType, goalIndex] {
         gameState.AddSpecialBlock(specialBlockType);
         OnCompleteMissionTween(goalIndex);
@@ -144,16 +143,17 @@ void GameBoard::PickCollectableMission(CollectableType collectableType, int tile
     if (GoalAlreadyTaken<CollectCollectableGoal>(level, [&](const CollectCollectableGoal& g) {
             return g.collectableType == collectableType && pre >= g.amount;
         })) {
-        AddPickScore(tileIndex, scoreConst.etcScore);
+        AddTileScore(tileIndex, scoreConst.etcScore, false);
         return;
     }
     gameState.AddPreCollectable(collectableType);
+    if (trace) trace->OnGoalPick(Engine::EnumToName(collectableType), tileIndex);
     const int goalIndex = MissionPickIndex(Engine::EnumToName(collectableType));
     if (goalIndex < 0) {
-        AddPickScore(tileIndex, scoreConst.etcScore);
+        AddTileScore(tileIndex, scoreConst.etcScore, false);
         return;
     }
-    AddPickScore(tileIndex, scoreConst.missionGetScore);
+    AddTileScore(tileIndex, scoreConst.missionGetScore, false);
     LaunchMissionPick(goalIndex, tileIndex, [this, collectableType, goalIndex] {
         gameState.AddCollectable(collectableType);
         OnCompleteMissionTween(goalIndex);
@@ -164,16 +164,17 @@ void GameBoard::PickMissionGoldBar(int tileIdx) {
     const int pre = gameState.preGoldBarMissionCount;
     if (GoalAlreadyTaken<CollectGoldBarGoal>(level,
                                              [&](const CollectGoldBarGoal& g) { return pre >= g.amount; })) {
-        AddPickScore(tileIdx, scoreConst.etcScore);
+        AddTileScore(tileIdx, scoreConst.etcScore, false);
         return;
     }
     ++gameState.preGoldBarMissionCount;
+    if (trace) trace->OnGoalPick(MISSIONKEY_GOLDBAR, tileIdx);
     const int goalIndex = MissionPickIndex(MISSIONKEY_GOLDBAR);
     if (goalIndex < 0) {
-        AddPickScore(tileIdx, scoreConst.etcScore);
+        AddTileScore(tileIdx, scoreConst.etcScore, false);
         return;
     }
-    AddPickScore(tileIdx, scoreConst.missionGetScore);
+    AddTileScore(tileIdx, scoreConst.missionGetScore, false);
     LaunchMissionPick(goalIndex, tileIdx, [this, goalIndex] {
         ++gameState.goldBarMissionCount;
         OnCompleteMissionTween(goalIndex);
@@ -196,6 +197,7 @@ void GameBoard::PickCandyMission(TileColor color, int tileIndex) {
             level, [&](const CollectCandyGoal& g) { return g.jewelType == color && pre >= g.amount; }))
         return;
     gameState.AddPreCandy(color);
+    if (trace) trace->OnGoalPick(Engine::EnumToName(color), tileIndex);
     LaunchMissionPick(goalIndex, tileIndex, [this, color, goalIndex] {
         gameState.AddCandy(color);
         OnCompleteMissionTween(goalIndex);
@@ -208,6 +210,8 @@ void GameBoard::UpdateGoals() {
 
 void GameBoard::OnCompleteMissionTween(int index) {
     --activeMissionPickCount;
+    if (trace && index >= 0 && index < static_cast<int>(missionPickKeys.size()))
+        trace->OnGoalLanding(missionPickKeys[static_cast<size_t>(index)], index);
     UpdateGoals();
     if (fxPool && gameUi) {
         if (Engine::GameObject* goal = gameUi->GetGoalObject(index)) {
