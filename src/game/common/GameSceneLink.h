@@ -14,8 +14,6 @@ public:
     virtual void SetAdsBoosterType() = 0;
     // A goal icon has landed: the goal check may end the level.
     virtual void CheckEndGameMission() {}
-    // The win's award is over and the board is quiet: the win popup may open.
-    virtual void StartOpenWinPopup() {}
 };
 
 }  // namespace Veldane::Game::Common
