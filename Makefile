@@ -2,7 +2,8 @@
 SHELL := /bin/bash
 ARGS ?=
 
-.PHONY: run test bench soak format clean
+.PHONY: run test bench soak fuzz format clean
+SECONDS ?= 60
 
 run:
 	@scripts/bootstrap release
@@ -16,6 +17,11 @@ test:
 bench:
 	@scripts/bootstrap release
 	@build/release/bench/veldane_bench
+
+# Every fuzz program for $(SECONDS) seconds on a copy of its seeds; fails on any crash.
+fuzz:
+	@scripts/bootstrap --with-fuzz fuzz
+	@scripts/fuzz $(SECONDS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,30 +1,52 @@
 #include "app/CommandLine.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/CheckLevelCommand.h"
+#include "app/GameApp.h"
+#include "app/SimCommand.h"
 #include "define/Version.h"
 
 namespace Veldane::App {
 namespace {
 
 const char* kUsage =
-    "usage: veldane [--data-dir DIR] [--headless]\n"
+    "usage: veldane [--data-dir DIR] [--headless] [--level N] [--seed S]\n"
+    "               [--screenshot PATH --frames N]\n"
     "       veldane sim --help\n"
+    "       veldane check-level FILE...\n"
     "       veldane --help | --version\n"
     "\n"
     "Veldane, a sea-faring treasure match-3 game.\n"
-    "  --help        show this text\n"
-    "  --version     print the version\n"
-    "  --data-dir D  keep the player profile in D (default $XDG_DATA_HOME/veldane)\n"
-    "  --headless    play the bot demo without a window\n";
+    "  --help             show this text\n"
+    "  --version          print the version\n"
+    "  --data-dir D       keep the player profile in D (default $XDG_DATA_HOME/veldane)\n"
+    "  --headless         play the bot demo without a window\n"
+    "  --level N          open level N instead of the player's current level\n"
+    "  --seed S           seed of the game's random source (default: from the clock)\n"
+    "  --screenshot PATH  write a PNG of frame N (see --frames) and exit\n"
+    "  --frames N         run N frames and exit\n";
+
+// A whole number in [min, max] from `text`; false when it is not one.
+bool ParseNumber(const char* text, long long min, long long max, long long& out) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < min || value > max) return false;
+    out = value;
+    return true;
+}
 
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "sim") == 0) return RunSim(std::vector<std::string>(argv + 2, argv + argc));
     if (argc >= 2 && std::strcmp(argv[1], "check-level") == 0) {
         if (argc == 2) {
             std::fputs("usage: veldane check-level FILE...\n", stderr);
@@ -32,8 +54,46 @@ int RunCommandLine(int argc, char** argv) {
         }
         return RunCheckLevel(std::vector<std::string>(argv + 2, argv + argc));
     }
+    GameOptions game;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "veldane: %s needs %s\n%s", arg.c_str(), what, kUsage);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        long long number = 0;
+        if (arg == "--data-dir") {
+            const char* v = value("a folder");
+            if (!v || !*v) return 2;
+            game.dataDir = v;
+            continue;
+        }
+        if (arg == "--headless") {
+            game.headless = true;
+            continue;
+        }
+        if (arg == "--screenshot") {
+            const char* v = value("a file name");
+            if (!v || !*v) return 2;
+            game.screenshotPath = v;
+            continue;
+        }
+        if (arg == "--frames" || arg == "--level" || arg == "--seed") {
+            const char* v = value("a number");
+            if (!v) return 2;
+            const long long max = arg == "--seed" ? (1LL << 62) : 1000000000LL;
+            if (!ParseNumber(v, 1, max, number)) {
+                std::fprintf(stderr, "veldane: %s takes a whole number from 1, not '%s'\n", arg.c_str(), v);
+                return 2;
+            }
+            if (arg == "--frames") game.frames = number;
+            if (arg == "--level") game.level = static_cast<int>(number);
+            if (arg == "--seed") game.seed = static_cast<uint64_t>(number);
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -45,8 +105,8 @@ int RunCommandLine(int argc, char** argv) {
         std::fprintf(stderr, "veldane: unknown argument '%s'\n%s", arg.c_str(), kUsage);
         return 2;
     }
-    std::fputs("veldane: nothing to play yet\n", stdout);
-    return 0;
+    if (!game.screenshotPath.empty() && game.frames == 0) game.frames = 1;
+    return RunGame(game);
 }
 
 }  // namespace Veldane::App

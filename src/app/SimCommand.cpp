@@ -3,10 +3,13 @@
 #include <iostream>
 
 #include "game/common/SimCommandLine.h"
+#include "logging/DebugLog.h"
 
 namespace Veldane::App {
 
 int RunSim(const std::vector<std::string>& args) {
+    // Standard error carries the sim's own messages; the game's notes below warnings stay out.
+    Logging::DebugLog::SetMinimumLevel(Logging::LogLevel::Warning);
     // The command lives with the game so that the tests can run it in-process.
     return Game::Common::RunSimCommand(args, std::cout, std::cerr);
 }

@@ -99,6 +99,8 @@ protected:
     const AudioClip* AdoptClip(std::unique_ptr<AudioClip> clip);
     // True when `clip` was loaded by this system, so a backend may downcast it.
     bool Owns(const AudioClip& clip) const { return clip.system == this; }
+    // Frees every clip; a backend calls it before it closes its device.
+    void ReleaseClips() { clips.clear(); }
 
 private:
     std::vector<std::string> folders;

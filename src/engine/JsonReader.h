@@ -352,7 +352,14 @@ bool ReadJsonValue(JsonReadContext& context, const nlohmann::json& value, T& out
             context.Fail("expected a number");
             return false;
         }
-        out = static_cast<T>(value.get<double>());
+        // The parser gives finite doubles; a float field must not silently turn 1e300 into infinity.
+        const double number = value.get<double>();
+        if (number > static_cast<double>(std::numeric_limits<T>::max()) ||
+            number < static_cast<double>(std::numeric_limits<T>::lowest())) {
+            context.Fail("number out of range");
+            return false;
+        }
+        out = static_cast<T>(number);
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!value.is_string()) {

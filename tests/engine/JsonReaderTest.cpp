@@ -159,6 +159,30 @@ TEST(JsonReader, ScalarFieldsOfTheWrongKindKeepTheirValue) {
     }
 }
 
+TEST(JsonReader, FloatFieldsRefuseNumbersBeyondTheirRange) {
+    struct Case {
+        const char* radius;
+        float expected;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"2.5", 2.5f, ""},
+        {"3.4e38", 3.4e38f, ""},
+        {"1e300", 1.0f, "shapes[0].radius: number out of range; value ignored"},
+        {"-1e39", 1.0f, "shapes[0].radius: number out of range; value ignored"},
+    };
+    for (const auto& c : cases) {
+        const std::string doc = std::string(R"({"shapes": [{"$type": "Sample.Circle", "radius": )") + c.radius + "}]}";
+        const auto r = Read(doc.c_str());
+        ASSERT_TRUE(r.IsOk()) << doc;
+        ASSERT_EQ(r.value->shapes.size(), 1u) << doc;
+        EXPECT_EQ(static_cast<const Sample::Circle&>(*r.value->shapes[0]).radius, c.expected) << doc;
+        EXPECT_EQ(OnlyWarning(r), c.warning) << doc;
+    }
+    // A double field takes the whole range the parser accepts.
+    EXPECT_EQ(Read(R"({"speed": 1e300})").value->speed, 1e300);
+}
+
 TEST(JsonReader, DictionaryFormsAddToOrReplaceConstructorEntries) {
     struct Case {
         const char* doc;

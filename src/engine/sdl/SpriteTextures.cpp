@@ -3,9 +3,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "logging/DebugLog.h"
 
@@ -22,6 +25,24 @@ uint64_t KeyOf(const SpriteInfo& sprite, int level) {
 }
 
 using Clock = std::chrono::steady_clock;
+
+// Safe on any thread: each call parses and rasterises on its own.
+SurfacePtr RasteriseSvg(const std::string& svg, int width, int height) {
+    // The SVG loader leaks what it parsed from a file without an <svg> size; such a file is no
+    // sprite anyway.
+    if (svg.find("<svg") == std::string::npos) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) return nullptr;
+    SurfacePtr surface(IMG_LoadSizedSVG_RW(rw, width, height));
+    SDL_RWclose(rw);
+    return surface;
+}
+
+void SizeAt(const SpriteInfo& sprite, int level, int& w, int& h) {
+    const float s = SpriteTextures::ScaleOf(level);
+    w = std::clamp(static_cast<int>(std::lround(sprite.size.x * s)), 1, kMaxTexels);
+    h = std::clamp(static_cast<int>(std::lround(sprite.size.y * s)), 1, kMaxTexels);
+}
 
 }  // namespace
 
@@ -48,45 +69,83 @@ const std::string* SpriteTextures::Source(const SpriteInfo& sprite) {
 
 SurfacePtr SpriteTextures::Rasterise(const SpriteInfo& sprite, int width, int height) {
     const std::string* svg = Source(sprite);
-    if (!svg) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
-    if (!rw) return nullptr;
-    SurfacePtr surface(IMG_LoadSizedSVG_RW(rw, width, height));
-    SDL_RWclose(rw);
-    return surface;
+    return svg ? RasteriseSvg(*svg, width, height) : nullptr;
+}
+
+const SpriteTextures::Texture* SpriteTextures::Cached(const SpriteInfo& sprite, int level) {
+    for (int l = level; l <= std::min(level + kReuseSteps, kMaxLevel); ++l) {
+        Texture* found = cache.Find(KeyOf(sprite, l));
+        if (found && found->sprite == &sprite) return found;
+    }
+    return nullptr;
+}
+
+const SpriteTextures::Texture* SpriteTextures::Upload(const SpriteInfo& sprite, int level, SurfacePtr surface) {
+    TexturePtr texture;
+    if (surface) texture.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
+    if (!texture) {
+        failed.insert(&sprite);
+        // Rasterising may have run on another thread, whose SDL error this thread cannot see.
+        const std::string why = surface ? SDL_GetError() : "the file is missing or is not a drawable SVG";
+        Logging::DebugLog::Warning("sprites: '" + sprite.name + "' (" + sprites.PathOf(sprite) +
+                                   ") cannot be drawn: " + why);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    ++rasterised;
+    return &cache.Insert(KeyOf(sprite, level), Texture{std::move(texture), &sprite, surface->w, surface->h});
 }
 
 const SpriteTextures::Texture* SpriteTextures::Get(const SpriteInfo& sprite, float scale) {
     if (failed.count(&sprite)) return nullptr;
     const int level = LevelFor(scale);
-    for (int l = level; l <= std::min(level + kReuseSteps, kMaxLevel); ++l) {
-        Texture* found = cache.Find(KeyOf(sprite, l));
-        if (found && found->sprite == &sprite) return found;
-    }
-
+    if (const Texture* found = Cached(sprite, level)) return found;
     const auto start = Clock::now();
-    const float s = ScaleOf(level);
-    const int w = std::clamp(static_cast<int>(std::lround(sprite.size.x * s)), 1, kMaxTexels);
-    const int h = std::clamp(static_cast<int>(std::lround(sprite.size.y * s)), 1, kMaxTexels);
-    SurfacePtr surface = Rasterise(sprite, w, h);
-    TexturePtr texture;
-    if (surface) texture.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
-    if (!texture) {
-        failed.insert(&sprite);
-        Logging::DebugLog::Warning("sprites: '" + sprite.name + "' (" + sprites.PathOf(sprite) +
-                                   ") cannot be drawn: " + SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    Texture entry{std::move(texture), &sprite, surface->w, surface->h};
+    int w = 0, h = 0;
+    SizeAt(sprite, level, w, h);
+    const Texture* made = Upload(sprite, level, Rasterise(sprite, w, h));
     rasterSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-    ++rasterised;
-    return &cache.Insert(KeyOf(sprite, level), std::move(entry));
+    return made;
 }
 
-int SpriteTextures::Preload(float scale) {
+int SpriteTextures::Preload(float scale, int threads) {
+    const auto start = Clock::now();
+    const int level = LevelFor(scale);
+    struct Job {
+        const SpriteInfo* sprite;
+        const std::string* svg;
+        int w, h;
+        SurfacePtr surface;
+    };
+    std::vector<Job> jobs;
     int ok = 0;
-    for (const SpriteInfo& sprite : sprites.sprites()) ok += Get(sprite, scale) ? 1 : 0;
+    for (const SpriteInfo& sprite : sprites.sprites()) {
+        if (failed.count(&sprite)) continue;
+        if (Cached(sprite, level)) {
+            ++ok;
+            continue;
+        }
+        Job job{&sprite, Source(sprite), 0, 0, nullptr};
+        SizeAt(sprite, level, job.w, job.h);
+        jobs.push_back(std::move(job));
+    }
+    // Rasterising is pure CPU work on private data; only the textures need the render thread.
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++)
+            if (jobs[i].svg) jobs[i].surface = RasteriseSvg(*jobs[i].svg, jobs[i].w, jobs[i].h);
+    };
+    std::vector<std::thread> workers;
+    const int extra = std::clamp(threads, 1, 16) - 1;
+    for (int t = 0; t < extra && static_cast<size_t>(t + 1) < jobs.size(); ++t)
+        workers.emplace_back([&] {
+            work();
+            SDL_TLSCleanup();  // SDL's per-thread error text; SDL frees it only for its own threads
+        });
+    work();
+    for (std::thread& t : workers) t.join();
+    for (Job& job : jobs) ok += Upload(*job.sprite, level, std::move(job.surface)) ? 1 : 0;
+    rasterSeconds += std::chrono::duration<double>(Clock::now() - start).count();
     return ok;
 }
 

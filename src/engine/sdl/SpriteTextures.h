@@ -31,8 +31,9 @@ public:
     // The texture of `sprite` with at least `scale` texels per design pixel; null when the
     // sprite's file cannot be read or rasterised (reported once).
     const Texture* Get(const SpriteInfo& sprite, float scale);
-    // Rasterises every sprite of the catalogue at `scale`; returns how many succeeded.
-    int Preload(float scale);
+    // Rasterises every sprite of the catalogue at `scale`, on up to `threads` threads; returns
+    // how many are ready.
+    int Preload(float scale, int threads = 1);
     // A surface of `sprite` at `width` x `height` (the aspect ratio is kept), for icons.
     SurfacePtr Rasterise(const SpriteInfo& sprite, int width, int height);
     void Clear() { cache.Clear(); }
@@ -48,6 +49,8 @@ public:
 
 private:
     const std::string* Source(const SpriteInfo& sprite);
+    const Texture* Cached(const SpriteInfo& sprite, int level);
+    const Texture* Upload(const SpriteInfo& sprite, int level, SurfacePtr surface);
 
     SDL_Renderer* renderer;
     const SpriteCatalogue& sprites;

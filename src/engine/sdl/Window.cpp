@@ -6,11 +6,13 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/Device.h"
 #include "engine/Input.h"
 #include "engine/Letterbox.h"
+#include "engine/PointerInput.h"
 #include "engine/ProcessStats.h"
 #include "engine/RenderList.h"
 #include "engine/Sprites.h"
@@ -146,10 +148,17 @@ private:
         outputSize = {static_cast<float>(ow), static_cast<float>(oh)};
         box = ComputeLetterbox(outputSize, kCanvasSize);
     }
-    Vec2 FromWindow(float x, float y) const { return box.OutputToCanvas(WindowToOutput({x, y}, windowSize, outputSize)); }
-    Vec2 FromFinger(float nx, float ny) const { return FromWindow(nx * windowSize.x, ny * windowSize.y); }
+    Vec2 FromWindow(int x, int y) const {
+        return WindowToOutput({static_cast<float>(x), static_cast<float>(y)}, windowSize, outputSize);
+    }
+    // Finger positions are fractions of the window.
+    Vec2 FromFinger(float nx, float ny) const { return {nx * outputSize.x, ny * outputSize.y}; }
+    void Pointer(RawPointerEvent::Kind kind, Vec2 at, Input& input, bool fromTouch = false, int64_t finger = 0) {
+        pointer.Translate({kind, at, finger, fromTouch}, box, input);
+    }
 
     bool Translate(const SDL_Event& e, Input& input) {
+        using Kind = RawPointerEvent::Kind;
         switch (e.type) {
             case SDL_QUIT: return false;
             case SDL_WINDOWEVENT:
@@ -160,41 +169,24 @@ private:
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                     input.Queue({InputEventType::Back, {}});
                 break;
-            // Touch arrives as finger events; the mouse copies SDL makes of them are ignored.
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !fingerDown) {
-                    mouseDown = true;
-                    input.Queue({InputEventType::PointerDown, FromWindow(float(e.button.x), float(e.button.y))});
-                }
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    Pointer(e.type == SDL_MOUSEBUTTONDOWN ? Kind::MouseDown : Kind::MouseUp,
+                            FromWindow(e.button.x, e.button.y), input, e.button.which == SDL_TOUCH_MOUSEID);
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown)
-                    input.Queue({InputEventType::PointerMove, FromWindow(float(e.motion.x), float(e.motion.y))});
+                Pointer(Kind::MouseMove, FromWindow(e.motion.x, e.motion.y), input, e.motion.which == SDL_TOUCH_MOUSEID);
                 break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                    mouseDown = false;
-                    input.Queue({InputEventType::PointerUp, FromWindow(float(e.button.x), float(e.button.y))});
-                }
-                break;
-            // One finger is the pointer; others are ignored until it lifts.
             case SDL_FINGERDOWN:
-                if (!fingerDown && !mouseDown) {
-                    fingerDown = true;
-                    finger = e.tfinger.fingerId;
-                    input.Queue({InputEventType::PointerDown, FromFinger(e.tfinger.x, e.tfinger.y)});
-                }
-                break;
             case SDL_FINGERMOTION:
-                if (fingerDown && e.tfinger.fingerId == finger)
-                    input.Queue({InputEventType::PointerMove, FromFinger(e.tfinger.x, e.tfinger.y)});
+            case SDL_FINGERUP: {
+                const Kind kind = e.type == SDL_FINGERDOWN ? Kind::FingerDown
+                                  : e.type == SDL_FINGERUP ? Kind::FingerUp
+                                                           : Kind::FingerMove;
+                Pointer(kind, FromFinger(e.tfinger.x, e.tfinger.y), input, false, static_cast<int64_t>(e.tfinger.fingerId));
                 break;
-            case SDL_FINGERUP:
-                if (fingerDown && e.tfinger.fingerId == finger) {
-                    fingerDown = false;
-                    input.Queue({InputEventType::PointerUp, FromFinger(e.tfinger.x, e.tfinger.y)});
-                }
-                break;
+            }
             default: break;
         }
         return true;
@@ -205,9 +197,7 @@ private:
     Vec2 windowSize{kCanvasSize};
     Vec2 outputSize{kCanvasSize};
     Letterbox box{};
-    bool mouseDown = false;
-    bool fingerDown = false;
-    SDL_FingerID finger = 0;
+    PointerTranslator pointer;
 };
 
 void Summarise(std::vector<double>& frameMs, WindowStats& stats) {
@@ -229,6 +219,8 @@ int RunWindow(World& world, const WindowOptions& options) {
     if (!session.Open()) return 1;
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // SDL turns batching off when a renderer is picked by name, as ours is; we draw through SDL only.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     int w = 0, h = 0;
     ChooseWindowSize(options, w, h);
@@ -249,20 +241,28 @@ int RunWindow(World& world, const WindowOptions& options) {
 
     const SpriteCatalogue& catalogue = options.sprites ? *options.sprites : SpriteCatalogue::Current();
     const std::string fontDir = options.fontDir.empty() ? VELDANE_FONT_DIR : options.fontDir;
-    SdlRenderer drawer(renderer.get(), catalogue, fontDir, options.background);
+    SdlRenderer drawer(renderer.get(), catalogue, fontDir, options.background, options.textCacheCapacity);
     SetIcon(window.get(), drawer.sprites(), options.iconSprite);
     if (options.preloadSprites) {
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(renderer.get(), &ow, &oh);
-        drawer.sprites().Preload(ComputeLetterbox({float(ow), float(oh)}, kCanvasSize).scale);
+        const int threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+        drawer.sprites().Preload(ComputeLetterbox({float(ow), float(oh)}, kCanvasSize).scale, threads);
     }
     stats.setupMs = MsSince(runStart);
 
+    // Offscreen, nothing ever waits for a finished frame and the GL driver queues them without
+    // bound (1.4 GB after 600 frames on llvmpipe); waiting for each frame keeps memory flat.
+    using FinishFn = void (*)();
+    FinishFn finish = nullptr;
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0 && stats.rendererName.rfind("opengl", 0) == 0)
+        finish = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"));
     const int64_t frames = options.frames > 0 ? options.frames : (options.screenshotPath.empty() ? 0 : 1);
     EventTranslator events(window.get(), renderer.get());
     RenderList list;
     std::vector<double> frameMs;
     frameMs.reserve(4096);
+    double presentMs = 0.0, wallMs = 0.0;
     int result = 0;
     Clock::time_point last = Clock::now();
     bool first = true;
@@ -288,7 +288,11 @@ int RunWindow(World& world, const WindowOptions& options) {
         if (!options.screenshotPath.empty() && stats.frames == frames &&
             !SaveScreenshot(renderer.get(), options.screenshotPath))
             result = 1;
+        const Clock::time_point presentStart = Clock::now();
         SDL_RenderPresent(renderer.get());
+        if (finish) finish();
+        presentMs += MsSince(presentStart);
+        wallMs += MsSince(frameStart);
         if (first) {
             stats.runToFirstFrameMs = MsSince(runStart);
             stats.startToFirstFrameMs = MsSince(gProgramStart);
@@ -306,6 +310,10 @@ int RunWindow(World& world, const WindowOptions& options) {
     stats.textCacheCapacity = drawer.texts().capacity();
     stats.missingSprites = drawer.missingSpriteCount();
     Summarise(frameMs, stats);
+    if (stats.frames > 0) {
+        stats.presentMeanMs = presentMs / static_cast<double>(stats.frames);
+        stats.frameWallMeanMs = wallMs / static_cast<double>(stats.frames);
+    }
     stats.residentKb = ResidentKilobytes();
     stats.peakResidentKb = PeakResidentKilobytes();
     if (options.printStats) Logging::DebugLog::Info(FormatStats(stats));
@@ -318,11 +326,11 @@ std::string FormatStats(const WindowStats& s) {
     std::snprintf(line, sizeof line,
                   "window: %lld frames on %s at %dx%d; setup %.1f ms, first frame %.1f ms after run, %.1f ms after "
                   "start; %d sprites rasterised in %.1f ms; %d texts in %.1f ms (cache %zu/%zu); frame cpu mean "
-                  "%.3f ms, p99 %.3f ms, max %.3f ms, %zu items; rss %ld kB, peak %ld kB",
+                  "%.3f ms, p99 %.3f ms, max %.3f ms; present %.3f ms; frame %.3f ms; %zu items; rss %ld kB, peak %ld kB",
                   static_cast<long long>(s.frames), s.rendererName.c_str(), s.outputWidth, s.outputHeight, s.setupMs,
                   s.runToFirstFrameMs, s.startToFirstFrameMs, s.spritesRasterised, s.spriteRasterMs, s.textsRendered,
                   s.textRenderMs, s.textCacheSize, s.textCacheCapacity, s.frameCpuMeanMs, s.frameCpuP99Ms,
-                  s.frameCpuMaxMs, s.lastFrameItems, s.residentKb, s.peakResidentKb);
+                  s.frameCpuMaxMs, s.presentMeanMs, s.frameWallMeanMs, s.lastFrameItems, s.residentKb, s.peakResidentKb);
     return line;
 }
 

@@ -32,6 +32,8 @@ struct WindowStats {
     double frameCpuMeanMs = 0;  // input, Step, collecting and drawing, before presenting
     double frameCpuP99Ms = 0;
     double frameCpuMaxMs = 0;
+    double presentMeanMs = 0;    // presenting (the driver's share, and the wait for vsync)
+    double frameWallMeanMs = 0;  // a whole frame
     size_t lastFrameItems = 0;
     long residentKb = 0;      // at the end
     long peakResidentKb = 0;
@@ -50,7 +52,8 @@ struct WindowOptions {
     const SpriteCatalogue* sprites = nullptr;  // the sprite set; SpriteCatalogue::Current() if null
     std::string fontDir;                  // folder with DejaVuSans.ttf; the system's if empty
     Color background = Color::Hex(0x0B2A3F);
-    bool preloadSprites = false;  // rasterise the whole set before the first frame
+    size_t textCacheCapacity = 256;  // distinct strings kept as textures
+    bool preloadSprites = true;  // rasterise the whole set (on several threads) before the first frame
     std::function<void(World&)> onFrame;     // before every Step, after the frame's input was queued
     std::function<RenderView(World&)> view;  // the world camera's view; a default view if empty
     WindowStats* stats = nullptr;            // receives the measurements, when set

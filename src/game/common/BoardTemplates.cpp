@@ -137,8 +137,8 @@ void RegisterLayersAndBackgrounds(World& world) {
         RegisterSprite(world, std::string("Tiles/") + name, name, kCell, GameBoard::SORT_ELEMENT);
     for (const char* name : {"Ice1", "Ice2", "Chain1", "Chain2"})
         RegisterSprite(world, std::string("Tiles/") + name, name, kCell, GameBoard::SORT_FORWARD);
-    RegisterSprite(world, "Tiles/LightBgTile", "LightBgTile", kCell, GameBoard::SORT_BACKGROUND);
-    RegisterSprite(world, "Tiles/DarkBgTile", "DarkBgTile", kCell, GameBoard::SORT_BACKGROUND);
+    RegisterSprite(world, "Tiles/LightBgTile", "board_cell_light", kCell, GameBoard::SORT_BACKGROUND);
+    RegisterSprite(world, "Tiles/DarkBgTile", "board_cell_dark", kCell, GameBoard::SORT_BACKGROUND);
 }
 
 void RegisterEffects(World& world) {
@@ -164,17 +164,16 @@ void RegisterEffects(World& world) {
 }
 
 void RegisterBorderAndMarks(World& world) {
-    const float thin = 0.12f;
-    RegisterSprite(world, "Edges/EdgeE", "EdgeE", {1.16f, 1.16f}, GameBoard::SORT_EDGE);
-    RegisterSprite(world, "Edges/EdgeA", "EdgeA", kCell, GameBoard::SORT_EDGE);
-    // Turned Up, a straight edge lies along the cell's top side and a corner on its upper right.
-    RegisterSprite(world, "Edges/EdgeI", "EdgeI", {1.0f, thin}, GameBoard::SORT_EDGE, {0.0f, 0.5f + thin / 2});
-    RegisterSprite(world, "Edges/EdgeC", "EdgeC", {thin, thin}, GameBoard::SORT_EDGE,
-                   {0.5f + thin / 2, 0.5f + thin / 2});
-    RegisterSprite(world, "Edges/EdgeL", "EdgeL", kCell, GameBoard::SORT_EDGE);
-    RegisterSprite(world, "Edges/EdgeU", "EdgeU", kCell, GameBoard::SORT_EDGE);
-    RegisterSprite(world, "SelectInterface", "SelectInterface", kCell, GameBoard::SORT_MARKER);
-    RegisterSprite(world, "DespawnArrow", "DespawnArrow", {0.6f, 0.4f}, GameBoard::SORT_MARKER, {0.0f, -0.6f});
+    // The border art is drawn on a canvas of one and a half cells centred on the cell; turned Up,
+    // a straight edge lies along the cell's top side and a corner at its upper right.
+    const Vec2 frame{1.5f, 1.5f};
+    const char* pieces[][2] = {{"Edges/EdgeE", "board_edge_e"}, {"Edges/EdgeA", "board_edge_a"},
+                               {"Edges/EdgeC", "board_edge_c"}, {"Edges/EdgeI", "board_edge_i"},
+                               {"Edges/EdgeL", "board_edge_l"}, {"Edges/EdgeU", "board_edge_u"}};
+    for (const auto& piece : pieces) RegisterSprite(world, piece[0], piece[1], frame, GameBoard::SORT_EDGE);
+    RegisterSprite(world, "SelectInterface", "select_marker", kCell, GameBoard::SORT_MARKER);
+    // The arrow is drawn in the lower half of a two-cell canvas: below the cell it stands on.
+    RegisterSprite(world, "DespawnArrow", "despawn_arrow", {1.0f, 2.0f}, GameBoard::SORT_MARKER);
     // A bar's origin is its top-left cell's centre.
     for (int t = 1; t <= 6; ++t) {
         const auto type = static_cast<GoldBarType>(t);

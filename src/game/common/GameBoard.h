@@ -247,6 +247,7 @@ public:
 
     // --- fish, hints, award ----------------------------------------------------------------------
     int fishMoveCount = 0;
+    std::vector<int> fishTargetIndexList;
     Engine::RoutineHandle suggestedMatchRoutine;
     float skipTimeSpeed = 2.0f;
     float timeScale = 1.0f;
@@ -323,8 +324,9 @@ public:
     Tile* CreateColorBomb(int x, int y);
     // Takes a piece off the board without effect or score.
     void DestroyTileNoneFX(Tile* tile);
-    // A random cell index whose piece passes `accept`, or -1.
-    int GetRandomTileIndex(const std::function<bool(const Tile&)>& accept);
+    // A random cell, never `exceptIndex`, holding a piece that is neither a fish bomb nor an
+    // unbreakable block, that no fish targets and that passes `condition` (none: any); -1 when none.
+    int GetRandomTileIndex(const std::function<bool(const Tile&)>& condition, int exceptIndex = -1);
     static bool IsNormalJewel(const Tile* tile);
 
     // --- the per-frame step (GameBoardUpdate.cpp) -----------------------------------------------
@@ -524,7 +526,6 @@ public:
 
     // --- fish: the stand-ins the turn cycle calls (GameBoardFishAndPicks.cpp) ---------------------
     std::vector<FishData> fishDataList;
-    std::vector<int> fishTargetIndexList;
     float tweenTimeDistanceRate = 0.14f;  // seconds of fish flight per world unit
     void AddFishData(Tile* tile, Engine::Vec2 pos, int fishKind, bool hasHoney);
     void StartCorFishProcess(Tile* tile, Engine::Vec2 pos, int fishType, bool hasHoney);
@@ -560,6 +561,8 @@ public:
     Engine::Routine ChangeRandomJewel();
 
 private:
+    // A level built before on this board gives back what it took from the pools.
+    void ReturnPreviousBuild();
     void CreateTiles();
     Tile* CreateTileFromLevel(const LevelTile* record, int x, int y);
     bool SetTileInfo(const Tile& tile);

@@ -169,7 +169,25 @@ void GameBoard::SetUpMissionPicks() {
     }
 }
 
+void GameBoard::ReturnPreviousBuild() {
+    // The tile pools' own reset leaves colour bombs and layers out, so the board hands back
+    // everything it placed itself.
+    for (Tile*& tile : newTiles) {
+        if (tile) ReturnTile(*tile);
+        tile = nullptr;
+    }
+    for (Tile* tile : holeDropTileList) ReturnTile(*tile);
+    holeDropTileList.clear();
+    for (auto* list : {&honeys, &syrups1, &syrups2, &dust1, &dust2, &ices1, &ices2, &chain1, &chain2}) {
+        for (Engine::GameObject* o : *list)
+            if (o)
+                if (auto* marker = o->GetComponent<Core::PooledObject>()) marker->ReturnObject();
+        list->clear();
+    }
+}
+
 void GameBoard::ResetLevelData() {
+    ReturnPreviousBuild();
     // 1. The level is in place (LoadLevel); tell the scene about it.
     inputLocked = false;
     if (gameScene) {

@@ -1,4 +1,6 @@
 // Making pieces for cells and taking them off the board.
+#include <algorithm>
+
 #include "core/ObjectPool.h"
 #include "engine/GameObject.h"
 #include "game/common/GameBoard.h"
@@ -134,16 +136,23 @@ void GameBoard::DestroyTileNoneFX(Tile* tile) {
     ReturnTile(*tile);
 }
 
-int GameBoard::GetRandomTileIndex(const std::function<bool(const Tile&)>& accept) {
+int GameBoard::GetRandomTileIndex(const std::function<bool(const Tile&)>& condition, int exceptIndex) {
+    auto eligible = [&](size_t i) {
+        const Tile* tile = newTiles[i];
+        if (!tile || static_cast<int>(i) == exceptIndex) return false;
+        if (tile->ClassName() == "FishBomb" || tile->ClassName() == "Unbreakable") return false;
+        if (std::find(fishTargetIndexList.begin(), fishTargetIndexList.end(), static_cast<int>(i)) !=
+            fishTargetIndexList.end())
+            return false;
+        return !condition || condition(*tile);
+    };
     int count = 0;
-    for (const Tile* tile : newTiles)
-        if (tile && accept(*tile)) ++count;
+    for (size_t i = 0; i < newTiles.size(); ++i)
+        if (eligible(i)) ++count;
     if (count == 0) return -1;
     int pick = random().Range(count);
-    for (size_t i = 0; i < newTiles.size(); ++i) {
-        const Tile* tile = newTiles[i];
-        if (tile && accept(*tile) && pick-- == 0) return static_cast<int>(i);
-    }
+    for (size_t i = 0; i < newTiles.size(); ++i)
+        if (eligible(i) && pick-- == 0) return static_cast<int>(i);
     return -1;
 }
 

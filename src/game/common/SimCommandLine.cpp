@@ -7,7 +7,6 @@
 #include <ostream>
 
 #include "game/common/BoardRunner.h"
-#include "logging/DebugLog.h"
 
 namespace Veldane::Game::Common {
 
@@ -128,8 +127,6 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
         out << SimUsage();
         return 0;
     }
-    // Standard error carries the sim's own messages; the board's notes stay out of the way.
-    Logging::DebugLog::SetMinimumLevel(Logging::LogLevel::Warning);
     BoardRunOptions options;
     options.levelNumber = parsed.level;
     options.levelFile = parsed.levelFile;

@@ -77,6 +77,10 @@ protected:
         options.sprites = &catalogue;
         options.background = Color::Hex(0x204060);
         options.stats = &stats;
+#if defined(__SANITIZE_ADDRESS__)
+        // The GL driver leaks at exit and unloads itself, so its leaks cannot be told apart.
+        options.renderer = "software";
+#endif
         EXPECT_EQ(Sdl::RunWindow(world, options), 0);
         Sdl::ImageRgba image;
         EXPECT_TRUE(Sdl::LoadImageRgba(options.screenshotPath, image));
@@ -216,4 +220,36 @@ TEST_F(WindowRun, TextIsDrawnAndTintedAndMissingSpritesAreSkipped) {
     EXPECT_TRUE(Near(image, 360, 600, kBackground));
     EXPECT_TRUE(Near(image, 360, 800, kBackground));
     EXPECT_EQ(stats.missingSprites, 1);
+}
+
+// A score label that changes every frame, and a steady title.
+struct CountingLabels : Component, Drawable {
+    std::string score;
+    void Submit(RenderList& list) override {
+        score = "Score " + std::to_string(world().time().frameCount * 10);
+        RenderItem item;
+        item.kind = RenderKind::Text;
+        item.space = RenderSpace::Screen;
+        item.position = {360, 100};
+        item.size = {700, 60};
+        item.fontSize = 40;
+        item.text = score;
+        list.Add(item);
+        item.text = "Level 1";
+        item.position = {360, 1000};
+        list.Add(item);
+    }
+};
+
+TEST_F(WindowRun, TheTextCacheStaysWithinItsBound) {
+    world.CreateObject("labels").AddComponent<CountingLabels>();
+    options.textCacheCapacity = 8;
+    const Sdl::ImageRgba image = Shoot(720, 1280, 40);
+    EXPECT_EQ(stats.textCacheCapacity, 8u);
+    EXPECT_LE(stats.textCacheSize, 8u);
+    EXPECT_EQ(stats.textsRendered, 41) << "each score once, the title once: it stays cached";
+    int lit = 0;
+    for (int y = 980; y < 1020; ++y)
+        for (int x = 280; x < 440; ++x) lit += image.At(x, y).r > 200 ? 1 : 0;
+    EXPECT_GT(lit, 300) << "the title still shows after 40 evictions";
 }

@@ -518,3 +518,23 @@ TEST(GameBoard, ALevelThatDoesNotFitItsSizeIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameBoard, ARebuiltLevelGivesBackEverythingTheLastBuildTook) {
+    LevelText text("oRG / BoY");
+    text.Cell(1, 0)["fwdElementType"] = "Ice1";
+    text.Cell(2, 1)["elementType"] = "Honey";
+    auto runner = BoardFixture::Load(text);
+    GameBoard& b = runner->board();
+    for (int round = 0; round < 3; ++round) {
+        Rebuild(*runner, text, static_cast<uint64_t>(round));
+        EXPECT_EQ(b.tilePool->colorBombCandyPool->activeCount(), 2) << round;
+        EXPECT_EQ(b.tilePool->ice1Pool->activeCount(), 1) << round;
+        EXPECT_EQ(b.tilePool->honeyPool->activeCount(), 1) << round;
+        EXPECT_EQ(b.tilePool->darkBgTilePool->activeCount() + b.tilePool->lightBgTilePool->activeCount(), 6);
+    }
+    EXPECT_EQ(b.tilePool->colorBombCandyPool->totalCount(), TilePool::kSpecialJewelPoolSize) << "nothing grew";
+}
+
+}  // namespace

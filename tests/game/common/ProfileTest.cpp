@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "core/ProtectedSettingsStore.h"
 #include "engine/Device.h"
@@ -115,6 +116,36 @@ TEST_F(Profile, StarBoxPriceDoublesWhileBelowTheMaximumWithoutCap) {
         EXPECT_EQ(price, c.priceAfter) << c.stars << "/" << c.price;
         EXPECT_EQ(heardStars, c.starsAfter);
         EXPECT_EQ(heardPrice, c.priceAfter);
+    }
+}
+
+TEST_F(Profile, CoinAndStarTotalsStopAtTheEndsOfTheIntRangeInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    ProtectedSettingsStore::SetInt("num_coins", kMax - 10);
+    manager->coinsSystem->BuyCoins(1000);
+    EXPECT_EQ(manager->coinsSystem->Coins(), kMax);
+    manager->coinsSystem->SpendCoins(kMin);  // a refund of the whole range still ends at the top
+    EXPECT_EQ(manager->coinsSystem->Coins(), kMax);
+
+    ProtectedSettingsStore::SetInt("num_stars", kMax);
+    manager->starSystem->AddStar(1);
+    EXPECT_EQ(ProtectedSettingsStore::GetInt("num_stars"), kMax);
+
+    struct Case { int stars, price, maxPrice, starsAfter, priceAfter; };
+    const Case cases[] = {
+        {kMax, kMin, 40, kMax, kMin},          // stars minus a negative price, then a doubled one
+        {5, 1500000000, kMax, 0, kMax},        // the doubling stops at the largest int
+    };
+    for (const Case& c : cases) {
+        ProtectedSettingsStore::SetInt("num_stars", c.stars);
+        ProtectedSettingsStore::SetInt("num_star_price", c.price);
+        manager->starSystem->SetMaxStarPrice(c.maxPrice);
+        manager->starSystem->SpendStar();
+        int stars = 0, price = 0;
+        manager->starSystem->GetStarData(stars, price);
+        EXPECT_EQ(stars, c.starsAfter) << c.stars << "/" << c.price;
+        EXPECT_EQ(price, c.priceAfter) << c.stars << "/" << c.price;
     }
 }
 

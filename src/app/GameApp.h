@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace Veldane::App {
+
+struct GameOptions {
+    std::string dataDir;         // empty: the default profile folder
+    bool headless = false;       // the bot demo without a window
+    std::string screenshotPath;  // write a PNG of frame `frames` and stop
+    int64_t frames = 0;          // frames to run (0: until the window closes)
+    int level = 0;               // 0: the player's current level
+    uint64_t seed = 0;           // 0: from the clock
+};
+
+// Opens the profile and plays: in a window, or headless when asked (or when no window opens).
+int RunGame(const GameOptions& options);
+
+// The folder holding the build's generated sounds, next to the executable.
+std::string GeneratedSoundsDir();
+
+}  // namespace Veldane::App
