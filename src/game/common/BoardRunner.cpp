@@ -7,6 +7,7 @@
 #include "game/common/BoardInputRouter.h"
 #include "game/common/BoardScene.h"
 #include "game/common/GameBoard.h"
+#include "game/common/TurnHost.h"
 
 namespace Veldane::Game::Common {
 
@@ -73,7 +74,9 @@ void BoardRunner::Step() { worldPtr->Step(runOptions.dt); }
 bool BoardRunner::RunUntilSettled() {
     for (int frame = 0; frame < runOptions.maxSettleFrames; ++frame) {
         Step();
-        if (boardPtr->IsSettled() && !boardPtr->inputLocked) return true;
+        // A finished game keeps input locked; its board is done once it is still.
+        const bool finished = boardPtr->turnHost && boardPtr->turnHost->gameFinished();
+        if (boardPtr->IsSettled() && (!boardPtr->inputLocked || finished)) return true;
     }
     return false;
 }
@@ -81,5 +84,9 @@ bool BoardRunner::RunUntilSettled() {
 int64_t BoardRunner::frameCount() const { return worldPtr->time().frameCount; }
 
 std::string BoardRunner::DumpJson() const { return DumpBoardJson(*boardPtr, runOptions.seed); }
+
+std::string BoardRunner::DumpJson(const char* state, int stars) const {
+    return DumpBoardJson(*boardPtr, runOptions.seed, state, stars);
+}
 
 }  // namespace Veldane::Game::Common

@@ -60,6 +60,7 @@ public:
     BoardCamera& tileCamera() { return camera; }
     LevelHandOver& levelHandOver() { return handOver; }
     std::string DumpJson() const;
+    std::string DumpJson(const char* state, int stars) const;
 
 private:
     BoardRunOptions runOptions;

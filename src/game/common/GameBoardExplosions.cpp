@@ -12,6 +12,7 @@
 #include "game/common/FishBomb.h"
 #include "game/common/FxPool.h"
 #include "game/common/GameBoard.h"
+#include "game/common/Jewel.h"
 #include "game/common/LineJewel.h"
 #include "game/common/RandomJewel.h"
 #include "game/common/SequentialExplodeSystem.h"
@@ -27,6 +28,8 @@ const std::vector<long> kCrashVibration = {0, 20, 90, 20, 90, 20};
 SpecialJewelKind GameBoard::KindOf(const Tile* tile) {
     if (!tile) return SpecialJewelKind::None;
     if (tile->tileType == TileType::ColorBomb) return SpecialJewelKind::ColorBomb;
+    // Most pieces hit are plain jewels: settle them without a cast search.
+    if (tile->tileType != TileType::Jewel || static_cast<const Jewel*>(tile)->IsNormalJewel()) return SpecialJewelKind::None;
     if (auto* line = dynamic_cast<const LineJewel*>(tile))
         return line->direction == LineDirection::Vertical ? SpecialJewelKind::Vertical : SpecialJewelKind::Horizontal;
     if (dynamic_cast<const CrashJewel*>(tile)) return SpecialJewelKind::Crash;

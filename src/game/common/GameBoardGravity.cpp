@@ -16,6 +16,10 @@ namespace {
 
 // Stores `tile` in cell `index`; a piece still referenced there finishes its drop and goes back
 // to its pool first.
+// A colour bomb that went off stays in its cell, hidden, until its sequence clears the cell;
+// gravity treats it as a piece that cannot fall.
+bool Frozen(const Tile* tile) { return tile && !tile->IsActiveSelf(); }
+
 void PutInCell(GameBoard& board, Tile* tile, int index) {
     Tile*& slot = board.newTiles[static_cast<size_t>(index)];
     if (slot && slot != tile) board.ReturnTile(*slot);
@@ -132,7 +136,7 @@ void GameBoard::CorApplyGravity() {
             const int i = x + y * w;
             if (IsHole(i) || IsUndroppable(i) || y == h - 1) continue;
             Tile* t = newTiles[static_cast<size_t>(i)];
-            if (t->IsDrop() || t->isKeepDrop) continue;
+            if (Frozen(t) || t->IsDrop() || t->isKeepDrop) continue;
             const bool throughHole = IsHole(i + w) && t->tweenState == Tile::eTweenState::None;
             int lastHole = -1;
             if (throughHole)
@@ -168,7 +172,7 @@ void GameBoard::CorHoleGravity() {
             const int i = x + y * w;
             if (IsHole(i) || IsUndroppable(i) || y == h - 1) continue;
             Tile* t = newTiles[static_cast<size_t>(i)];
-            if (t->IsDrop() || t->isKeepDrop) continue;
+            if (Frozen(t) || t->IsDrop() || t->isKeepDrop) continue;
             if (t->tweenState == Tile::eTweenState::Drop) hasDropTweenTile = true;
             if (!IsHole(i + w) || t->tweenState != Tile::eTweenState::None) continue;
             int lastHole = -1;
@@ -195,7 +199,7 @@ void GameBoard::ApplySideGravity() {
             const int i = x + y * w;
             if (IsHole(i) || IsUndroppable(i)) continue;
             Tile* t = newTiles[static_cast<size_t>(i)];
-            if (t->IsDropOrKeep()) continue;
+            if (Frozen(t) || t->IsDropOrKeep()) continue;
             // Is a diagonal slide coming down this column from above?
             bool sideMoverAbove = false;
             for (int a = y - 1; a >= 0; --a) {
@@ -203,7 +207,7 @@ void GameBoard::ApplySideGravity() {
                 if (IsHole(j)) break;
                 const Tile* above = newTiles[static_cast<size_t>(j)];
                 if (!above) continue;
-                if (IsUndroppable(j)) break;
+                if (IsUndroppable(j) || Frozen(above)) break;
                 if (above->IsDrop() && !above->isVerticalOrSide()) {
                     sideMoverAbove = true;
                     break;
@@ -244,7 +248,7 @@ bool GameBoard::CheckSideDrop(int sideX, int sideY) const {
         }
         if (IsHole(j)) continue;
         if (!t) return true;
-        return !IsUndroppable(j);
+        return !IsUndroppable(j) && !Frozen(t);
     }
     return false;
 }
@@ -267,7 +271,7 @@ void GameBoard::FillSideTilePlace(int x, int y, int /*index*/) {
         if (IsHole(j)) break;
         Tile* t = newTiles[static_cast<size_t>(j)];
         if (!t) continue;
-        if (IsUndroppable(j)) break;
+        if (IsUndroppable(j) || Frozen(t)) break;
         const int below = j + w;
         if (t->IsDropOrKeep()) {
             t->targetPosition = GetTilePosition(below);

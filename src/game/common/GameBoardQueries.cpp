@@ -62,8 +62,8 @@ bool GameBoard::IsUnmovable(int index) const {
     if (HasForwardElement(level.tiles[static_cast<size_t>(index)].get())) return true;
     const Tile* tile = newTiles[static_cast<size_t>(index)];
     if (!tile) return true;
-    const auto* block = dynamic_cast<const SpecialBlock*>(tile);
-    return block && block->IsUnmovable();
+    // The kind group says which class it is; no cast search on this often-asked question.
+    return tile->tileType == TileType::SpecialBlock && static_cast<const SpecialBlock*>(tile)->IsUnmovable();
 }
 
 bool GameBoard::IsUndroppable(int index) const {
@@ -71,8 +71,7 @@ bool GameBoard::IsUndroppable(int index) const {
     if (HasForwardElement(level.tiles[static_cast<size_t>(index)].get())) return true;
     const Tile* tile = newTiles[static_cast<size_t>(index)];
     if (!tile) return true;
-    const auto* block = dynamic_cast<const SpecialBlock*>(tile);
-    return block && block->IsUndroppable();
+    return tile->tileType == TileType::SpecialBlock && static_cast<const SpecialBlock*>(tile)->IsUndroppable();
 }
 
 bool GameBoard::IsNeighborTile(int x, int y, Define::eDir dir) const {

@@ -1,12 +1,16 @@
 #include "game/common/SimCommandLine.h"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <sstream>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
 
 #include "game/common/BoardRunner.h"
+#include "game/common/SimPlay.h"
 
 namespace Veldane::Game::Common {
 
@@ -43,25 +47,65 @@ bool ParseSeconds(const std::string& text, float& out) {
     return true;
 }
 
+bool ParseSwap(const std::string& text, SimSwap& out) {
+    long long v[4] = {};
+    size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        const size_t comma = i < 3 ? text.find(',', at) : text.size();
+        if (comma == std::string::npos) return false;
+        if (!ParseInt(text.substr(at, comma - at), -1000000, 1000000, v[i])) return false;
+        at = comma + 1;
+    }
+    if (at != text.size() + 1) return false;
+    out = {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
+    return true;
+}
+
 }  // namespace
 
 const char* SimUsage() {
-    return "usage: veldane sim (--level N | --level-file PATH) [--seed S] [--dt SECONDS] [--dump PATH|-]\n"
+    return "usage: veldane sim (--level N | --level-file PATH) [--seed S] [--dt SECONDS]\n"
+           "                  [--swap X1,Y1,X2,Y2]... [--bot random|greedy] [--moves K] [--plays P]\n"
+           "                  [--booster TYPE,X,Y]... [--dump PATH|-] [--trace PATH|-] [--data-dir DIR]\n"
            "\n"
-           "Plays a level headless on a virtual clock: builds the board as the game scene does, starts\n"
-           "the game and steps frames until the board is settled with input unlocked.\n"
+           "Plays a level headless on a virtual clock with the game's own board, rules and timings:\n"
+           "builds the board as the game scene does, starts the game, waits until the board is settled\n"
+           "with input unlocked, makes each --swap in order (each waits for the board to settle), then\n"
+           "lets the bot play until the level ends or K moves were made. Swaps reach the board as the\n"
+           "window's do: a press, a drag and a release of the pointer, mapped through the board camera.\n"
+           "A play ends when the level's moves run out: won when every goal is met by then, else lost.\n"
            "  --level N          the level file \"Levels/N\" of the game's assets\n"
            "  --level-file PATH  a level file by path\n"
            "  --seed S           the seed of the game's random source (default 1)\n"
            "  --dt SECONDS       virtual seconds per frame, above 0 and at most 1 (default 1/60)\n"
+           "  --swap X1,Y1,X2,Y2 press the piece at column X1, row Y1 (row 0 at the top) and drag it onto\n"
+           "                     its neighbour X2,Y2; a swap the game refuses is played as the game plays\n"
+           "                     it and traced as swung back; a cell off the board is an error\n"
+           "  --bot random|greedy  then play on: random picks any swap the game keeps; greedy prefers\n"
+           "                     swaps that make special jewels, then swaps that reach goal cells, then\n"
+           "                     lower rows\n"
+           "  --moves K          stop once K moves were made in the play (swaps and bot moves)\n"
+           "  --plays P          play P times with seeds S, S+1, ...; prints one JSON line per play\n"
+           "                     (seed, state, movesUsed, movesLeft, score, stars, frames) and a summary\n"
+           "                     line (winRate, meanMovesUsed, meanScore, stars histogram 0..3,\n"
+           "                     movesPerSecond of wall-clock time)\n"
+           "  --booster TYPE,X,Y boosters are not on the board yet: refused\n"
            "  --dump PATH|-      write the final board as one JSON object (\"-\": standard output):\n"
            "                     level, width, height, seed, movesLeft, score, state, stars, goals\n"
            "                     (kind, type, target, collected) and cells in index order x + y * width\n"
            "                     (x, y, hole, piece, color, direction, block, collectable, element,\n"
-           "                     forward, goldBar); enumeration values by member name\n"
+           "                     forward, goldBar); enumeration values by member name; with --plays,\n"
+           "                     the last play's board\n"
+           "  --trace PATH|-     write the play's events as JSON lines, each with frame, t (virtual\n"
+           "                     seconds) and event: play, swap (from, to, result kept|swungBack|combo),\n"
+           "                     match (shape, cells), specialQueued, specialCreated (kind, cell, color),\n"
+           "                     explosion (tile, kind, cell, cells), layer (cell, layer, from, to),\n"
+           "                     block (cell, from, to), goalPick (item, cell), move (movesLeft),\n"
+           "                     cascade (depth), endOfTurn, turnEnd (movesLeft, score), result\n"
+           "  --data-dir DIR     accepted; a headless play reads no profile yet\n"
            "  --help             show this text\n"
-           "Exit codes: 0 done, 1 the board did not settle, 2 a bad argument or an unreadable level.\n"
-           "The same seed and arguments give a byte-identical dump.\n";
+           "Exit codes: 0 done, 1 the board did not settle, 2 a bad argument, an unreadable level or a\n"
+           "swap off the board. The same seed and arguments give a byte-identical dump and trace.\n";
 }
 
 bool ParseSimArguments(const std::vector<std::string>& args, SimArguments& out, std::string& error) {
@@ -73,7 +117,8 @@ bool ParseSimArguments(const std::vector<std::string>& args, SimArguments& out, 
             continue;
         }
         const bool takesValue = flag == "--level" || flag == "--level-file" || flag == "--seed" || flag == "--dt" ||
-                                flag == "--dump";
+                                flag == "--dump" || flag == "--trace" || flag == "--swap" || flag == "--bot" ||
+                                flag == "--moves" || flag == "--plays" || flag == "--booster" || flag == "--data-dir";
         if (!takesValue) {
             error = "unknown argument '" + flag + "'";
             return false;
@@ -104,6 +149,42 @@ bool ParseSimArguments(const std::vector<std::string>& args, SimArguments& out, 
                 error = "--dt needs seconds above 0 and at most 1, not '" + value + "'";
                 return false;
             }
+        } else if (flag == "--swap") {
+            SimSwap s;
+            if (!ParseSwap(value, s)) {
+                error = "--swap needs four whole numbers X1,Y1,X2,Y2, not '" + value + "'";
+                return false;
+            }
+            out.swaps.push_back(s);
+        } else if (flag == "--bot") {
+            if (value == "random") out.bot = SimBotKind::Random;
+            else if (value == "greedy") out.bot = SimBotKind::Greedy;
+            else {
+                error = "--bot needs random or greedy, not '" + value + "'";
+                return false;
+            }
+        } else if (flag == "--moves") {
+            long long n = 0;
+            if (!ParseInt(value, 0, 1000000, n)) {
+                error = "--moves needs a whole number of 0 or more, not '" + value + "'";
+                return false;
+            }
+            out.moves = static_cast<int>(n);
+        } else if (flag == "--plays") {
+            long long n = 0;
+            if (!ParseInt(value, 1, 1000000, n)) {
+                error = "--plays needs a whole number of 1 or more, not '" + value + "'";
+                return false;
+            }
+            out.plays = static_cast<int>(n);
+            out.playsGiven = true;
+        } else if (flag == "--booster") {
+            error = "--booster " + value + ": boosters are not on the board yet";
+            return false;
+        } else if (flag == "--data-dir") {
+            out.dataDir = value;
+        } else if (flag == "--trace") {
+            out.tracePath = value;
         } else {
             out.dumpPath = value;
         }
@@ -116,6 +197,26 @@ bool ParseSimArguments(const std::vector<std::string>& args, SimArguments& out, 
     return true;
 }
 
+namespace {
+
+bool WriteText(const std::string& path, const std::string& text, std::ostream& out) {
+    if (path == "-") {
+        out << text;
+        return true;
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    return static_cast<bool>(file);
+}
+
+std::string Fixed(double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.4f", v);
+    return buffer;
+}
+
+}  // namespace
+
 int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     SimArguments parsed;
     std::string error;
@@ -127,35 +228,62 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
         out << SimUsage();
         return 0;
     }
-    BoardRunOptions options;
-    options.levelNumber = parsed.level;
-    options.levelFile = parsed.levelFile;
-    options.seed = parsed.seed;
-    options.dt = parsed.dt;
-    BoardRunner runner(options);
-    if (!runner.Load(error)) {
-        err << "veldane sim: cannot play "
-            << (parsed.levelFile.empty() ? "level " + std::to_string(parsed.level) : "'" + parsed.levelFile + "'")
-            << ": " << error << "\n";
-        return 2;
-    }
-    const bool settled = runner.RunUntilSettled();
-    if (!parsed.dumpPath.empty()) {
-        const std::string dump = runner.DumpJson();
-        if (parsed.dumpPath == "-") {
-            out << dump << "\n";
-        } else {
-            std::ofstream file(parsed.dumpPath, std::ios::binary | std::ios::trunc);
-            file << dump << "\n";
-            if (!file) {
-                err << "veldane sim: cannot write the dump to '" << parsed.dumpPath << "'\n";
-                return 2;
-            }
+    SimPlayOptions options;
+    options.run.levelNumber = parsed.level;
+    options.run.levelFile = parsed.levelFile;
+    options.run.dt = parsed.dt;
+    options.swaps = parsed.swaps;
+    options.bot = parsed.bot;
+    options.maxMoves = parsed.moves;
+
+    std::ostringstream trace;
+    std::string lastDump;
+    int won = 0, movesTotal = 0;
+    long long scoreTotal = 0;
+    int starCounts[4] = {0, 0, 0, 0};
+    const auto started = std::chrono::steady_clock::now();
+    for (int p = 0; p < parsed.plays; ++p) {
+        options.run.seed = parsed.seed + static_cast<uint64_t>(p);
+        const SimPlayResult r = RunSimPlay(options, parsed.tracePath.empty() ? nullptr : &trace,
+                                           !parsed.dumpPath.empty() && p == parsed.plays - 1);
+        if (r.exitCode == 2) {
+            err << "veldane sim: cannot play "
+                << (parsed.levelFile.empty() ? "level " + std::to_string(parsed.level) : "'" + parsed.levelFile + "'")
+                << ": " << r.error << "\n";
+            return 2;
+        }
+        if (r.exitCode == 1) {
+            err << "veldane sim: " << r.error << "\n";
+            if (!parsed.tracePath.empty()) WriteText(parsed.tracePath, trace.str(), out);
+            return 1;
+        }
+        if (!r.dump.empty()) lastDump = r.dump;
+        won += r.state == "won";
+        movesTotal += r.movesUsed;
+        scoreTotal += r.score;
+        ++starCounts[r.stars < 0 ? 0 : (r.stars > 3 ? 3 : r.stars)];
+        if (parsed.playsGiven) {
+            out << "{\"play\":" << p << ",\"seed\":" << options.run.seed << ",\"state\":\"" << r.state
+                << "\",\"movesUsed\":" << r.movesUsed << ",\"movesLeft\":" << r.movesLeft << ",\"score\":" << r.score
+                << ",\"stars\":" << r.stars << ",\"frames\":" << r.frames << (r.stuck ? ",\"stuck\":true" : "")
+                << "}\n";
         }
     }
-    if (!settled) {
-        err << "veldane sim: the board did not settle within " << options.maxSettleFrames << " frames\n";
-        return 1;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!parsed.tracePath.empty() && !WriteText(parsed.tracePath, trace.str(), out)) {
+        err << "veldane sim: cannot write the trace to '" << parsed.tracePath << "'\n";
+        return 2;
+    }
+    if (!parsed.dumpPath.empty() && !WriteText(parsed.dumpPath, lastDump + "\n", out)) {
+        err << "veldane sim: cannot write the dump to '" << parsed.dumpPath << "'\n";
+        return 2;
+    }
+    if (parsed.playsGiven) {
+        const double n = parsed.plays;
+        out << "{\"summary\":true,\"plays\":" << parsed.plays << ",\"winRate\":" << Fixed(won / n)
+            << ",\"meanMovesUsed\":" << Fixed(movesTotal / n) << ",\"meanScore\":" << Fixed(static_cast<double>(scoreTotal) / n)
+            << ",\"stars\":[" << starCounts[0] << "," << starCounts[1] << "," << starCounts[2] << "," << starCounts[3]
+            << "],\"movesPerSecond\":" << Fixed(seconds > 0 ? movesTotal / seconds : 0.0) << "}\n";
     }
     return 0;
 }

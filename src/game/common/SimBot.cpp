@@ -1,0 +1,188 @@
+#include "game/common/SimBot.h"
+
+#include "game/common/ComboDetector.h"
+#include "game/common/GameBoard.h"
+#include "game/common/Goal.h"
+#include "game/common/SpecialBlock.h"
+#include "game/common/Tile.h"
+
+namespace Veldane::Game::Common {
+
+namespace {
+
+// The bot draws from a stream of its own, apart from the game's.
+constexpr uint64_t kBotStream = 0x9E3779B97F4A7C15ull;
+
+ElementType ElementFamily(ElementType e) {
+    switch (e) {
+        case ElementType::Syrup2: return ElementType::Syrup1;
+        case ElementType::Dust2: return ElementType::Dust1;
+        default: return e;
+    }
+}
+
+ForwardElementType ForwardFamily(ForwardElementType f) {
+    switch (f) {
+        case ForwardElementType::Ice2: return ForwardElementType::Ice1;
+        case ForwardElementType::Chain2: return ForwardElementType::Chain1;
+        default: return f;
+    }
+}
+
+SpecialBlockType BlockFamily(SpecialBlockType b) {
+    switch (b) {
+        case SpecialBlockType::Barrel2: return SpecialBlockType::Barrel1;
+        case SpecialBlockType::WoodenBox2: return SpecialBlockType::WoodenBox1;
+        case SpecialBlockType::CrystalOff: return SpecialBlockType::CrystalOn;
+        case SpecialBlockType::LampOff: return SpecialBlockType::LampOn;
+        case SpecialBlockType::SeaShellOff: return SpecialBlockType::SeaShellOn;
+        default: return b;
+    }
+}
+
+bool EarnsSpecial(const Match& m) {
+    switch (m.type) {
+        case MatchType::Horizontal:
+        case MatchType::Vertical: return m.count() >= 4;
+        case MatchType::End: return false;
+        default: return true;
+    }
+}
+
+}  // namespace
+
+SimBot::SimBot(SimBotKind kind, uint64_t seed) : botKind(kind), rng(seed ^ kBotStream) {}
+
+void SimBot::FindCandidates(GameBoard& board) {
+    candidates.clear();
+    board.FillMatchGrid();
+    grid = board.matchGrid;
+    const int w = board.Width(), h = board.Height();
+    auto tryPair = [&](int x, int y, int nx, int ny) {
+        const int i = x + y * w, j = nx + ny * w;
+        Tile* a = board.newTiles[static_cast<size_t>(i)];
+        Tile* b = board.newTiles[static_cast<size_t>(j)];
+        if (!a || !b || board.IsUnmovable(i) || board.IsUnmovable(j)) return;
+        Candidate c;
+        c.swap = {x, y, nx, ny};
+        ComboKind kind;
+        c.combo = ComboDetector::Classify(b, a, kind);
+        if (!c.combo && !board.IsPossibleSwap(a, b)) return;
+        candidates.push_back(c);
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (x + 1 < w) tryPair(x, y, x + 1, y);
+            if (y + 1 < h) tryPair(x, y, x, y + 1);
+        }
+    }
+}
+
+void SimBot::ReadGoals(const GameBoard& board) {
+    for (bool& b : wantsElement) b = false;
+    for (bool& b : wantsForward) b = false;
+    for (bool& b : wantsBlock) b = false;
+    wantsGoldBar = wantsCollectable = false;
+    for (const auto& g : board.level.goals) {
+        if (auto* e = dynamic_cast<const CollectElementGoal*>(g.get()))
+            wantsElement[static_cast<int>(ElementFamily(e->elementType)) & 7] = true;
+        else if (auto* f = dynamic_cast<const CollectForwardElementGoal*>(g.get()))
+            wantsForward[static_cast<int>(ForwardFamily(f->fwdElementType)) & 7] = true;
+        else if (auto* b = dynamic_cast<const CollectSpecialBlockGoal*>(g.get()))
+            wantsBlock[static_cast<int>(BlockFamily(b->specialBlockType)) & 15] = true;
+        else if (dynamic_cast<const CollectGoldBarGoal*>(g.get()))
+            wantsGoldBar = true;
+        else if (dynamic_cast<const CollectCollectableGoal*>(g.get()))
+            wantsCollectable = true;
+    }
+}
+
+int SimBot::GoalHits(const GameBoard& board, const Match& m) const {
+    const Level& level = board.level;
+    int hits = 0;
+    for (int cell : m.cells) {
+        const int x = cell % level.width, y = cell / level.width;
+        const LevelTile* record = level.tiles[static_cast<size_t>(cell)].get();
+        if (record && record->elementType != ElementType::None) {
+            if (wantsElement[static_cast<int>(ElementFamily(record->elementType)) & 7]) ++hits;
+            if (record->goldBarType != GoldBarType::None && wantsGoldBar) ++hits;
+        }
+        if (record && record->fwdElementType != ForwardElementType::None &&
+            wantsForward[static_cast<int>(ForwardFamily(record->fwdElementType)) & 7])
+            ++hits;
+        static constexpr int kNeighbours[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        for (const auto& d : kNeighbours) {
+            const Tile* t = board.GetNewTile(x + d[0], y + d[1]);
+            if (!t || t->tileType != TileType::SpecialBlock) continue;
+            if (wantsBlock[static_cast<int>(BlockFamily(static_cast<const SpecialBlock*>(t)->type)) & 15]) ++hits;
+        }
+        // Clearing under an anchor brings it down.
+        if (wantsCollectable) {
+            for (int above = y - 1; above >= 0; --above) {
+                const Tile* t = board.GetNewTile(x, above);
+                if (t && t->tileType == TileType::Collectable) {
+                    ++hits;
+                    break;
+                }
+            }
+        }
+    }
+    return hits;
+}
+
+long long SimBot::Rank(GameBoard& board, const Candidate& c) {
+    const int w = board.Width();
+    const int row = c.swap.y1 > c.swap.y2 ? c.swap.y1 : c.swap.y2;
+    if (c.combo) return 2'000'000'000LL + row;
+    // The board after the swap, as detection sees it; the dragged piece lands on (x2, y2).
+    MatchGrid& g = grid;
+    auto snapshot = [&](int x, int y) {
+        const bool jewel = g.IsJewel(x, y);
+        return std::make_pair(jewel, g.ColorAt(x, y));
+    };
+    auto iced = [&](int x, int y) {
+        const LevelTile* r = board.level.TileAt(x, y);
+        return r && (r->fwdElementType == ForwardElementType::Ice1 || r->fwdElementType == ForwardElementType::Ice2);
+    };
+    const auto a = snapshot(c.swap.x1, c.swap.y1);
+    const auto b = snapshot(c.swap.x2, c.swap.y2);
+    g.SetCell(c.swap.x1, c.swap.y1, b.first, b.second, iced(c.swap.x1, c.swap.y1));
+    g.SetCell(c.swap.x2, c.swap.y2, a.first, a.second, iced(c.swap.x2, c.swap.y2));
+    finder.CollectMatches(g, true, matches);
+    g.SetCell(c.swap.x1, c.swap.y1, a.first, a.second, iced(c.swap.x1, c.swap.y1));
+    g.SetCell(c.swap.x2, c.swap.y2, b.first, b.second, iced(c.swap.x2, c.swap.y2));
+
+    const int landed = c.swap.x2 + c.swap.y2 * w;
+    const int other = c.swap.x1 + c.swap.y1 * w;
+    bool special = false;
+    int hits = 0;
+    for (const Match& m : matches) {
+        if (EarnsSpecial(m) && (m.Contains(landed) || m.Contains(other))) special = true;
+        hits += GoalHits(board, m);
+    }
+    const long long tier = special ? 2 : (hits > 0 ? 1 : 0);
+    return tier * 1'000'000'000LL + static_cast<long long>(hits) * 1000 + row;
+}
+
+bool SimBot::Choose(GameBoard& board, SimSwap& out) {
+    FindCandidates(board);
+    if (candidates.empty()) return false;
+    ReadGoals(board);
+    if (botKind == SimBotKind::Random) {
+        out = candidates[static_cast<size_t>(rng.Range(static_cast<int>(candidates.size())))].swap;
+        return true;
+    }
+    size_t best = 0;
+    long long bestRank = -1;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const long long r = Rank(board, candidates[i]);
+        if (r > bestRank) {
+            bestRank = r;
+            best = i;
+        }
+    }
+    out = candidates[best].swap;
+    return true;
+}
+
+}  // namespace Veldane::Game::Common
