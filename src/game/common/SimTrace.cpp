@@ -13,16 +13,20 @@ namespace {
 
 const char* SwapResultName(BoardTrace::SwapResult r) {
     switch (r) {
-        case BoardTrace::SwapResult::Kept: return "kept";
-        case BoardTrace::SwapResult::SwungBack: return "swungBack";
-        case BoardTrace::SwapResult::Combo: return "combo";
+        case BoardTrace::SwapResult::Kept:
+            return "kept";
+        case BoardTrace::SwapResult::SwungBack:
+            return "swungBack";
+        case BoardTrace::SwapResult::Combo:
+            return "combo";
     }
     return "kept";
 }
 
 }  // namespace
 
-SimTrace::SimTrace(std::ostream& o, const Engine::Time& time, int boardWidth) : out(o), clock(time), width(boardWidth) {
+SimTrace::SimTrace(std::ostream& o, const Engine::Time& time, int boardWidth)
+    : out(o), clock(time), width(boardWidth) {
     line.reserve(256);
 }
 
@@ -30,8 +34,8 @@ std::string& SimTrace::Begin(std::string_view event) {
     line.clear();
     char head[96];
     // Fixed decimals keep the text the same on every machine.
-    std::snprintf(head, sizeof head, "{\"frame\":%lld,\"t\":%.4f,\"event\":\"", static_cast<long long>(clock.frameCount),
-                  clock.time);
+    std::snprintf(head, sizeof head, "{\"frame\":%lld,\"t\":%.4f,\"event\":\"",
+                  static_cast<long long>(clock.frameCount), clock.time);
     line += head;
     line += event;
     line += '"';
@@ -95,8 +99,8 @@ void SimTrace::OnSwap(int fromCell, int toCell, SwapResult result) {
 void SimTrace::OnRefusedSwap(int x1, int y1, int x2, int y2) {
     ++swaps;
     Begin("swap");
-    line += ",\"from\":[" + std::to_string(x1) + "," + std::to_string(y1) + "],\"to\":[" + std::to_string(x2) + "," +
-            std::to_string(y2) + "]";
+    line += ",\"from\":[" + std::to_string(x1) + "," + std::to_string(y1) + "],\"to\":[" +
+            std::to_string(x2) + "," + std::to_string(y2) + "]";
     Str("result", "swungBack");
     End();
 }
@@ -124,7 +128,8 @@ void SimTrace::OnSpecialCreated(SpecialJewelKind kind, int cell, TileColor color
     End();
 }
 
-void SimTrace::OnExplosion(std::string_view tileClass, SpecialJewelKind kind, int cell, const std::vector<int>& cells) {
+void SimTrace::OnExplosion(std::string_view tileClass, SpecialJewelKind kind, int cell,
+                           const std::vector<int>& cells) {
     Begin("explosion");
     Str("tile", tileClass);
     Str("kind", Engine::EnumToName(kind));
@@ -154,6 +159,13 @@ void SimTrace::OnGoalPick(std::string_view item, int cell) {
     Begin("goalPick");
     Str("item", item);
     Cell("cell", cell);
+    End();
+}
+
+void SimTrace::OnGoalLanding(std::string_view item, int goalIndex) {
+    Begin("goalLanding");
+    Str("item", item);
+    Int("goal", goalIndex);
     End();
 }
 
