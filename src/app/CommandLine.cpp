@@ -10,13 +10,15 @@
 #include "app/CheckLevelCommand.h"
 #include "app/GameApp.h"
 #include "app/SimCommand.h"
+#include "core/FileUtils.h"
 #include "define/Version.h"
+#include "game/common/Level.h"
 
 namespace Veldane::App {
 namespace {
 
 const char* kUsage =
-    "usage: veldane [--data-dir DIR] [--headless] [--level N] [--seed S]\n"
+    "usage: veldane [--data-dir DIR] [--headless] [--scene NAME] [--level N] [--seed S]\n"
     "               [--screenshot PATH --frames N]\n"
     "       veldane sim --help\n"
     "       veldane check-level FILE...\n"
@@ -27,6 +29,7 @@ const char* kUsage =
     "  --version          print the version\n"
     "  --data-dir D       keep the player profile in D (default $XDG_DATA_HOME/veldane)\n"
     "  --headless         play the bot demo without a window\n"
+    "  --scene NAME       open HomeScene (the title, default), LevelScene (the map) or GameScene\n"
     "  --level N          open level N instead of the player's current level\n"
     "  --seed S           seed of the game's random source (default: from the clock)\n"
     "  --screenshot PATH  write a PNG of frame N (see --frames) and exit\n"
@@ -57,8 +60,10 @@ int RunCommandLine(int argc, char** argv) {
     GameOptions game;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        // The flag's value; a missing or empty one, or the next flag in its place, is refused.
         auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
+            const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+            if (!next || !*next || std::strncmp(next, "--", 2) == 0) {
                 std::fprintf(stderr, "veldane: %s needs %s\n%s", arg.c_str(), what, kUsage);
                 return nullptr;
             }
@@ -67,8 +72,14 @@ int RunCommandLine(int argc, char** argv) {
         long long number = 0;
         if (arg == "--data-dir") {
             const char* v = value("a folder");
-            if (!v || !*v) return 2;
+            if (!v) return 2;
             game.dataDir = v;
+            continue;
+        }
+        if (arg == "--scene") {
+            const char* v = value("a scene name");
+            if (!v || !*v) return 2;
+            game.scene = v;
             continue;
         }
         if (arg == "--headless") {
@@ -77,7 +88,7 @@ int RunCommandLine(int argc, char** argv) {
         }
         if (arg == "--screenshot") {
             const char* v = value("a file name");
-            if (!v || !*v) return 2;
+            if (!v) return 2;
             game.screenshotPath = v;
             continue;
         }
@@ -106,6 +117,11 @@ int RunCommandLine(int argc, char** argv) {
         return 2;
     }
     if (!game.screenshotPath.empty() && game.frames == 0) game.frames = 1;
+    if (game.level > 0 && !Core::FileUtils::FileExists(Game::Common::LevelPath(game.level))) {
+        std::fprintf(stderr, "veldane: there is no level %d (no resource '%s')\n", game.level,
+                     Game::Common::LevelPath(game.level).c_str());
+        return 2;
+    }
     return RunGame(game);
 }
 

@@ -10,10 +10,16 @@
 #include "core/ProtectedSettingsStore.h"
 #include "engine/Audio.h"
 #include "engine/SettingsStore.h"
+#include "define/SceneNames.h"
 #include "engine/World.h"
+#include "engine/ui/Camera.h"
 #include "game/common/BoardRunner.h"
 #include "game/common/GameBoard.h"
 #include "game/common/Level.h"
+#include "game/common/SimPlay.h"
+#include "game/common/Loader.h"
+#include "game/common/PuzzleMatchManager.h"
+#include "game/scenes/GameScenes.h"
 #include "logging/DebugLog.h"
 
 #ifdef VELDANE_HAVE_SDL
@@ -45,6 +51,62 @@ uint64_t ChooseSeed(uint64_t asked) {
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;
 }
 
+// The headless demo: the greedy bot plays the player's level and the two after it.
+int PlayBotDemo(const Game::Common::BoardRunOptions& first) {
+    int status = 0;
+    for (int level = first.levelNumber; level < first.levelNumber + 3; ++level) {
+        if (!Core::FileUtils::FileExists(Game::Common::LevelPath(level))) break;
+        Game::Common::SimPlayOptions play;
+        play.run = first;
+        play.run.levelNumber = level;
+        play.bot = Game::Common::SimBotKind::Greedy;
+        const Game::Common::SimPlayResult result = Game::Common::RunSimPlay(play, nullptr, false);
+        if (result.exitCode != 0) {
+            std::fprintf(stderr, "veldane: level %d: %s\n", level, result.error.c_str());
+            status = 1;
+            continue;
+        }
+        std::printf("level %2d: %s with %d stars, score %d, %d moves used, %d left (%.1f s of play)\n", level,
+                    result.state.c_str(), result.stars, result.score, result.movesUsed, result.movesLeft,
+                    static_cast<double>(result.frames) * first.dt);
+    }
+    return status;
+}
+
+#ifdef VELDANE_HAVE_SDL
+// The game in its window: the title first (or the scene asked for), then wherever the player goes.
+int RunScenesInWindow(const GameOptions& options) {
+    Engine::World world;
+    Game::Scenes::RegisterGameScenes(world);
+    std::string first = options.scene.empty() ? Define::SceneName::HOME : options.scene;
+    if (!world.HasScene(first)) {
+        std::fprintf(stderr, "veldane: no scene '%s' (HomeScene, LevelScene, GameScene)\n", first.c_str());
+        return 2;
+    }
+    if (options.level > 0) {
+        // The manager comes first, so the level scene finds the level it is asked to open.
+        world.CreateObject("Boot").AddComponent<Game::Common::Loader>();
+        if (auto* manager = Game::Common::PuzzleMatchManager::instance) manager->lastSelectedLevel = ChooseLevel(options.level);
+        if (options.scene.empty()) first = Define::SceneName::GAME;
+    }
+    world.LoadScene(first);
+    Engine::Sdl::WindowOptions window;
+    window.screenshotPath = options.screenshotPath;
+    window.frames = options.frames;
+    window.view = [](Engine::World&) {
+        Engine::RenderView view;
+        if (const Engine::Camera* camera = Engine::Camera::main()) {
+            view.center = camera->transform().position();
+            view.orthographicSize = camera->orthographicSize;
+        }
+        return view;
+    };
+    const int status = Engine::Sdl::RunWindow(world, window);
+    ProtectedSettingsStore::Save();
+    return status;
+}
+#endif
+
 }  // namespace
 
 std::string GeneratedSoundsDir() { return ExecutableDir() + "/generated/Sounds"; }
@@ -56,44 +118,21 @@ int RunGame(const GameOptions& options) {
     ProtectedSettingsStore::Attach(store.get());
     Engine::AudioSystem::Current().AddSoundFolder(GeneratedSoundsDir());
 
+#ifdef VELDANE_HAVE_SDL
+    if (!options.headless) {
+        const int status = RunScenesInWindow(options);
+        if (status == 0 || !options.screenshotPath.empty() || status == 2) {
+            ProtectedSettingsStore::Attach(nullptr);
+            return status;
+        }
+        std::fputs("veldane: no window could be opened; playing headless instead\n", stderr);
+    }
+#endif
+
     Game::Common::BoardRunOptions run;
     run.levelNumber = ChooseLevel(options.level);
     run.seed = ChooseSeed(options.seed);
-    Game::Common::BoardRunner runner(run);
-    std::string error;
-    if (!runner.Load(error)) {
-        std::fprintf(stderr, "veldane: cannot open level %d: %s\n", run.levelNumber, error.c_str());
-        ProtectedSettingsStore::Attach(nullptr);
-        return 1;
-    }
-
-    int status = 0;
-    bool windowed = false;
-#ifdef VELDANE_HAVE_SDL
-    if (!options.headless) {
-        Engine::Sdl::WindowOptions window;
-        window.screenshotPath = options.screenshotPath;
-        window.frames = options.frames;
-        window.view = [&runner](Engine::World&) {
-            const auto& camera = runner.tileCamera();
-            return Engine::RenderView{camera.position, camera.orthographicSize};
-        };
-        status = Engine::Sdl::RunWindow(runner.world(), window);
-        windowed = status == 0;
-        if (status != 0 && options.screenshotPath.empty())
-            std::fputs("veldane: no window could be opened; playing headless instead\n", stderr);
-        if (!options.screenshotPath.empty()) windowed = true;  // a failed screenshot is the answer itself
-    }
-#endif
-    if (!windowed) {
-        const bool settled = runner.RunUntilSettled();
-        const auto& board = runner.board();
-        std::printf("level %d (%dx%d), %d moves, seed %llu: board %s after %lld frames\n", run.levelNumber,
-                    board.level.width, board.level.height, board.currentLimit,
-                    static_cast<unsigned long long>(run.seed), settled ? "settled" : "still moving",
-                    static_cast<long long>(runner.frameCount()));
-        status = settled ? 0 : 1;
-    }
+    const int status = PlayBotDemo(run);
     ProtectedSettingsStore::Save();
     ProtectedSettingsStore::Attach(nullptr);
     return status;

@@ -10,6 +10,7 @@ struct GameOptions {
     std::string screenshotPath;  // write a PNG of frame `frames` and stop
     int64_t frames = 0;          // frames to run (0: until the window closes)
     int level = 0;               // 0: the player's current level
+    std::string scene;           // the scene the window opens ("HomeScene" when empty)
     uint64_t seed = 0;           // 0: from the clock
 };
 

@@ -26,11 +26,15 @@ AudioSystem& Silent() {
 uint32_t ReadU32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t ReadU16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 }  // namespace
 
-void AudioSystem::AddSoundFolder(const std::string& dir) { folders.push_back(dir); }
+void AudioSystem::AddSoundFolder(const std::string& dir) {
+    folders.push_back(dir);
+}
 
 std::optional<std::string> AudioSystem::FindSoundFile(const std::string& name) const {
     std::string error;

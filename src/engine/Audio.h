@@ -24,7 +24,7 @@ public:
 
     const std::string& name() const { return clipName; }
     const std::string& path() const { return clipPath; }  // empty for a clip made in memory
-    float length() const { return seconds; }               // seconds
+    float length() const { return seconds; }              // seconds
     const AudioSystem* owner() const { return system; }
 
 private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -103,6 +104,12 @@ std::optional<nlohmann::json> ParseJsonText(std::string_view text, JsonReadConte
 }
 
 bool ReadTextFile(const std::string& path, std::string& out, std::string* error) {
+    // A folder opens as an empty stream, which would read as a puzzling "malformed JSON".
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        if (error) *error = "is a folder, not a file";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         if (error) *error = "cannot open file";

@@ -10,7 +10,9 @@ struct Letterbox {
     float scale = 1.0f;  // output pixels per canvas pixel
     RectF viewport{};    // the canvas area, in output pixels
 
-    Vec2 CanvasToOutput(Vec2 canvas) const { return {viewport.x + canvas.x * scale, viewport.y + canvas.y * scale}; }
+    Vec2 CanvasToOutput(Vec2 canvas) const {
+        return {viewport.x + canvas.x * scale, viewport.y + canvas.y * scale};
+    }
     Vec2 OutputToCanvas(Vec2 output) const {
         return {(output.x - viewport.x) / scale, (output.y - viewport.y) / scale};
     }

@@ -20,7 +20,11 @@ long StatusField(const char* field) {
 
 }  // namespace
 
-long ResidentKilobytes() { return StatusField("VmRSS"); }
-long PeakResidentKilobytes() { return StatusField("VmHWM"); }
+long ResidentKilobytes() {
+    return StatusField("VmRSS");
+}
+long PeakResidentKilobytes() {
+    return StatusField("VmHWM");
+}
 
 }  // namespace Veldane::Engine

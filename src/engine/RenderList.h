@@ -35,7 +35,7 @@ struct RenderItem {
     float fontSize = 24;
     TextAlign align = TextAlign::Center;
     bool outline = false;
-    bool bold = false;
+    bool bold = false;  // the bold face of the font
     float nineSlice[4] = {0, 0, 0, 0};  // left, top, right, bottom borders in sprite pixels; all 0 = none
     bool clipped = false;
     RectF clip{};

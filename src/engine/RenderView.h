@@ -22,12 +22,14 @@ inline float CanvasPixelsPerUnit(const RenderView& view, Vec2 canvas = kCanvasSi
 
 inline Vec2 WorldToCanvas(const RenderView& view, Vec2 world, Vec2 canvas = kCanvasSize) {
     const float ppu = CanvasPixelsPerUnit(view, canvas);
-    return {canvas.x * 0.5f + (world.x - view.center.x) * ppu, canvas.y * 0.5f - (world.y - view.center.y) * ppu};
+    return {canvas.x * 0.5f + (world.x - view.center.x) * ppu,
+            canvas.y * 0.5f - (world.y - view.center.y) * ppu};
 }
 
 inline Vec2 CanvasToWorld(const RenderView& view, Vec2 point, Vec2 canvas = kCanvasSize) {
     const float ppu = CanvasPixelsPerUnit(view, canvas);
-    return {view.center.x + (point.x - canvas.x * 0.5f) / ppu, view.center.y - (point.y - canvas.y * 0.5f) / ppu};
+    return {view.center.x + (point.x - canvas.x * 0.5f) / ppu,
+            view.center.y - (point.y - canvas.y * 0.5f) / ppu};
 }
 
 }  // namespace Veldane::Engine

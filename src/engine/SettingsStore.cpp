@@ -78,6 +78,37 @@ bool QueryText(sqlite3* db, const char* sql, std::string* out, int* rcOut) {
     return rc == SQLITE_DONE;
 }
 
+// Every row of a one-column query such as a pragma.
+bool QueryRows(sqlite3* db, const char* sql, std::vector<std::string>* out, int* rcOut) {
+    out->clear();
+    Statement st(db, sql);
+    if (!st.Ok()) {
+        *rcOut = st.PrepareCode();
+        return false;
+    }
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(st.Get(), 0);
+        out->emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+    *rcOut = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    return rc == SQLITE_DONE;
+}
+
+bool IntegrityOk(const std::vector<std::string>& problems) {
+    return problems.size() == 1 && problems[0] == "ok";
+}
+
+// "row 5 missing from index ...", "wrong # of entries in index ...": the rows themselves are fine.
+bool OnlyIndexProblems(const std::vector<std::string>& problems) {
+    if (problems.empty()) return false;
+    for (const std::string& p : problems)
+        if (p.find(" index ") == std::string::npos || p.find("page") != std::string::npos ||
+            p.find("Page") != std::string::npos)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 std::string SettingsStore::DefaultDataDir() {
@@ -161,11 +192,20 @@ SettingsStore::OpenResult SettingsStore::TryOpen(std::string* reason) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
 
-    // Everything before the journal mode is read only, so a file that is not ours is moved
-    // aside exactly as it was found.
-    std::string check;
-    if (!QueryText(db, "PRAGMA quick_check", &check, &rc)) return fail(rc, "");
-    if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check);
+    // Everything before the journal mode is read only (a failed index rebuild rolls back), so a
+    // file that is not ours is moved aside exactly as it was found.
+    // The full check, not the quick one: a key index that no longer matches its rows would make
+    // saves miss the rows they replace or delete, and deleted values would come back.
+    std::vector<std::string> problems;
+    if (!QueryRows(db, "PRAGMA integrity_check(20)", &problems, &rc)) return fail(rc, "");
+    if (!IntegrityOk(problems)) {
+        // The rows are whole and only the index is damaged: rebuild it from them and keep the profile.
+        std::vector<std::string> after;
+        if (!OnlyIndexProblems(problems) || !Exec(db, "REINDEX", &rc) ||
+            !QueryRows(db, "PRAGMA integrity_check(20)", &after, &rc) || !IntegrityOk(after))
+            return fail(SQLITE_CORRUPT, "integrity check: " + problems.front());
+        DebugLog::Warning("settings: '" + path + "': rebuilt a damaged index (" + problems.front() + ")");
+    }
 
     // The file must hold exactly our table, or nothing yet.
     std::vector<std::string> tables;
@@ -185,15 +225,20 @@ SettingsStore::OpenResult SettingsStore::TryOpen(std::string* reason) {
             return fail(SQLITE_CORRUPT, "it holds tables " + list + " but no settings table");
         }
         std::string columns;
+        bool keyIsPrimary = false;
         Statement st(db, "PRAGMA table_info(settings)");
         if (!st.Ok()) return fail(st.PrepareCode(), "");
-        while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW)
-            columns += (columns.empty() ? "" : ",") +
-                       std::string(reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 1)));
+        while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW) {
+            const std::string name(reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 1)));
+            columns += (columns.empty() ? "" : ",") + name;
+            if (name == "key") keyIsPrimary = sqlite3_column_int(st.Get(), 5) == 1;
+        }
         if (rc != SQLITE_DONE) return fail(rc, "");
         if (columns != "key,type,value")
             return fail(SQLITE_CORRUPT,
                         "its settings table has columns (" + columns + "), expected (key,type,value)");
+        // Without a unique key a save would add a second row for a key instead of replacing it.
+        if (!keyIsPrimary) return fail(SQLITE_CORRUPT, "its settings table has no primary key on key");
     }
 
     // WAL keeps a crash from ever tearing a commit; FULL also syncs every commit, so a saved
@@ -220,6 +265,12 @@ SettingsStore::OpenResult SettingsStore::LoadRows(std::string* reason) {
     int skipped = 0;
     while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW) {
         sqlite3_stmt* s = st.Get();
+        // A key stored as a number or bytes is not one of ours, and a save could never replace
+        // or delete it (it compares as text).
+        if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
+            ++skipped;
+            continue;
+        }
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
         const int type = sqlite3_column_int(s, 1);

@@ -118,7 +118,9 @@ const SpriteInfo* SpriteCatalogue::Find(std::string_view name) const {
     return it != entries.end() && it->name == name ? &*it : nullptr;
 }
 
-std::string SpriteCatalogue::PathOf(const SpriteInfo& sprite) const { return baseFolder + "/" + sprite.file; }
+std::string SpriteCatalogue::PathOf(const SpriteInfo& sprite) const {
+    return baseFolder + "/" + sprite.file;
+}
 
 const SpriteCatalogue& SpriteCatalogue::Current() {
     CurrentState& s = State();
@@ -126,7 +128,8 @@ const SpriteCatalogue& SpriteCatalogue::Current() {
     if (!s.loaded) {
         s.loaded = true;
         std::string error;
-        const auto path = Resources::ResolvePath("Sprites/manifest.json", std::vector<std::string>{""}, &error);
+        const auto path =
+            Resources::ResolvePath("Sprites/manifest.json", std::vector<std::string>{""}, &error);
         if (!path || !s.fromAssets.LoadFile(*path, &error)) Logging::DebugLog::Warning("sprites: " + error);
     }
     return s.fromAssets;

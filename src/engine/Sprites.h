@@ -27,10 +27,11 @@ public:
     // out and reported; false when anything was left out or the file could not be read, with
     // the first problem in `error` (the good entries are kept either way).
     bool LoadFile(const std::string& manifestPath, std::string* error);
-    bool LoadJson(std::string_view text, const std::string& folder, const std::string& source, std::string* error);
+    bool LoadJson(std::string_view text, const std::string& folder, const std::string& source,
+                  std::string* error);
 
-    const SpriteInfo* Find(std::string_view name) const;  // null for an unknown name
-    std::string PathOf(const SpriteInfo& sprite) const;   // the sprite's file on disk
+    const SpriteInfo* Find(std::string_view name) const;                // null for an unknown name
+    std::string PathOf(const SpriteInfo& sprite) const;                 // the sprite's file on disk
     const std::vector<SpriteInfo>& sprites() const { return entries; }  // sorted by name
     const std::string& folder() const { return baseFolder; }
     bool empty() const { return entries.empty(); }

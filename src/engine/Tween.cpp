@@ -232,6 +232,7 @@ void TweenManager::Kill(TweenId id, bool complete) {
 }
 
 void TweenManager::KillTweensOf(const GameObject& owner, bool complete) {
+    if (active == 0) return;  // the usual case when a pooled object goes back: nothing to search
     const uint64_t ownerId = owner.id();
     for (size_t i = 0; i < slots.size(); ++i)
         if (slots[i].inUse && slots[i].ownerId == ownerId) Kill(TweenId{static_cast<uint32_t>(i), slots[i].generation}, complete);
@@ -243,6 +244,7 @@ void TweenManager::KillAll() {
 }
 
 void TweenManager::Step(float deltaTime, float unscaledDeltaTime) {
+    if (active == 0) return;  // an idle frame walks no slots
     stepping = true;
     for (size_t i = 0; i < slots.size(); ++i) {
         if (!slots[i].inUse) continue;

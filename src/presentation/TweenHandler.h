@@ -31,6 +31,7 @@ public:
     TweenHandler() { SetReceivesUpdates(false); }
 
     TweenHandleType handleType = TweenHandleType::MOVER;
+    bool isEnableRun = false;  // a popup's open step that also runs each time the popup is enabled
     float tweenStartDelay = 0.0f;
     float tweenTime = 0.25f;
     Engine::Ease tweenType = Engine::Ease::Linear;

@@ -16,7 +16,9 @@ using Veldane::Testing::ToneWav;
 
 namespace {
 
-const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+const uint8_t* Bytes(const std::string& s) {
+    return reinterpret_cast<const uint8_t*>(s.data());
+}
 
 // A NullAudio on a clock the test moves by hand.
 struct ClockedAudio {
@@ -39,15 +41,25 @@ TEST(WavHeader, ReadsFormatAndLengthAndRefusesWhatIsNotPcmWav) {
     EXPECT_NEAR(info.seconds(), 0.5, 1e-4);
 
     // An odd-sized LIST chunk before "fmt " and "data" is skipped with its pad byte.
-    std::string listed = tone.substr(0, 12) + std::string("LIST\x03\x00\x00\x00" "abc\0", 12) + tone.substr(12);
+    std::string listed = tone.substr(0, 12) +
+                         std::string(
+                             "LIST\x03\x00\x00\x00"
+                             "abc\0",
+                             12) +
+                         tone.substr(12);
     ASSERT_TRUE(ParseWavHeader(Bytes(listed), listed.size(), info));
     EXPECT_NEAR(info.seconds(), 0.5, 1e-4);
 
     std::string compressed = tone;
     compressed[20] = 2;  // ADPCM
-    const std::string cases[] = {"", "RIFF", tone.substr(0, 30), std::string("RIFX") + tone.substr(4), compressed,
+    const std::string cases[] = {"",
+                                 "RIFF",
+                                 tone.substr(0, 30),
+                                 std::string("RIFX") + tone.substr(4),
+                                 compressed,
                                  tone.substr(0, 12) + tone.substr(36)};  // data before fmt
-    for (const std::string& bad : cases) EXPECT_FALSE(ParseWavHeader(Bytes(bad), bad.size(), info)) << bad.size();
+    for (const std::string& bad : cases)
+        EXPECT_FALSE(ParseWavHeader(Bytes(bad), bad.size(), info)) << bad.size();
 }
 
 TEST(NullAudio, RecordsEveryPlayWithItsTimeAndFreesVoicesAfterTheClip) {
@@ -132,7 +144,8 @@ TEST(NullAudio, MusicPlaysFadesOutAndMutesWithoutStopping) {
     std::vector<NullAudio::Call::Kind> kinds;
     for (const auto& c : t.audio.calls()) kinds.push_back(c.kind);
     using K = NullAudio::Call::Kind;
-    EXPECT_EQ(kinds, (std::vector<K>{K::PlayMusic, K::SetMusicMuted, K::FadeOutMusic, K::PlayMusic, K::SetMusicVolume}));
+    EXPECT_EQ(kinds, (std::vector<K>{K::PlayMusic, K::SetMusicMuted, K::FadeOutMusic, K::PlayMusic,
+                                     K::SetMusicVolume}));
     EXPECT_FLOAT_EQ(t.audio.calls()[0].value, 1.0f) << "the fade-in";
 }
 

@@ -269,6 +269,8 @@ TEST(JsonReader, UnreadableDocumentsGiveErrorsNamingTheSource) {
     const auto missing = Veldane::Engine::ReadJsonFile<Holder>("/nonexistent/deck.json");
     EXPECT_FALSE(missing.IsOk());
     EXPECT_EQ(missing.ErrorText(), "/nonexistent/deck.json: cannot open file");
+    const std::string folder = ::testing::TempDir();
+    EXPECT_EQ(Veldane::Engine::ReadJsonFile<Holder>(folder).ErrorText(), folder + ": is a folder, not a file");
 }
 
 }  // namespace

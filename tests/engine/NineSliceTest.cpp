@@ -23,8 +23,9 @@ TEST(NineSlice, CornersKeepTheirSizeAndTheMiddleStretches) {
     const RectF dest[9] = {{10, 30, 20, 20},  {30, 30, 360, 20},  {390, 30, 20, 20},
                            {10, 50, 20, 160}, {30, 50, 360, 160}, {390, 50, 20, 160},
                            {10, 210, 20, 20}, {30, 210, 360, 20}, {390, 210, 20, 20}};
-    const RectF src[9] = {{0, 0, 20, 20},  {20, 0, 60, 20},  {80, 0, 20, 20},  {0, 20, 20, 60}, {20, 20, 60, 60},
-                          {80, 20, 20, 60}, {0, 80, 20, 20}, {20, 80, 60, 20}, {80, 80, 20, 20}};
+    const RectF src[9] = {{0, 0, 20, 20},  {20, 0, 60, 20},  {80, 0, 20, 20},
+                          {0, 20, 20, 60}, {20, 20, 60, 60}, {80, 20, 20, 60},
+                          {0, 80, 20, 20}, {20, 80, 60, 20}, {80, 80, 20, 20}};
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(pieces[i].dest, dest[i]) << "piece " << i;
         EXPECT_EQ(pieces[i].src, src[i]) << "piece " << i;
@@ -37,19 +38,44 @@ TEST(NineSlice, EdgeCasesByTable) {
         RectF dest;
         SliceBorders srcBorders, destBorders;
         size_t pieces;
-        RectF first;    // dest of the first piece
+        RectF first;  // dest of the first piece
         RectF firstSrc;
     };
     const Case cases[] = {
-        {"texture at twice the design size", {0, 0, 300, 300}, {40, 40, 40, 40}, {20, 20, 20, 20}, 9,
-         {0, 0, 20, 20}, {0, 0, 40, 40}},
-        {"only left and right borders: three pieces", {0, 0, 300, 50}, {10, 0, 10, 0}, {10, 0, 10, 0}, 3,
-         {0, 0, 10, 50}, {0, 0, 10, 100}},
-        {"narrower than its borders: they shrink in proportion", {0, 0, 20, 100}, {20, 20, 20, 20},
-         {30, 20, 10, 20}, 6, {0, 0, 15, 20}, {0, 0, 20, 20}},
-        {"exactly as wide as its borders: no middle column", {0, 0, 40, 100}, {20, 20, 20, 20},
-         {20, 20, 20, 20}, 6, {0, 0, 20, 20}, {0, 0, 20, 20}},
-        {"no borders: one stretched piece", {5, 5, 50, 70}, {0, 0, 0, 0}, {0, 0, 0, 0}, 1, {5, 5, 50, 70},
+        {"texture at twice the design size",
+         {0, 0, 300, 300},
+         {40, 40, 40, 40},
+         {20, 20, 20, 20},
+         9,
+         {0, 0, 20, 20},
+         {0, 0, 40, 40}},
+        {"only left and right borders: three pieces",
+         {0, 0, 300, 50},
+         {10, 0, 10, 0},
+         {10, 0, 10, 0},
+         3,
+         {0, 0, 10, 50},
+         {0, 0, 10, 100}},
+        {"narrower than its borders: they shrink in proportion",
+         {0, 0, 20, 100},
+         {20, 20, 20, 20},
+         {30, 20, 10, 20},
+         6,
+         {0, 0, 15, 20},
+         {0, 0, 20, 20}},
+        {"exactly as wide as its borders: no middle column",
+         {0, 0, 40, 100},
+         {20, 20, 20, 20},
+         {20, 20, 20, 20},
+         6,
+         {0, 0, 20, 20},
+         {0, 0, 20, 20}},
+        {"no borders: one stretched piece",
+         {5, 5, 50, 70},
+         {0, 0, 0, 0},
+         {0, 0, 0, 0},
+         1,
+         {5, 5, 50, 70},
          {0, 0, 100, 100}},
         {"empty destination: nothing", {0, 0, 0, 50}, {20, 20, 20, 20}, {20, 20, 20, 20}, 0, {}, {}},
     };

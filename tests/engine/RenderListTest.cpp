@@ -15,8 +15,8 @@ TEST(RenderList, SortsWorldFirstThenByLayerOrderAndSubmission) {
     };
     // Submitted in this order; sorted they read a..h.
     const Entry entries[] = {
-        {"h", RenderSpace::Screen, 2, 0}, {"d", RenderSpace::World, 1, -5}, {"f", RenderSpace::Screen, 0, 3},
-        {"b", RenderSpace::World, 0, 2},  {"e", RenderSpace::World, 1, 0},  {"a", RenderSpace::World, -1, 9},
+        {"h", RenderSpace::Screen, 2, 0}, {"d", RenderSpace::World, 1, -5},  {"f", RenderSpace::Screen, 0, 3},
+        {"b", RenderSpace::World, 0, 2},  {"e", RenderSpace::World, 1, 0},   {"a", RenderSpace::World, -1, 9},
         {"c", RenderSpace::World, 0, 2},  {"g", RenderSpace::Screen, 1, -9},
     };
     RenderList list;

@@ -185,6 +185,10 @@ TEST(SettingsStore, DamagedFilesAreMovedAsideAndTheStoreStartsEmpty) {
          }},
         {"foreign tables",
          [](const std::string& p) { MakeDatabase(p, "CREATE TABLE receipts (id INTEGER);"); }},
+        {"no unique key",
+         [](const std::string& p) {
+             MakeDatabase(p, "CREATE TABLE settings (key TEXT, type INTEGER, value); INSERT INTO settings VALUES ('a', 0, 1);");
+         }},
         {"damaged pages",
          [](const std::string& p) {
              {
@@ -221,6 +225,40 @@ TEST(SettingsStore, DamagedFilesAreMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+TEST(SettingsStore, AKeyIndexThatNoLongerMatchesItsRowsIsRebuiltSoDeletionsStick) {
+    ScratchDir dir;
+    const std::string file = dir / "settings.db";
+    {
+        auto store = SettingsStore::Open(dir.Path());
+        store->SetInt("num_coins", 1250);
+        store->SetInt("num_stars", 14);
+    }
+    // Change one key in the table's page (page 2) but not in its index (page 3), as a bad disk might.
+    std::string bytes = ReadFile(file);
+    const size_t at = bytes.find("num_coins", 4096);
+    ASSERT_LT(at, 2u * 4096) << "the key is not on the table's page";
+    bytes[at + 8] = 'z';
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+    LogCapture log;
+    {
+        auto store = SettingsStore::Open(dir.Path());
+        ASSERT_TRUE(store->IsPersistent());
+        EXPECT_EQ(store->GetInt("num_stars"), 14);  // the rest of the profile is kept
+        EXPECT_EQ(store->GetInt("num_coinz"), 1250);
+        store->DeleteKey("num_coinz");
+        store->SetInt("num_stars", 15);
+        EXPECT_TRUE(store->Save());
+    }
+    EXPECT_TRUE(log.errors.empty());
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_NE(log.warnings[0].find("rebuilt a damaged index"), std::string::npos) << log.warnings[0];
+    EXPECT_FALSE(fs::exists(file + ".corrupt-1"));
+    auto again = SettingsStore::Open(dir.Path());
+    EXPECT_FALSE(again->HasKey("num_coinz"));
+    EXPECT_EQ(again->GetInt("num_stars"), 15);
+}
+
 TEST(SettingsStore, ASecondDamagedFileGetsTheNextNumber) {
     ScratchDir dir;
     LogCapture log;
@@ -238,7 +276,7 @@ TEST(SettingsStore, EntriesOfTheWrongTypeAreSkippedAndTheRestLoads) {
         dir / "settings.db",
         "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
         "INSERT INTO settings VALUES ('good', 0, 5), ('text_as_int', 0, 'five'), ('huge', 0, 9999999999),"
-        "('odd_type', 7, 1), ('name', 2, 'Sailor');");
+        "('odd_type', 7, 1), ('name', 2, 'Sailor'), (CAST('blob_key' AS BLOB), 0, 3);");
     LogCapture log;
     auto store = SettingsStore::Open(dir.Path());
     ASSERT_TRUE(store->IsPersistent());
@@ -247,9 +285,11 @@ TEST(SettingsStore, EntriesOfTheWrongTypeAreSkippedAndTheRestLoads) {
     EXPECT_FALSE(store->HasKey("text_as_int"));
     EXPECT_FALSE(store->HasKey("huge"));
     EXPECT_FALSE(store->HasKey("odd_type"));
+    // A key stored as bytes could never be replaced or deleted by a save, which binds keys as text.
+    EXPECT_FALSE(store->HasKey("blob_key"));
     EXPECT_TRUE(log.errors.empty());
     ASSERT_EQ(log.warnings.size(), 1u);
-    EXPECT_NE(log.warnings[0].find("ignored 3"), std::string::npos) << log.warnings[0];
+    EXPECT_NE(log.warnings[0].find("ignored 4"), std::string::npos) << log.warnings[0];
     EXPECT_FALSE(fs::exists(dir / "settings.db.corrupt-1"));
 }
 

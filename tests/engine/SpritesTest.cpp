@@ -36,7 +36,8 @@ TEST(SpriteCatalogue, ReadsSizesAndBordersAndLeavesOutBadEntries) {
     const SpriteInfo* jewel = catalogue.Find("BlueJewel");
     ASSERT_NE(jewel, nullptr);
     EXPECT_FALSE(jewel->sliced());
-    for (const char* gone : {"NoFile", "BadSize", "Negative", "Escapes", "WideBorders", "NotObject", "", "Blue"})
+    for (const char* gone :
+         {"NoFile", "BadSize", "Negative", "Escapes", "WideBorders", "NotObject", "", "Blue"})
         EXPECT_EQ(catalogue.Find(gone), nullptr) << gone;
 }
 
@@ -52,7 +53,8 @@ TEST(SpriteCatalogue, RefusesADocumentThatIsNotAnObject) {
 TEST(SpriteCatalogue, TheGameSpriteSetIsCompleteAndEveryFileExists) {
     SpriteCatalogue catalogue;
     std::string error;
-    ASSERT_TRUE(catalogue.LoadFile(std::string(VELDANE_TEST_ASSETS) + "/Sprites/manifest.json", &error)) << error;
+    ASSERT_TRUE(catalogue.LoadFile(std::string(VELDANE_TEST_ASSETS) + "/Sprites/manifest.json", &error))
+        << error;
     EXPECT_GT(catalogue.sprites().size(), 50u);
     for (const SpriteInfo& s : catalogue.sprites())
         EXPECT_TRUE(std::filesystem::is_regular_file(catalogue.PathOf(s))) << s.name;

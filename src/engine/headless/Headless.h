@@ -12,13 +12,13 @@ class Renderer;
 class ScriptedInput;
 
 struct HeadlessOptions {
-    int64_t frames = 0;                     // frames to run; with `until`, the most to run (0: no limit)
-    std::function<bool(World&)> until;      // stop before a frame once this holds
-    float step = Time::kDefaultStep;        // virtual seconds a frame
-    Renderer* renderer = nullptr;           // given a frame's list after every frame, when set
-    ScriptedInput* input = nullptr;         // fed before every frame, when set
-    std::function<RenderView(World&)> view; // the camera's view for the renderer (default view if empty)
-    std::function<void(World&)> onFrame;    // called before every frame, after the input
+    int64_t frames = 0;                      // frames to run; with `until`, the most to run (0: no limit)
+    std::function<bool(World&)> until;       // stop before a frame once this holds
+    float step = Time::kDefaultStep;         // virtual seconds a frame
+    Renderer* renderer = nullptr;            // given a frame's list after every frame, when set
+    ScriptedInput* input = nullptr;          // fed before every frame, when set
+    std::function<RenderView(World&)> view;  // the camera's view for the renderer (default view if empty)
+    std::function<void(World&)> onFrame;     // called before every frame, after the input
 };
 
 // Runs `world` on the virtual clock: every frame advances exactly `step`, so the same inputs

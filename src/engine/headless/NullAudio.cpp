@@ -22,9 +22,13 @@ NullAudio::NullAudio(int voiceCount_) : clock(WorldClock) {
     voices.resize(static_cast<size_t>(std::clamp(voiceCount_, 1, static_cast<int>(kSlotMask))));
 }
 
-void NullAudio::SetClock(std::function<double()> c) { clock = c ? std::move(c) : std::function<double()>(WorldClock); }
+void NullAudio::SetClock(std::function<double()> c) {
+    clock = c ? std::move(c) : std::function<double()>(WorldClock);
+}
 
-double NullAudio::Now() const { return clock(); }
+double NullAudio::Now() const {
+    return clock();
+}
 
 const AudioClip* NullAudio::AddClip(const std::string& name, float lengthSeconds) {
     return AdoptClip(std::make_unique<AudioClip>(name, lengthSeconds, std::string()));
@@ -62,7 +66,8 @@ VoiceId NullAudio::Play(const AudioClip& clip, float volume, bool loop) {
     for (size_t slot = 0; slot < voices.size(); ++slot) {
         Voice& v = voices[slot];
         if (VoiceAlive(v)) continue;
-        v = {&clip, Now(), std::clamp(volume, 0.0f, 1.0f), loop, (v.generation + 1) & (0xFFFFFFFFu >> kSlotBits)};
+        v = {&clip, Now(), std::clamp(volume, 0.0f, 1.0f), loop,
+             (v.generation + 1) & (0xFFFFFFFFu >> kSlotBits)};
         const VoiceId id = (v.generation << kSlotBits) | static_cast<uint32_t>(slot + 1);
         Record(Call::Kind::Play, &clip, v.volume, loop, id);
         return id;
@@ -90,7 +95,9 @@ void NullAudio::SetVolume(VoiceId id, float volume) {
     if (v) v->volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
-bool NullAudio::IsPlaying(VoiceId id) const { return Find(id) != nullptr; }
+bool NullAudio::IsPlaying(VoiceId id) const {
+    return Find(id) != nullptr;
+}
 
 const AudioClip* NullAudio::ClipOf(VoiceId id) const {
     const Voice* v = Find(id);
@@ -158,6 +165,8 @@ bool NullAudio::IsMusicPlaying() const {
     return musicLoop || now < musicStart + music->length();
 }
 
-const AudioClip* NullAudio::CurrentMusic() const { return IsMusicPlaying() ? music : nullptr; }
+const AudioClip* NullAudio::CurrentMusic() const {
+    return IsMusicPlaying() ? music : nullptr;
+}
 
 }  // namespace Veldane::Engine

@@ -14,11 +14,21 @@ namespace Veldane::Engine {
 class NullAudio final : public AudioSystem {
 public:
     struct Call {
-        enum class Kind { Play, Stop, StopAll, SetVolume, PlayMusic, FadeOutMusic, StopMusic, SetMusicVolume, SetMusicMuted };
+        enum class Kind {
+            Play,
+            Stop,
+            StopAll,
+            SetVolume,
+            PlayMusic,
+            FadeOutMusic,
+            StopMusic,
+            SetMusicVolume,
+            SetMusicMuted
+        };
         Kind kind;
-        std::string name;   // the clip's name, when the call concerns one
-        double time = 0.0;  // the clock at the call
-        float value = 0.0f; // volume, seconds or muted (1/0), by kind
+        std::string name;    // the clip's name, when the call concerns one
+        double time = 0.0;   // the clock at the call
+        float value = 0.0f;  // volume, seconds or muted (1/0), by kind
         bool loop = false;
         VoiceId voice = kNoVoice;
     };
@@ -31,7 +41,7 @@ public:
     const AudioClip* AddClip(const std::string& name, float lengthSeconds);
 
     const std::vector<Call>& calls() const { return log; }
-    int CountPlays(std::string_view name) const;  // effect plays of that clip
+    int CountPlays(std::string_view name) const;   // effect plays of that clip
     std::vector<std::string> PlayedNames() const;  // effect plays, in order
     void ClearCalls() { log.clear(); }
 

@@ -18,8 +18,8 @@ bool LoadImageRgba(const std::string& path, ImageRgba& out) {
     out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
     const auto* src = static_cast<const uint8_t*>(rgba->pixels);
     for (int y = 0; y < out.height; ++y)
-        std::memcpy(&out.pixels[static_cast<size_t>(y) * out.width * 4], src + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(out.width) * 4);
+        std::memcpy(&out.pixels[static_cast<size_t>(y) * out.width * 4],
+                    src + static_cast<size_t>(y) * rgba->pitch, static_cast<size_t>(out.width) * 4);
     return true;
 }
 

@@ -17,8 +17,12 @@ constexpr double kLongestEffectSeconds = 12.0;
 constexpr uint32_t kChannelBits = 8;
 constexpr uint32_t kChannelMask = (1u << kChannelBits) - 1;
 
-int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
-int Milliseconds(float seconds) { return std::max(0, static_cast<int>(std::lround(seconds * 1000.0f))); }
+int MixVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+int Milliseconds(float seconds) {
+    return std::max(0, static_cast<int>(std::lround(seconds * 1000.0f)));
+}
 
 class SdlClip final : public AudioClip {
 public:
@@ -89,8 +93,9 @@ public:
         Mix_HaltMusic();
         ApplyMusicVolume();
         const int loops = loop ? -1 : 1;
-        const int started = fadeInSeconds > 0.0f ? Mix_FadeInMusic(c.music.get(), loops, Milliseconds(fadeInSeconds))
-                                                 : Mix_PlayMusic(c.music.get(), loops);
+        const int started = fadeInSeconds > 0.0f
+                                ? Mix_FadeInMusic(c.music.get(), loops, Milliseconds(fadeInSeconds))
+                                : Mix_PlayMusic(c.music.get(), loops);
         music = started == 0 ? &clip : nullptr;
     }
     void FadeOutMusic(float seconds) override {

@@ -9,25 +9,37 @@
 namespace Veldane::Engine::Sdl {
 namespace {
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+}
 
-SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+SDL_Color ToSdl(Color c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
 
 void Tint(SDL_Texture* texture, Color c) {
     SDL_SetTextureColorMod(texture, Channel(c.r), Channel(c.g), Channel(c.b));
     SDL_SetTextureAlphaMod(texture, Channel(c.a));
 }
 
-bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
 
 // Rotates a point about the origin clockwise on the screen (y down) by `degrees`.
-SDL_FPoint Rotate(float x, float y, float cosA, float sinA) { return {x * cosA - y * sinA, x * sinA + y * cosA}; }
+SDL_FPoint Rotate(float x, float y, float cosA, float sinA) {
+    return {x * cosA - y * sinA, x * sinA + y * cosA};
+}
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* r, const SpriteCatalogue& sprites, const std::string& fontDir, Color bg,
-                         size_t textCapacity)
-    : renderer(r), catalogue(sprites), spriteTextures(r, sprites), textCache(r, fontDir, textCapacity), background(bg) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* r, const SpriteCatalogue& sprites, const std::string& fontDir,
+                         Color bg, size_t textCapacity)
+    : renderer(r),
+      catalogue(sprites),
+      spriteTextures(r, sprites),
+      textCache(r, fontDir, textCapacity),
+      background(bg) {}
 
 SdlRenderer::Placement SdlRenderer::Place(const RenderItem& item) const {
     Placement at;
@@ -88,9 +100,15 @@ void SdlRenderer::Draw(const RenderList& sorted, const RenderView& cameraView) {
         if (currentClip.w <= 0 || currentClip.h <= 0) continue;
         const Placement at = Place(item);
         switch (item.kind) {
-            case RenderKind::Sprite: DrawSprite(item, at); break;
-            case RenderKind::Text: DrawText(item, at); break;
-            case RenderKind::Rect: DrawRect(item, at); break;
+            case RenderKind::Sprite:
+                DrawSprite(item, at);
+                break;
+            case RenderKind::Text:
+                DrawText(item, at);
+                break;
+            case RenderKind::Rect:
+                DrawRect(item, at);
+                break;
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -105,10 +123,11 @@ void SdlRenderer::DrawSprite(const RenderItem& item, const Placement& at) {
         }
         return;
     }
-    const bool sliced = item.nineSlice[0] > 0 || item.nineSlice[1] > 0 || item.nineSlice[2] > 0 || item.nineSlice[3] > 0;
+    const bool sliced =
+        item.nineSlice[0] > 0 || item.nineSlice[1] > 0 || item.nineSlice[2] > 0 || item.nineSlice[3] > 0;
     // A stretched panel needs the resolution of its borders, a plain sprite that of its size.
-    const float need = sliced ? at.designToOutput
-                              : std::max(at.size.x / sprite->size.x, at.size.y / sprite->size.y);
+    const float need =
+        sliced ? at.designToOutput : std::max(at.size.x / sprite->size.x, at.size.y / sprite->size.y);
     const SpriteTextures::Texture* texture = spriteTextures.Get(*sprite, need);
     if (!texture) return;
     if (sliced) {
@@ -122,15 +141,15 @@ void SdlRenderer::DrawSprite(const RenderItem& item, const Placement& at) {
                       static_cast<SDL_RendererFlip>(flip));
 }
 
-void SdlRenderer::DrawSliced(const RenderItem& item, const Placement& at, const SpriteTextures::Texture& texture,
-                             const SpriteInfo& sprite) {
+void SdlRenderer::DrawSliced(const RenderItem& item, const Placement& at,
+                             const SpriteTextures::Texture& texture, const SpriteInfo& sprite) {
     const SliceBorders design{item.nineSlice[0], item.nineSlice[1], item.nineSlice[2], item.nineSlice[3]};
     const SliceBorders src = design.Scaled(texture.width / sprite.size.x, texture.height / sprite.size.y);
     const SliceBorders dst = design.Scaled(at.designToOutput, at.designToOutput);
     SlicePiece pieces[9];
-    const int count = SplitNineSlice({-at.size.x * 0.5f, -at.size.y * 0.5f, at.size.x, at.size.y},
-                                     {0, 0, static_cast<float>(texture.width), static_cast<float>(texture.height)},
-                                     src, dst, pieces);
+    const int count = SplitNineSlice(
+        {-at.size.x * 0.5f, -at.size.y * 0.5f, at.size.x, at.size.y},
+        {0, 0, static_cast<float>(texture.width), static_cast<float>(texture.height)}, src, dst, pieces);
     const float radians = static_cast<float>(at.angle * M_PI / 180.0);
     const float cosA = std::cos(radians), sinA = std::sin(radians);
     const float fx = at.flipX ? -1.0f : 1.0f, fy = at.flipY ? -1.0f : 1.0f;
@@ -149,7 +168,8 @@ void SdlRenderer::DrawSliced(const RenderItem& item, const Placement& at, const 
         const int base = static_cast<int>(vertices.size());
         for (int k = 0; k < 4; ++k) {
             const SDL_FPoint p = Rotate(xs[k] * fx, ys[k] * fy, cosA, sinA);
-            vertices.push_back({{at.center.x + p.x, at.center.y + p.y}, color,
+            vertices.push_back({{at.center.x + p.x, at.center.y + p.y},
+                                color,
                                 {us[k] / texture.width, vs[k] / texture.height}});
         }
         for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
@@ -178,8 +198,8 @@ void SdlRenderer::DrawText(const RenderItem& item, const Placement& at) {
     if (item.align == TextAlign::Right) x = at.center.x + at.size.x * 0.5f - w;
     // Whole pixels keep glyphs sharp when the text is not rotated.
     const bool upright = at.angle == 0.0;
-    const SDL_FRect dst{upright ? std::round(x) : x, upright ? std::round(at.center.y - h * 0.5f) : at.center.y - h * 0.5f,
-                        w, h};
+    const SDL_FRect dst{upright ? std::round(x) : x,
+                        upright ? std::round(at.center.y - h * 0.5f) : at.center.y - h * 0.5f, w, h};
     const SDL_FPoint pivot{at.center.x - dst.x, at.center.y - dst.y};
     Tint(entry->texture.get(), item.color);
     SDL_RenderCopyExF(renderer, entry->texture.get(), nullptr, &dst, at.angle, &pivot, SDL_FLIP_NONE);
@@ -190,7 +210,8 @@ void SdlRenderer::DrawRect(const RenderItem& item, const Placement& at) {
     if (at.angle == 0.0) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-        const SDL_FRect r{at.center.x - at.size.x * 0.5f, at.center.y - at.size.y * 0.5f, at.size.x, at.size.y};
+        const SDL_FRect r{at.center.x - at.size.x * 0.5f, at.center.y - at.size.y * 0.5f, at.size.x,
+                          at.size.y};
         SDL_RenderFillRectF(renderer, &r);
         return;
     }

@@ -55,7 +55,9 @@ int SpriteTextures::LevelFor(float scale) {
     return std::clamp(level, kMinLevel, kMaxLevel);
 }
 
-float SpriteTextures::ScaleOf(int level) { return std::exp2(static_cast<float>(level) / 4.0f); }
+float SpriteTextures::ScaleOf(int level) {
+    return std::exp2(static_cast<float>(level) / 4.0f);
+}
 
 const std::string* SpriteTextures::Source(const SpriteInfo& sprite) {
     if (auto it = sources.find(&sprite); it != sources.end()) return &it->second;
@@ -80,7 +82,8 @@ const SpriteTextures::Texture* SpriteTextures::Cached(const SpriteInfo& sprite, 
     return nullptr;
 }
 
-const SpriteTextures::Texture* SpriteTextures::Upload(const SpriteInfo& sprite, int level, SurfacePtr surface) {
+const SpriteTextures::Texture* SpriteTextures::Upload(const SpriteInfo& sprite, int level,
+                                                      SurfacePtr surface) {
     TexturePtr texture;
     if (surface) texture.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
     if (!texture) {

@@ -26,7 +26,8 @@ public:
 
     static constexpr size_t kDefaultCapacity = 512;
 
-    SpriteTextures(SDL_Renderer* renderer, const SpriteCatalogue& catalogue, size_t capacity = kDefaultCapacity);
+    SpriteTextures(SDL_Renderer* renderer, const SpriteCatalogue& catalogue,
+                   size_t capacity = kDefaultCapacity);
 
     // The texture of `sprite` with at least `scale` texels per design pixel; null when the
     // sprite's file cannot be read or rasterised (reported once).

@@ -28,17 +28,22 @@ bool SameStyle(const TextStyle& a, const TextStyle& b) {
 
 int WrappedAlign(TextAlign align) {
     switch (align) {
-        case TextAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
-        case TextAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-        case TextAlign::Center: break;
+        case TextAlign::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlign::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case TextAlign::Center:
+            break;
     }
     return TTF_WRAPPED_ALIGN_CENTER;
 }
 
 SurfacePtr RenderLines(TTF_Font* font, const std::string& text, SDL_Color color, TextAlign align) {
-    if (text.find('\n') == std::string::npos) return SurfacePtr(TTF_RenderUTF8_Blended(font, text.c_str(), color));
+    if (text.find('\n') == std::string::npos)
+        return SurfacePtr(TTF_RenderUTF8_Blended(font, text.c_str(), color));
     TTF_SetFontWrappedAlign(font, WrappedAlign(align));
-    return SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, 0));  // 0: break at newlines only
+    return SurfacePtr(
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, 0));  // 0: break at newlines only
 }
 
 }  // namespace
@@ -51,10 +56,13 @@ TextCache::TextCache(SDL_Renderer* r, const std::string& fontDir, size_t capacit
     if (boldBytes.empty()) boldBytes = regularBytes;
 }
 
-int TextCache::OutlineWidth(int pixelSize) { return std::max(1, static_cast<int>(std::lround(pixelSize * 0.08))); }
+int TextCache::OutlineWidth(int pixelSize) {
+    return std::max(1, static_cast<int>(std::lround(pixelSize * 0.08)));
+}
 
 TTF_Font* TextCache::Font(int pixelSize, bool bold, int outline) {
-    const uint64_t key = static_cast<uint64_t>(pixelSize) | (bold ? 1ull << 20 : 0) | static_cast<uint64_t>(outline) << 21;
+    const uint64_t key =
+        static_cast<uint64_t>(pixelSize) | (bold ? 1ull << 20 : 0) | static_cast<uint64_t>(outline) << 21;
     if (FontPtr* found = fonts.Find(key)) return found->get();
     const std::vector<char>& bytes = bold ? boldBytes : regularBytes;
     if (bytes.empty()) return nullptr;
@@ -80,7 +88,8 @@ TextCache::Entry TextCache::Render(std::string_view view, const TextStyle& style
         // The outline is drawn black so tinting leaves it black; the fill goes on top of it.
         const int width = OutlineWidth(style.pixelSize);
         TTF_Font* stroke = Font(style.pixelSize, style.bold, width);
-        SurfacePtr back(stroke ? RenderLines(stroke, entry.text, SDL_Color{0, 0, 0, 255}, style.align) : nullptr);
+        SurfacePtr back(stroke ? RenderLines(stroke, entry.text, SDL_Color{0, 0, 0, 255}, style.align)
+                               : nullptr);
         if (back) {
             SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_BLEND);
             SDL_Rect at{width, width, surface->w, surface->h};

@@ -31,7 +31,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 const Clock::time_point gProgramStart = Clock::now();
 
-double MsSince(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+double MsSince(Clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
 
 // SDL's subsystems for one run, shut down in reverse when the run ends.
 class SdlSession {
@@ -79,7 +81,8 @@ RendererPtr CreateRenderer(SDL_Window* window, const WindowOptions& options) {
         if (index >= 0) {
             if (SDL_Renderer* r = SDL_CreateRenderer(window, index, SDL_RENDERER_ACCELERATED | vsync))
                 return RendererPtr(r);
-            Logging::DebugLog::Warning(std::string("window: renderer '") + wanted + "' failed: " + SDL_GetError());
+            Logging::DebugLog::Warning(std::string("window: renderer '") + wanted +
+                                       "' failed: " + SDL_GetError());
         } else {
             Logging::DebugLog::Warning(std::string("window: no renderer '") + wanted + "'");
         }
@@ -117,7 +120,8 @@ bool SaveScreenshot(SDL_Renderer* renderer, const std::string& path) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!shot || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0 ||
+    if (!shot ||
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0 ||
         IMG_SavePNG(shot.get(), path.c_str()) != 0) {
         Logging::DebugLog::Error("window: screenshot '" + path + "' not written: " + SDL_GetError());
         return false;
@@ -153,14 +157,16 @@ private:
     }
     // Finger positions are fractions of the window.
     Vec2 FromFinger(float nx, float ny) const { return {nx * outputSize.x, ny * outputSize.y}; }
-    void Pointer(RawPointerEvent::Kind kind, Vec2 at, Input& input, bool fromTouch = false, int64_t finger = 0) {
+    void Pointer(RawPointerEvent::Kind kind, Vec2 at, Input& input, bool fromTouch = false,
+                 int64_t finger = 0) {
         pointer.Translate({kind, at, finger, fromTouch}, box, input);
     }
 
     bool Translate(const SDL_Event& e, Input& input) {
         using Kind = RawPointerEvent::Kind;
         switch (e.type) {
-            case SDL_QUIT: return false;
+            case SDL_QUIT:
+                return false;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Refresh();
@@ -176,7 +182,8 @@ private:
                             FromWindow(e.button.x, e.button.y), input, e.button.which == SDL_TOUCH_MOUSEID);
                 break;
             case SDL_MOUSEMOTION:
-                Pointer(Kind::MouseMove, FromWindow(e.motion.x, e.motion.y), input, e.motion.which == SDL_TOUCH_MOUSEID);
+                Pointer(Kind::MouseMove, FromWindow(e.motion.x, e.motion.y), input,
+                        e.motion.which == SDL_TOUCH_MOUSEID);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -184,10 +191,12 @@ private:
                 const Kind kind = e.type == SDL_FINGERDOWN ? Kind::FingerDown
                                   : e.type == SDL_FINGERUP ? Kind::FingerUp
                                                            : Kind::FingerMove;
-                Pointer(kind, FromFinger(e.tfinger.x, e.tfinger.y), input, false, static_cast<int64_t>(e.tfinger.fingerId));
+                Pointer(kind, FromFinger(e.tfinger.x, e.tfinger.y), input, false,
+                        static_cast<int64_t>(e.tfinger.fingerId));
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         return true;
     }
@@ -224,8 +233,8 @@ int RunWindow(World& world, const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     int w = 0, h = 0;
     ChooseWindowSize(options, w, h);
-    WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) {
         Logging::DebugLog::Error(std::string("window: cannot open: ") + SDL_GetError());
         return 1;
@@ -255,7 +264,8 @@ int RunWindow(World& world, const WindowOptions& options) {
     // bound (1.4 GB after 600 frames on llvmpipe); waiting for each frame keeps memory flat.
     using FinishFn = void (*)();
     FinishFn finish = nullptr;
-    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0 && stats.rendererName.rfind("opengl", 0) == 0)
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0 &&
+        stats.rendererName.rfind("opengl", 0) == 0)
         finish = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"));
     const int64_t frames = options.frames > 0 ? options.frames : (options.screenshotPath.empty() ? 0 : 1);
     EventTranslator events(window.get(), renderer.get());
@@ -292,6 +302,12 @@ int RunWindow(World& world, const WindowOptions& options) {
         SDL_RenderPresent(renderer.get());
         if (finish) finish();
         presentMs += MsSince(presentStart);
+        if (frames == 0 && options.maxFramesPerSecond > 0) {
+            // Without a working vsync the loop would spin a core for frames nobody sees.
+            const double budgetMs = 1000.0 / options.maxFramesPerSecond;
+            const double spentMs = MsSince(frameStart);
+            if (spentMs < budgetMs - 1.0) SDL_Delay(static_cast<Uint32>(budgetMs - spentMs));
+        }
         wallMs += MsSince(frameStart);
         if (first) {
             stats.runToFirstFrameMs = MsSince(runStart);
@@ -323,14 +339,17 @@ int RunWindow(World& world, const WindowOptions& options) {
 
 std::string FormatStats(const WindowStats& s) {
     char line[768];
-    std::snprintf(line, sizeof line,
-                  "window: %lld frames on %s at %dx%d; setup %.1f ms, first frame %.1f ms after run, %.1f ms after "
-                  "start; %d sprites rasterised in %.1f ms; %d texts in %.1f ms (cache %zu/%zu); frame cpu mean "
-                  "%.3f ms, p99 %.3f ms, max %.3f ms; present %.3f ms; frame %.3f ms; %zu items; rss %ld kB, peak %ld kB",
-                  static_cast<long long>(s.frames), s.rendererName.c_str(), s.outputWidth, s.outputHeight, s.setupMs,
-                  s.runToFirstFrameMs, s.startToFirstFrameMs, s.spritesRasterised, s.spriteRasterMs, s.textsRendered,
-                  s.textRenderMs, s.textCacheSize, s.textCacheCapacity, s.frameCpuMeanMs, s.frameCpuP99Ms,
-                  s.frameCpuMaxMs, s.presentMeanMs, s.frameWallMeanMs, s.lastFrameItems, s.residentKb, s.peakResidentKb);
+    std::snprintf(
+        line, sizeof line,
+        "window: %lld frames on %s at %dx%d; setup %.1f ms, first frame %.1f ms after run, %.1f ms after "
+        "start; %d sprites rasterised in %.1f ms; %d texts in %.1f ms (cache %zu/%zu); frame cpu mean "
+        "%.3f ms, p99 %.3f ms, max %.3f ms; present %.3f ms; frame %.3f ms; %zu items; rss %ld kB, peak %ld "
+        "kB",
+        static_cast<long long>(s.frames), s.rendererName.c_str(), s.outputWidth, s.outputHeight, s.setupMs,
+        s.runToFirstFrameMs, s.startToFirstFrameMs, s.spritesRasterised, s.spriteRasterMs, s.textsRendered,
+        s.textRenderMs, s.textCacheSize, s.textCacheCapacity, s.frameCpuMeanMs, s.frameCpuP99Ms,
+        s.frameCpuMaxMs, s.presentMeanMs, s.frameWallMeanMs, s.lastFrameItems, s.residentKb,
+        s.peakResidentKb);
     return line;
 }
 

@@ -28,32 +28,33 @@ struct WindowStats {
     double textRenderMs = 0;
     size_t textCacheSize = 0;
     size_t textCacheCapacity = 0;
-    int missingSprites = 0;  // names asked for that the catalogue does not have
+    int missingSprites = 0;     // names asked for that the catalogue does not have
     double frameCpuMeanMs = 0;  // input, Step, collecting and drawing, before presenting
     double frameCpuP99Ms = 0;
     double frameCpuMaxMs = 0;
     double presentMeanMs = 0;    // presenting (the driver's share, and the wait for vsync)
     double frameWallMeanMs = 0;  // a whole frame
     size_t lastFrameItems = 0;
-    long residentKb = 0;      // at the end
+    long residentKb = 0;  // at the end
     long peakResidentKb = 0;
 };
 
 struct WindowOptions {
-    int width = 0;   // window size in points; 0 x 0: 720 x 1280, shrunk to fit the display
+    int width = 0;  // window size in points; 0 x 0: 720 x 1280, shrunk to fit the display
     int height = 0;
     std::string title = "Veldane";
     std::string screenshotPath;  // a PNG of the frame `frames` (the first when `frames` is 0)
     int64_t frames = 0;          // frames to run before returning 0; 0 runs until the window closes
     float fixedStep = 0.0f;      // seconds a frame; 0 measures real time, capped at Time::kMaxStep
     bool vsync = true;
-    std::string renderer;                 // "opengl", "software", or "" for opengl falling back to software
-    std::string iconSprite = "Icon";      // rasterised for the window icon; the first jewel if absent
+    int maxFramesPerSecond = 240;     // when vsync does not hold the loop back; not for counted runs
+    std::string renderer;             // "opengl", "software", or "" for opengl falling back to software
+    std::string iconSprite = "Icon";  // rasterised for the window icon; the first jewel if absent
     const SpriteCatalogue* sprites = nullptr;  // the sprite set; SpriteCatalogue::Current() if null
-    std::string fontDir;                  // folder with DejaVuSans.ttf; the system's if empty
+    std::string fontDir;                       // folder with DejaVuSans.ttf; the system's if empty
     Color background = Color::Hex(0x0B2A3F);
     size_t textCacheCapacity = 256;  // distinct strings kept as textures
-    bool preloadSprites = true;  // rasterise the whole set (on several threads) before the first frame
+    bool preloadSprites = true;      // rasterise the whole set (on several threads) before the first frame
     std::function<void(World&)> onFrame;     // before every Step, after the frame's input was queued
     std::function<RenderView(World&)> view;  // the world camera's view; a default view if empty
     WindowStats* stats = nullptr;            // receives the measurements, when set

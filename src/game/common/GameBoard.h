@@ -262,8 +262,8 @@ public:
     // Reads the configuration and the selected level ("Levels/" + lastSelectedLevel) and builds
     // the board. False, with the reason in `loadError`, when a file cannot be read.
     bool LoadLevel();
-    // Reads "game_configuration" into gameConfig; false, with the reason in `loadError`, when it
-    // cannot be read.
+    // Reads "game_configuration" into gameConfig; an unreadable file leaves the built-in defaults
+    // (logged), so the board always has a configuration.
     bool LoadConfiguration();
     // Builds the board from a level already read (a level file given by path, a test fixture).
     bool LoadLevel(Level levelRecord);

@@ -69,8 +69,11 @@ void GameBoard::InitializeObjectPools() {
 bool GameBoard::LoadConfiguration() {
     Engine::JsonResult<GameConfiguration> config = Core::FileUtils::LoadJsonFile<GameConfiguration>(GAME_CONFIGURATION_PATH);
     if (!config.value) {
-        lastLoadError = config.ErrorText();
-        return false;
+        // As the persistent manager does: a damaged configuration costs the economy settings,
+        // not the game; the board plays on the built-in defaults.
+        Logging::DebugLog::Error(config.ErrorText() + "; the board uses the default configuration");
+        gameConfig = GameConfiguration();
+        return true;
     }
     gameConfig = std::move(*config.value);
     return true;

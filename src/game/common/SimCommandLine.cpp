@@ -11,6 +11,7 @@
 
 #include "game/common/BoardRunner.h"
 #include "game/common/SimPlay.h"
+#include "logging/DebugLog.h"
 
 namespace Veldane::Game::Common {
 
@@ -135,6 +136,11 @@ bool ParseSimArguments(const std::vector<std::string>& args, SimArguments& out, 
             return false;
         }
         const std::string& value = args[++i];
+        // An empty path would quietly mean "none": no dump, no profile folder, or the numbered level.
+        if (value.empty()) {
+            error = flag + " needs a value, not an empty argument";
+            return false;
+        }
         if (flag == "--level") {
             long long n = 0;
             if (!ParseInt(value, 1, 1000000, n)) {
@@ -237,6 +243,8 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
         out << SimUsage();
         return 0;
     }
+    // Standard error carries the sim's own messages; the board's notes stay out of the way.
+    Logging::DebugLog::SetMinimumLevel(Logging::LogLevel::Warning);
     SimPlayOptions options;
     options.run.levelNumber = parsed.level;
     options.run.levelFile = parsed.levelFile;
@@ -275,9 +283,9 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
         ++starCounts[r.stars < 0 ? 0 : (r.stars > 3 ? 3 : r.stars)];
         if (parsed.playsGiven) {
             out << "{\"play\":" << p << ",\"seed\":" << options.run.seed << ",\"state\":\"" << r.state
-                << "\",\"movesUsed\":" << r.movesUsed << ",\"movesLeft\":" << r.movesLeft
-                << ",\"score\":" << r.score << ",\"stars\":" << r.stars << ",\"frames\":" << r.frames
-                << (r.stuck ? ",\"stuck\":true" : "") << "}\n";
+                << "\",\"movesUsed\":" << r.movesUsed << ",\"movesLeft\":" << r.movesLeft << ",\"score\":" << r.score
+                << ",\"stars\":" << r.stars << ",\"frames\":" << r.frames << (r.stuck ? ",\"stuck\":true" : "")
+                << "}\n";
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -1,38 +1,127 @@
 #include "game/scenes/GameScene.h"
 
+#include <algorithm>
+#include <string>
+
+#include "core/SceneAudio.h"
+#include "core/SceneChanger.h"
+#include "core/SceneServices.h"
 #include "core/SoundManager.h"
+#include "core/UiKit.h"
+#include "define/SceneNames.h"
 #include "engine/GameObject.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/World.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/ComponentRef.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "game/common/BoardScene.h"
 #include "game/common/GameBoard.h"
+#include "game/common/Loader.h"
 #include "game/common/PuzzleMatchManager.h"
-#include "game/scenes/GameScenePopups.h"
-#include "game/scenes/RewardedAds.h"
+#include "game/popups/AlertPopup.h"
+#include "game/popups/PopupTemplates.h"
+#include "game/scenes/AlertGamePopups.h"
+#include "logging/DebugLog.h"
+#include "services/AdvertiseManager.h"
 
 namespace Veldane::Game::Scenes {
 
+using Common::PuzzleMatchManager;
+using Core::UiKit;
+using Engine::GameObject;
+
 namespace {
 constexpr const char* kBoosterSprites[] = {"LineBooster", "CrashBooster", "FishBooster", "ColorBomb"};
-}
+constexpr const char* kPausePopup = "Popups/InGameSettingsPopup";
+}  // namespace
 
-Common::PuzzleMatchManager* GameScene::manager() const {
-    return Common::PuzzleMatchManager::instance;
+PuzzleMatchManager* GameScene::manager() const {
+    return PuzzleMatchManager::instance;
 }
 
 void GameScene::PlayMusic(const char* name) {
     if (Core::SoundManager::Instance) Core::SoundManager::Instance->PlayBGM(name);
 }
 
+// --- building and loading -------------------------------------------------------------------------
+
+void GameScene::OnHomeButtonPressed() {
+    LoadSceneAfterInterstitial(Define::SceneName::LEVEL);
+}
+
+void GameScene::LoadBoard() {
+    PuzzleMatchManager* m = manager();
+    handOver.lastSelectedLevel = m ? m->lastSelectedLevel : 1;
+    handOver.startBoosterTypeIndex = m ? m->startBoosterTypeIndex : -1;
+    if (!board) return;
+    board->handOver = &handOver;
+    board->gameScene = this;
+    board->turnHost = this;
+    board->InitializeObjectPools();
+    levelLoaded = board->LoadLevel();
+    if (!levelLoaded) {
+        loadError = board->loadError();
+        Logging::DebugLog::Error("level " + std::to_string(handOver.lastSelectedLevel) + ": " + loadError);
+        return;
+    }
+    // The pre-level booster is used once, by this board.
+    if (m) m->startBoosterTypeIndex = handOver.startBoosterTypeIndex;
+    if (levelText) levelText->text = "Level " + std::to_string(handOver.lastSelectedLevel);
+    OnLevelLoaded();
+    FitWorldToBoard();
+}
+
 void GameScene::OnLevelLoaded() {
-    level = gameBoard ? &gameBoard->level : nullptr;
-    if (Common::PuzzleMatchManager* m = manager()) {
+    levelLoaded = board != nullptr;
+    level = board ? &board->level : nullptr;
+    if (PuzzleMatchManager* m = manager()) {
         m->isGameStarted = true;
         m->unlockedNextLevel = false;
     }
 }
 
+void GameScene::Start() {
+    BaseScene::Start();
+    if (PuzzleMatchManager* m = manager()) m->isGameStarted = true;
+    if (levelLoaded) return;
+    Engine::ComponentRef<GameScene> self(this);
+    auto* alert = OpenPopup<Popups::AlertPopup>(
+        Popups::AlertPopup::TEMPLATE_PATH,
+        [](Popups::AlertPopup& popup) { popup.SetText("This level could not be read."); });
+    // Nothing to play here: the map takes over once the notice is read.
+    if (alert)
+        alert->onClose.AddListener([self] {
+            if (GameScene* s = self.get()) s->CreateSceneTransition(Define::SceneName::LEVEL);
+        });
+    else
+        CreateSceneTransition(Define::SceneName::LEVEL);
+}
+
+void GameScene::FitWorldToBoard() {
+    if (worldCamera) {
+        worldCamera->transform().localPosition = tileCamera.position;
+        worldCamera->orthographicSize = tileCamera.orthographicSize;
+    }
+    if (background && worldCamera) {
+        // The sea fills the view whatever the window's shape.
+        const Engine::Vec2 view = worldCamera->viewSize();
+        const float scale = std::max(view.x / 720.0f, view.y / 1280.0f);
+        background->size = {720.0f * scale, 1280.0f * scale};
+        background->transform().localPosition = tileCamera.position;
+    }
+}
+
+void GameScene::LateUpdate() {
+    FitWorldToBoard();
+}
+
+// --- the start and play -----------------------------------------------------------------------------
+
 void GameScene::OnStartGameScene() {
     PlayMusic("GameMusic");
-    if (gameBoard) gameBoard->inputLocked = true;
+    if (board) board->inputLocked = true;
     const bool hasTutorial =
         level && world().HasTemplate("Popups/Tutorial/Tutorial" + std::to_string(level->id));
     if (popups)
@@ -43,21 +132,25 @@ void GameScene::OnStartGameScene() {
 
 void GameScene::StartGame() {
     gameStarted = true;
-    if (gameBoard) gameBoard->StartGame();
+    if (board) board->StartGame();
 }
 
 void GameScene::RestartGame() {
-    if (world().HasScene(SCENE_NAME)) world().LoadScene(SCENE_NAME);
+    LoadSceneAfterInterstitial(Define::SceneName::GAME);
 }
 
 void GameScene::StartNextLevelGame() {
-    if (Common::PuzzleMatchManager* m = manager()) ++m->lastSelectedLevel;
+    if (PuzzleMatchManager* m = manager()) ++m->lastSelectedLevel;
     RestartGame();
 }
 
 void GameScene::Update() {
-    if (!gameBoard || !gameStarted || finished || (popups && popups->IsAnyPopupOpen())) return;
-    if (!boosterMode) gameBoard->HandleInput();
+    const bool playing = board && gameStarted && !finished && canPopup();
+    if (!playing) {
+        BaseScene::Update();  // open popups hear the back key
+        return;
+    }
+    if (!boosterMode) board->HandleInput();
     if (world().input().backPressed()) {
         if (boosterMode)
             DisableBoosterMode();
@@ -67,11 +160,16 @@ void GameScene::Update() {
 }
 
 void GameScene::OnPauseButtonPressed() {
-    if (!gameBoard || gameBoard->inputLocked || gameBoard->CurrentlyAwarding() || !popups) return;
-    if (popups->IsAnyPopupOpen())
-        popups->CloseTopPopup();
+    if (!board || board->inputLocked || board->CurrentlyAwarding()) return;
+    if (!canPopup()) {
+        CloseCurrentPopup();
+        return;
+    }
+    // Without the in-game settings the way out of a level is back to the map.
+    if (world().HasTemplate(kPausePopup))
+        OpenPopup<Core::Popup>(kPausePopup, [this](Core::Popup&) { OpenNativeBanner(); });
     else
-        popups->OpenPausePopup(*this);
+        OnHomeButtonPressed();
 }
 
 void GameScene::DisableBoosterMode() {
@@ -79,11 +177,11 @@ void GameScene::DisableBoosterMode() {
 }
 
 void GameScene::SetBoosterBarData(const Common::Level& /*level*/) {
-    // The booster bar is a part of the game UI; the board hands it the level's boosters here.
+    // The booster bar belongs to the game UI, which reads the level's boosters itself.
 }
 
 int GameScene::GetRandomBoosterSprite(std::string& spriteName) {
-    const int index = gameBoard ? gameBoard->random().Range(4) : 0;
+    const int index = board ? board->random().Range(4) : 0;
     spriteName = kBoosterSprites[index];
     return index;
 }
@@ -94,38 +192,79 @@ void GameScene::SetAdsBoosterType() {
 }
 
 void GameScene::OnAdButtonPressed() {
-    if (!gameBoard || gameBoard->inputLocked || gameBoard->CurrentlyAwarding()) return;
+    if (!board || board->inputLocked || board->CurrentlyAwarding()) return;
     // The button goes with its reward, so a level grants at most one booster for a video.
     if (adBoosterGranted) return;
     adFinishedAction = [this] {
         adBoosterGranted = true;
         if (adBoosterButton) world().Destroy(*adBoosterButton);
         adBoosterButton = nullptr;
-        gameBoard->CreateBombRandomMap(adsBoosterTypeIndex);
+        board->CreateBombRandomMap(adsBoosterTypeIndex);
     };
-    if (ads) ads->StartAdvertiseReward([this](AdResult result) { HandleAdResult(result); });
-}
-
-void GameScene::HandleAdResult(AdResult result) {
-    std::function<void()> action = std::move(adFinishedAction);
-    adFinishedAction = nullptr;
-    // A skipped or failed video grants nothing.
-    if (result == AdResult::Finished && action) action();
+    Engine::ComponentRef<GameScene> self(this);
+    Core::AdvertiseManager::StartAdvertiseReward([self](Core::AdResult result) {
+        if (GameScene* s = self.get()) s->HandleAdResult(result);
+    });
 }
 
 void GameScene::AddMoveStart(int moveCount) {
-    if (gameBoard) gameBoard->AddMoveStart(moveCount);
+    if (board) board->AddMoveStart(moveCount);
 }
 
 void GameScene::OpenLimitAlert() {
-    // The low-moves alert is drawn by the game UI; the sound marks it.
-    if (Core::SoundManager::Instance) Core::SoundManager::Instance->PlaySound("LimitAlert");
+    // The alert's banner is the game UI's; the sound marks it.
+    Core::SceneAudio::Current().PlaySound("LimitAlert");
 }
 
 void GameScene::ShowComplimentText(Common::ComplimentType /*type*/) {
-    // The compliment words are drawn by the game UI's effect pools; a finished game shows none.
+    // The praise words are the game UI's; a finished game shows none.
     if (finished) return;
-    if (Core::SoundManager::Instance) Core::SoundManager::Instance->PlaySound("ComplimentText");
+    Core::SceneAudio::Current().PlaySound("ComplimentText");
+}
+
+// --- the scene --------------------------------------------------------------------------------------
+
+void GameScene::BuildScene(Engine::World& world) {
+    world.CreateObject("Loader").AddComponent<Common::Loader>();
+    Core::SceneServices::Ensure(world);
+    Popups::RegisterPopupTemplates(world);
+    Core::SceneCanvas canvas = BaseScene::BuildSceneCanvas(world);
+
+    GameObject& controller = world.CreateObject("GameScene");
+    controller.SetActive(false);
+    GameScene& scene = controller.AddComponent<GameScene>();
+    scene.Attach(canvas);
+    Engine::ComponentRef<GameScene> self(&scene);
+    scene.tileCamera.screenWidth = static_cast<float>(Engine::Screen::width());
+    scene.tileCamera.screenHeight = static_cast<float>(Engine::Screen::height());
+
+    scene.worldCamera = world.Find("Main Camera")->GetComponent<Engine::Camera>();
+    GameObject& sea = world.CreateObject("Background");
+    auto& backdrop = sea.AddComponent<Engine::SpriteRenderer>();
+    backdrop.sprite = "game_background";
+    backdrop.sortingLayer = 0;  // under every board layer
+    scene.background = &backdrop;
+
+    Common::BoardSceneObjects boardObjects = Common::BuildBoardScene(world, scene.tileCamera);
+    scene.board = boardObjects.board;
+
+    GameObject& ui = *canvas.content;
+    GameObject& bar = UiKit::MakeRect(world, ui, "TopBar", {0, 1}, {1, 1}, {0, 10}, {16, 130}, {0.5f, 1});
+    UiKit::AddImage(bar, "panel_hud");
+    GameObject& levelLabel = UiKit::MakeRect(world, bar, "Level", {0.5f, 1}, {0.5f, 1}, {0, -70}, {360, 70});
+    scene.levelText = &UiKit::AddText(levelLabel, "Level", 48, UiKit::CREAM, true);
+    GameObject& home = UiKit::MakeRect(world, bar, "HomeButton", {0.5f, 1}, {0.5f, 1}, {-290, -70}, {96, 96});
+    UiKit::AddImage(home, "button_home");
+    UiKit::AddButton(home, [self] {
+        if (GameScene* s = self.get()) s->OnHomeButtonPressed();
+    });
+
+    scene.ownPopups = std::make_unique<AlertGamePopups>();
+    scene.popups = scene.ownPopups.get();
+    scene.LoadBoard();
+    controller.SetActive(true);
+    if (scene.levelLoaded) scene.OnStartGameScene();
+    Core::SceneChanger::CreateReveal(world, *canvas.root);
 }
 
 }  // namespace Veldane::Game::Scenes

@@ -1,15 +1,22 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
-#include "engine/Component.h"
+#include "core/BaseScene.h"
 #include "engine/Routine.h"
+#include "game/common/BoardCamera.h"
 #include "game/common/GameSceneLink.h"
+#include "game/common/LevelHandOver.h"
 #include "game/common/TurnHost.h"
 
 namespace Veldane::Engine {
+class World;
+class Camera;
 class GameObject;
-}
+class SpriteRenderer;
+class Text;
+}  // namespace Veldane::Engine
 namespace Veldane::Game::Common {
 class GameBoard;
 class GameUiView;
@@ -20,39 +27,43 @@ class PuzzleMatchManager;
 namespace Veldane::Game::Scenes {
 
 class GameScenePopups;
-class RewardedAds;
-enum class AdResult : int;
 
-// The controller of the scene in which one level is played: it starts the game after the start
-// popup, routes input to the board, decides from the goals and the moves left when the level is
-// won or lost, stores the result in the profile and opens the popups that close the level.
-// GameScene.cpp holds the scene's life and input, GameSceneFlow.cpp the end of the level.
-class GameScene final : public Engine::Component, public Common::GameSceneLink, public Common::TurnHost {
+// The level scene ("GameScene"): the board of the level chosen on the map (the persistent
+// manager's lastSelectedLevel) under a bar with the level's number and the way back to the map.
+// It starts the game after the start popup, routes input to the board, decides from the goals and
+// the moves left when the level is won or lost, stores the result in the profile and opens the
+// popups that close the level. GameScene.cpp holds the scene's life and input, GameSceneFlow.cpp
+// the end of the level.
+class GameScene final : public Core::BaseScene, public Common::GameSceneLink, public Common::TurnHost {
 public:
     // How the current try stands, as the headless runner reports it.
     enum class Outcome { Playing, Won, Lost };
 
-    static constexpr const char* SCENE_NAME = "GameScene";
-
-    // --- links set on the scene (non-owning) ------------------------------------------------
-    Common::GameBoard* gameBoard = nullptr;
+    // --- set when the scene is built (non-owning) ---------------------------------------------
+    Common::BoardCamera tileCamera;  // what the board lays itself out for
+    Common::LevelHandOver handOver;  // the level and the pre-level booster, from the manager
+    Common::GameBoard* board = nullptr;
     Common::GameUiView* gameUi = nullptr;
-    GameScenePopups* popups = nullptr;              // none: the popups are skipped as the headless ones do
-    RewardedAds* ads = nullptr;                     // none: no video is ever shown, so no reward is granted
+    Engine::Camera* worldCamera = nullptr;
+    Engine::SpriteRenderer* background = nullptr;
+    Engine::Text* levelText = nullptr;
+    // The popups that close a level; none: the start popup is skipped and a continue declined.
+    GameScenePopups* popups = nullptr;
     Engine::GameObject* adBoosterButton = nullptr;  // the free-booster button; may be absent
+    std::unique_ptr<GameScenePopups> ownPopups;     // the window's, when the scene made them
 
     // --- state of the try -------------------------------------------------------------------
+    bool levelLoaded = false;
+    std::string loadError;
     const Common::Level* level = nullptr;  // the board's level, once loaded
     int adsBoosterTypeIndex = 0;  // the special jewel the ad grants: 0 line, 1 crash, 2 fish, 3 colour bomb
     bool gameStarted = false;
     bool boosterMode = false;
     int addMovesPlayCount = 0;  // continues taken in this level
     bool isWatchedBoosterAd = false;
-    bool gameMissionFinished = false;        // the goal check has concluded
-    bool gameGravityFinished = false;        // the turn-end check has concluded
-    std::function<void()> adFinishedAction;  // what a finished video grants
-
-    bool unlockedNextLevel = false;  // this win raised "next_level"
+    bool gameMissionFinished = false;  // the goal check has concluded
+    bool gameGravityFinished = false;  // the turn-end check has concluded
+    bool unlockedNextLevel = false;    // this win raised "next_level"
     // The result of the last win (GetGameData).
     int gameStars = 0;
     int addStar = 0;
@@ -62,7 +73,9 @@ public:
     Outcome outcome() const { return currentOutcome; }
 
     // --- the scene's life and input (GameScene.cpp) ------------------------------------------
+    void Start() override;
     void Update() override;
+    void LateUpdate() override;
     // The board has built its level: the hand-over values for this try are set.
     void OnLevelLoaded();
     // The entry transition is over: music, the start popup (and tutorial), then play.
@@ -72,9 +85,10 @@ public:
     // Loads the scene again for a replay; the next level first raises lastSelectedLevel.
     void RestartGame();
     void StartNextLevelGame();
+    // Back to the level map, with a between-levels advert when one is due.
+    void OnHomeButtonPressed();
     void OnPauseButtonPressed();
     void OnAdButtonPressed();
-    void HandleAdResult(AdResult result);
     // Draws the special jewel offered for a video (0..3) and names its sprite.
     int GetRandomBoosterSprite(std::string& spriteName);
     void AddMoveStart(int moveCount);
@@ -105,7 +119,15 @@ public:
     // Stars a score earns against the level's thresholds.
     static int StarsForScore(int score, int score1, int score2, int score3);
 
+    // Builds the level scene into `world` and loads the selected level onto the board.
+    static void BuildScene(Engine::World& world);
+
+protected:
+    void OnBackWithoutPopup() override { OnHomeButtonPressed(); }
+
 private:
+    void LoadBoard();
+    void FitWorldToBoard();
     void Win();
     void StartOutOfMoves();
     bool AllGoalsPreComplete() const;

@@ -23,19 +23,19 @@ constexpr int kFirstClearCoins = 5;
 }
 
 bool GameScene::AllGoalsPreComplete() const {
-    for (const auto& goal : gameBoard->level.goals)
-        if (goal && !goal->IsPreComplete(gameBoard->gameState)) return false;
+    for (const auto& goal : board->level.goals)
+        if (goal && !goal->IsPreComplete(board->gameState)) return false;
     return true;
 }
 
 bool GameScene::AllGoalsComplete() const {
-    for (const auto& goal : gameBoard->level.goals)
-        if (goal && !goal->IsComplete(gameBoard->gameState)) return false;
+    for (const auto& goal : board->level.goals)
+        if (goal && !goal->IsComplete(board->gameState)) return false;
     return true;
 }
 
 void GameScene::CheckEndGame() {
-    if (!gameBoard || gameGravityFinished) return;
+    if (!board || gameGravityFinished) return;
     if (AllGoalsPreComplete()) {
         gameGravityFinished = true;
         finished = true;
@@ -47,7 +47,7 @@ void GameScene::CheckEndGame() {
             CheckEndGameMission();
         return;
     }
-    if (gameBoard->currentLimit <= 0) {
+    if (board->currentLimit <= 0) {
         gameGravityFinished = true;
         finished = true;
         StartOutOfMoves();
@@ -56,17 +56,17 @@ void GameScene::CheckEndGame() {
 }
 
 void GameScene::CheckEndGameMission() {
-    if (!gameBoard || gameMissionFinished) return;
+    if (!board || gameMissionFinished) return;
     // Only a win is decided here. A loss waits for the turn end: a cascade still running may take
     // the objects that are missing, and the moves left are known only then.
-    if (!AllGoalsComplete() || gameBoard->activeMissionPickCount > 0) return;
+    if (!AllGoalsComplete() || board->activeMissionPickCount > 0) return;
     gameMissionFinished = true;
     finished = true;
     if (gameGravityFinished) Win();
 }
 
 void GameScene::Win() {
-    if (!level) level = &gameBoard->level;
+    if (!level) level = &board->level;
     const int stored = ProtectedSettingsStore::GetInt("next_level");
     const int nextLevel = stored == 0 ? 1 : stored;
     const bool unlocked = nextLevel == level->id;
@@ -74,7 +74,7 @@ void GameScene::Win() {
     if (Common::PuzzleMatchManager* m = manager()) m->unlockedNextLevel = unlocked;
     unlockedNextLevel = unlocked;
     ProtectedSettingsStore::Save();
-    gameBoard->GameWinProcess(level->awardSpecialCandies && gameBoard->currentLimit > 0);
+    board->GameWinProcess(level->awardSpecialCandies && board->currentLimit > 0);
 }
 
 void GameScene::StartOpenWinPopup() {
@@ -85,7 +85,7 @@ void GameScene::StartOpenWinPopup() {
 
 Engine::Routine GameScene::StartOpenWinPopupAsync() {
     PlayMusic("ClearMusic");
-    co_await Engine::WaitSeconds{gameBoard->gpGonst.EndGamePopupDelay};
+    co_await Engine::WaitSeconds{board->gpGonst.EndGamePopupDelay};
     GetGameData(gameStars, addStar, gainGold);
     OpenWinPopup(gameStars, addStar, gainGold);
 }
@@ -98,7 +98,7 @@ int GameScene::StarsForScore(int score, int score1, int score2, int score3) {
 }
 
 void GameScene::GetGameData(int& outGameStars, int& outAddStar, int& outGainGold) {
-    const int s = gameBoard->gameState.score;
+    const int s = board->gameState.score;
     const std::string id = std::to_string(level->id);
     const std::string starsKey = "level_stars_" + id;
     const std::string scoreKey = "level_score_" + id;
@@ -135,9 +135,9 @@ void GameScene::StartOutOfMoves() {
 }
 
 Engine::Routine GameScene::OpenNoMovesOrTimePopupAsync() {
-    co_await Engine::WaitSeconds{gameBoard->gpGonst.EndGamePopupDelay};
+    co_await Engine::WaitSeconds{board->gpGonst.EndGamePopupDelay};
     // Icons still flying land first, so the popups show the final counts.
-    co_await Engine::WaitUntil{[this] { return gameBoard->activeMissionPickCount <= 0; }};
+    co_await Engine::WaitUntil{[this] { return board->activeMissionPickCount <= 0; }};
     outOfMovesRoutine = {};
     OpenNoMovesOrTimePopup();
 }
@@ -156,7 +156,7 @@ void GameScene::Continue() {
     gameMissionFinished = false;
     ++addMovesPlayCount;
     currentOutcome = Outcome::Playing;
-    gameBoard->Continue();
+    board->Continue();
     PlayMusic("GameMusic");
 }
 

@@ -5,9 +5,9 @@ namespace Veldane::Game::Scenes {
 
 class GameScene;
 
-// The popups that frame one try at a level, as the game scene opens them. The window's popups
-// show templates and wait for the player; the headless ones answer at once. Each popup calls back
-// into the scene as its buttons would: the out-of-moves popup with Continue() or OpenLosePopup().
+// The popups that frame one try at a level, as the game scene opens them (through the scene's
+// popup stack in the window). The window's wait for the player; the headless ones answer at once. Each popup
+// calls back into the scene as its buttons would: the out-of-moves popup with Continue() or OpenLosePopup().
 class GameScenePopups {
 public:
     virtual ~GameScenePopups() = default;
@@ -16,11 +16,6 @@ public:
     virtual void OpenNoMovesOrTimePopup(GameScene& scene) = 0;
     virtual void OpenLosePopup(GameScene& scene) = 0;
     virtual void OpenWinPopup(GameScene& scene, int gameStars, int addStar, int gainGold) = 0;
-    // The in-game settings ("Popups/InGameSettingsPopup").
-    virtual void OpenPausePopup(GameScene& scene) = 0;
-    // Input goes to no board while a popup is open.
-    virtual bool IsAnyPopupOpen() const = 0;
-    virtual void CloseTopPopup() = 0;
 };
 
 }  // namespace Veldane::Game::Scenes

@@ -1,6 +1,7 @@
 #include "game/scenes/GameSceneRunner.h"
 
 #include "core/ProtectedSettingsStore.h"
+#include "define/SceneNames.h"
 #include "engine/GameObject.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
@@ -41,11 +42,10 @@ bool GameSceneRunner::Load(std::string& error) {
         world.CreateObject("Loader").AddComponent<Common::Loader>();
         if (Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance)
             manager->lastSelectedLevel = runOptions.run.levelNumber;
-        Engine::GameObject& sceneObject = world.CreateObject(GameScene::SCENE_NAME, objects.root);
+        Engine::GameObject& sceneObject = world.CreateObject(Define::SceneName::GAME, objects.root);
         gameScene = &sceneObject.AddComponent<GameScene>();
-        gameScene->gameBoard = objects.board;
+        gameScene->board = objects.board;
         gameScene->popups = &headlessPopups;
-        gameScene->ads = &instantAds;
         objects.board->gameScene = gameScene;
         objects.board->turnHost = gameScene;
     };

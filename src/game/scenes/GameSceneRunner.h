@@ -4,7 +4,6 @@
 
 #include "game/common/BoardRunner.h"
 #include "game/scenes/HeadlessGamePopups.h"
-#include "game/scenes/InstantRewardedAds.h"
 
 namespace Veldane::Engine {
 class SettingsStore;
@@ -21,8 +20,8 @@ struct GameSceneRunOptions {
 };
 
 // Plays one level headless as the game scene plays it: the profile (settings store, persistent
-// manager), the board and the game scene with headless popups and an ad stand-in that always
-// pays. The level ends by the game's own rules and its result is stored in the profile.
+// manager), the board and the game scene with headless popups. The level ends by the game's own
+// rules and its result is stored in the profile.
 class GameSceneRunner {
 public:
     explicit GameSceneRunner(GameSceneRunOptions options);
@@ -49,7 +48,6 @@ public:
     Common::GameBoard& board() { return boardRunner->board(); }
     GameScene& scene() { return *gameScene; }
     HeadlessGamePopups& popups() { return headlessPopups; }
-    InstantRewardedAds& ads() { return instantAds; }
     Engine::SettingsStore& store() { return *profile; }
 
 private:
@@ -57,7 +55,6 @@ private:
     std::unique_ptr<Engine::SettingsStore> profile;
     Engine::SettingsStore* previousProfile = nullptr;
     HeadlessGamePopups headlessPopups;
-    InstantRewardedAds instantAds;
     std::unique_ptr<Common::BoardRunner> boardRunner;  // its world writes to the profile
     GameScene* gameScene = nullptr;
 };

@@ -11,16 +11,11 @@ public:
     int outOfMovesOpened = 0;
     int loseOpened = 0;
     int winOpened = 0;
-    int pauseOpened = 0;
 
     void OpenGameStartPopup(GameScene& scene, bool hasTutorial, std::function<void()> onClosed) override;
     void OpenNoMovesOrTimePopup(GameScene& scene) override;
     void OpenLosePopup(GameScene& scene) override;
     void OpenWinPopup(GameScene& scene, int gameStars, int addStar, int gainGold) override;
-    // Headless play never pauses: the popup would only close again.
-    void OpenPausePopup(GameScene&) override { ++pauseOpened; }
-    bool IsAnyPopupOpen() const override { return false; }
-    void CloseTopPopup() override {}
 };
 
 }  // namespace Veldane::Game::Scenes

@@ -37,8 +37,12 @@ TEST(Headless, RunsFramesOnTheVirtualClock) {
 
 TEST(Headless, StopsWhenThePredicateHoldsOrAtTheLimitOrOnQuit) {
     World world;
-    EXPECT_EQ(RunHeadless(world, [](World& wd) { return wd.time().frameCount >= 12; }, 1000), 12);
-    EXPECT_EQ(RunHeadless(world, [](World&) { return false; }, 7), 7);
+    EXPECT_EQ(RunHeadless(
+                  world, [](World& wd) { return wd.time().frameCount >= 12; }, 1000),
+              12);
+    EXPECT_EQ(RunHeadless(
+                  world, [](World&) { return false; }, 7),
+              7);
 
     World fresh;
     RecordingDevice device;

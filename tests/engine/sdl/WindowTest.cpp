@@ -56,12 +56,12 @@ struct Rgb {
     if (std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
         std::abs(p.b - want.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << int(p.r) << "," << int(p.g)
-                                         << "," << int(p.b) << ", wanted " << want.r << "," << want.g << ","
-                                         << want.b;
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << "," << y << ") is " << int(p.r) << "," << int(p.g) << "," << int(p.b)
+           << ", wanted " << want.r << "," << want.g << "," << want.b;
 }
 
-class WindowRun : public ::testing::Test {
+class WindowRun : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         std::string error;
@@ -77,10 +77,7 @@ protected:
         options.sprites = &catalogue;
         options.background = Color::Hex(0x204060);
         options.stats = &stats;
-#if defined(__SANITIZE_ADDRESS__)
-        // The GL driver leaks at exit and unloads itself, so its leaks cannot be told apart.
-        options.renderer = "software";
-#endif
+        options.renderer = GetParam();
         EXPECT_EQ(Sdl::RunWindow(world, options), 0);
         Sdl::ImageRgba image;
         EXPECT_TRUE(Sdl::LoadImageRgba(options.screenshotPath, image));
@@ -99,18 +96,27 @@ const Rgb kBackground{0x20, 0x40, 0x60};
 
 }  // namespace
 
-TEST_F(WindowRun, ScreenshotHasTheWindowSizeAndShowsTheFrame) {
+// Every drawing test runs on both renderers the window may pick.
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver leaks at exit and unloads itself, so its leaks cannot be told apart from ours.
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowRun, ::testing::Values("software"));
+#else
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowRun, ::testing::Values("opengl", "software"));
+#endif
+
+TEST_P(WindowRun, ScreenshotHasTheWindowSizeAndShowsTheFrame) {
     items->items.push_back(ScreenRect({100, 100}, {50, 50}, Color::Hex(0xFF0000)));
     const Sdl::ImageRgba image = Shoot(360, 640);
     ASSERT_EQ(image.width, 360);
     ASSERT_EQ(image.height, 640);
     EXPECT_EQ(stats.frames, 2);
+    EXPECT_EQ(stats.rendererName, GetParam());
     // Half-size window: canvas (100,100) lands at (50,50).
     EXPECT_TRUE(Near(image, 50, 50, {255, 0, 0}));
     EXPECT_TRUE(Near(image, 200, 300, kBackground));
 }
 
-TEST_F(WindowRun, LetterboxBarsAreBlackAndTheCanvasIsCentred) {
+TEST_P(WindowRun, LetterboxBarsAreBlackAndTheCanvasIsCentred) {
     items->items.push_back(ScreenRect({360, 640}, {720, 1280}, Color::Hex(0xFFFFFF), -1));
     const Sdl::ImageRgba image = Shoot(1000, 1000, 1);
     ASSERT_EQ(image.width, 1000);
@@ -121,7 +127,7 @@ TEST_F(WindowRun, LetterboxBarsAreBlackAndTheCanvasIsCentred) {
     EXPECT_TRUE(Near(image, 770, 990, {255, 255, 255}));
 }
 
-TEST_F(WindowRun, LaterLayersAndOrdersDrawOnTop) {
+TEST_P(WindowRun, LaterLayersAndOrdersDrawOnTop) {
     RenderItem top = ScreenRect({200, 200}, {100, 100}, Color::Hex(0x00FF00), 5);
     RenderItem bottom = ScreenRect({200, 200}, {100, 100}, Color::Hex(0xFF0000), 1);
     RenderItem underLayer = ScreenRect({500, 200}, {100, 100}, Color::Hex(0x0000FF), 9);
@@ -133,7 +139,7 @@ TEST_F(WindowRun, LaterLayersAndOrdersDrawOnTop) {
     EXPECT_TRUE(Near(image, 500, 200, {255, 255, 255}));
 }
 
-TEST_F(WindowRun, ClipRectsCutItemsAndHalfAlphaBlends) {
+TEST_P(WindowRun, ClipRectsCutItemsAndHalfAlphaBlends) {
     RenderItem clipped = ScreenRect({300, 300}, {200, 200}, Color::Hex(0xFF0000));
     clipped.clipped = true;
     clipped.clip = {200, 200, 100, 200};  // keeps the left half
@@ -145,7 +151,7 @@ TEST_F(WindowRun, ClipRectsCutItemsAndHalfAlphaBlends) {
     EXPECT_TRUE(Near(image, 300, 700, {(0x20 + 255) / 2, (0x40 + 255) / 2, (0x60 + 255) / 2}, 3));
 }
 
-TEST_F(WindowRun, WorldSpriteGoesThroughTheView) {
+TEST_P(WindowRun, WorldSpriteGoesThroughTheView) {
     RenderItem block;
     block.kind = RenderKind::Sprite;
     block.space = RenderSpace::World;
@@ -161,7 +167,7 @@ TEST_F(WindowRun, WorldSpriteGoesThroughTheView) {
     EXPECT_TRUE(Near(image, 360, 640, kBackground));
 }
 
-TEST_F(WindowRun, SpritesAreTintedFlippedAndRotated) {
+TEST_P(WindowRun, SpritesAreTintedFlippedAndRotated) {
     RenderItem tinted = ScreenSprite("White", {100, 100}, {100, 100});
     tinted.color = Color::Hex(0x4080FF);
     RenderItem plain = ScreenSprite("Arrow", {300, 100}, {200, 100});
@@ -182,7 +188,7 @@ TEST_F(WindowRun, SpritesAreTintedFlippedAndRotated) {
     EXPECT_TRUE(Near(image, 300, 550, {0, 0, 255}));
 }
 
-TEST_F(WindowRun, NineSliceKeepsBordersWhenStretched) {
+TEST_P(WindowRun, NineSliceKeepsBordersWhenStretched) {
     RenderItem panel = ScreenSprite("Panel", {360, 400}, {400, 200});
     for (int i = 0; i < 4; ++i) panel.nineSlice[i] = 20;
     RenderItem stretched = ScreenSprite("Panel", {360, 800}, {400, 200});  // not sliced: borders grow
@@ -198,7 +204,7 @@ TEST_F(WindowRun, NineSliceKeepsBordersWhenStretched) {
     EXPECT_TRUE(Near(image, 200, 800, {0, 0, 255}));
 }
 
-TEST_F(WindowRun, TextIsDrawnAndTintedAndMissingSpritesAreSkipped) {
+TEST_P(WindowRun, TextIsDrawnAndTintedAndMissingSpritesAreSkipped) {
     RenderItem label;
     label.kind = RenderKind::Text;
     label.space = RenderSpace::Screen;
@@ -241,7 +247,7 @@ struct CountingLabels : Component, Drawable {
     }
 };
 
-TEST_F(WindowRun, TheTextCacheStaysWithinItsBound) {
+TEST_P(WindowRun, TheTextCacheStaysWithinItsBound) {
     world.CreateObject("labels").AddComponent<CountingLabels>();
     options.textCacheCapacity = 8;
     const Sdl::ImageRgba image = Shoot(720, 1280, 40);

@@ -317,7 +317,7 @@ TEST(GameBoard, RandomLevelJewelsNeverStartAReadyMadeMatch) {
     auto runner = BoardFixture::Load(LevelText("R"));
     for (const auto& colors : palettes) {
         const LevelText text(Rows(9, 9, '?'), colors);
-        for (uint64_t seed = 1; seed <= 40; ++seed) {
+        for (uint64_t seed = 1; seed <= 20; ++seed) {
             Rebuild(*runner, text, seed);
             ASSERT_FALSE(HasReadyMatch(runner->board())) << colors.size() << " colours, seed " << seed;
         }

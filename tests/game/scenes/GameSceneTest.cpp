@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/ProtectedSettingsStore.h"
+#include "core/SceneServices.h"
 #include "engine/ScratchDir.h"
 #include "engine/SettingsStore.h"
 #include "game/common/GameBoard.h"
@@ -13,6 +14,7 @@
 #include "game/common/SimCommandLine.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneRunner.h"
+#include "services/AdvertiseManager.h"
 
 using namespace Veldane;
 using namespace Veldane::Game;
@@ -231,9 +233,6 @@ struct RecordingPopups final : Scenes::GameScenePopups {
     }
     void OpenLosePopup(GameScene&) override { ++lost; }
     void OpenWinPopup(GameScene&, int, int, int) override { ++won; }
-    void OpenPausePopup(GameScene&) override {}
-    bool IsAnyPopupOpen() const override { return false; }
-    void CloseTopPopup() override {}
 };
 
 TEST(GameSceneEnd, ALastMoveWithItsGoalTakenWaitsForTheIconsAndWins) {
@@ -305,24 +304,38 @@ int SpecialJewels(const Common::GameBoard& b) {
 TEST(GameSceneAds, AWatchedVideoGrantsOneSpecialJewelOncePerLevel) {
     auto r = Start(JewelLevel());
     GameScene& scene = r->scene();
+    // The advertising service with the game's own network, its videos short.
+    Core::SceneServices::Ensure(r->runner().world());
+    Core::AdvertiseManager* ads = Core::AdvertiseManager::instance;
+    ASSERT_NE(ads, nullptr);
+    ads->houseNetwork().settings.loadSeconds = 0.1f;
+    ads->houseNetwork().settings.videoSeconds = 0.5f;
+    auto watch = [&] {
+        for (int frame = 0; frame < 3 * 60; ++frame) r->Step();
+    };
+    watch();  // the first video loads
     ASSERT_EQ(SpecialJewels(r->board()), 0);
 
-    r->ads().result = Scenes::AdResult::Skipped;
+    ads->houseNetwork().settings.outcome = Core::AdResult::Skipped;
     scene.OnAdButtonPressed();
-    EXPECT_EQ(r->ads().requests, 1);
+    watch();
+    EXPECT_EQ(ads->houseNetwork().shownCount(), 1);
     EXPECT_EQ(SpecialJewels(r->board()), 0);  // a skipped video grants nothing
 
     r->board().inputLocked = true;
     scene.OnAdButtonPressed();
-    EXPECT_EQ(r->ads().requests, 1);  // not while pieces move
+    watch();
+    EXPECT_EQ(ads->houseNetwork().shownCount(), 1);  // not while pieces move
     r->board().inputLocked = false;
 
-    r->ads().result = Scenes::AdResult::Finished;
+    ads->houseNetwork().settings.outcome = Core::AdResult::Finished;
     scene.OnAdButtonPressed();
-    EXPECT_EQ(r->ads().requests, 2);
+    watch();
+    EXPECT_EQ(ads->houseNetwork().shownCount(), 2);
     EXPECT_EQ(SpecialJewels(r->board()), 1);
     scene.OnAdButtonPressed();
-    EXPECT_EQ(r->ads().requests, 2);  // the button went with its reward
+    watch();
+    EXPECT_EQ(ads->houseNetwork().shownCount(), 2);  // the button went with its reward
     EXPECT_EQ(SpecialJewels(r->board()), 1);
 }
 

@@ -1,0 +1,122 @@
+#include "core/SceneChanger.h"
+
+#include <algorithm>
+
+#include "core/ListenerHelper.h"
+#include "core/ResourceManager.h"
+#include "core/UiKit.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Veldane::Core {
+
+namespace {
+constexpr float kScreenHeight = 1280.0f;
+constexpr float kCrestHeight = 200.0f;
+}  // namespace
+
+float SceneChanger::Coverage(float cut) { return std::clamp(1.0f - cut / CUT_HIDDEN, 0.0f, 1.0f); }
+
+void SceneChanger::RegisterTemplate(Engine::World& world) {
+    world.RegisterTemplate(ResourceManager::SCENE_CHANGE_TEMPLATE,
+                           [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
+                               return Build(w, parent, true);
+                           });
+}
+
+Engine::GameObject& SceneChanger::CreateReveal(Engine::World& world, Engine::GameObject& canvas) {
+    Engine::GameObject& o = Build(world, &canvas, false);
+    SceneChanger* changer = o.GetComponent<SceneChanger>();
+    changer->listenerHelper->AddListener([helper = changer->listenerHelper] { helper->DestroySelf(); });
+    return o;
+}
+
+Engine::GameObject& SceneChanger::Build(Engine::World& w, Engine::GameObject* parent, bool fadeIn) {
+    Engine::GameObject& root = parent ? UiKit::MakeStretch(w, *parent, "SceneChange") : w.CreateObject("SceneChange");
+    root.SetActive(false);
+    // Transparent, but it takes every press: nothing under a running transition can be pressed.
+    UiKit::AddImage(root, "", Engine::Color::Hex(0x000000, 0.0f));
+    Engine::GameObject& fill = UiKit::MakeRect(w, root, "WaveFill", {0, 0}, {1, 0}, {0, 0}, {0, 0}, {0.5f, 0});
+    UiKit::AddImage(fill, "", UiKit::SEA).raycastTarget = false;
+    Engine::GameObject& crest = UiKit::MakeRect(w, root, "WaveCrest", {0, 0}, {1, 0}, {0, 0}, {0, kCrestHeight},
+                                                {0.5f, 0});
+    UiKit::AddImage(crest, "fx_wave", UiKit::SEA).raycastTarget = false;
+    Engine::GameObject& logo = UiKit::MakeCentered(w, root, "Logo", {0, 60}, {520, 200});
+    auto& group = logo.AddComponent<Engine::CanvasGroup>();
+    group.blocksRaycasts = false;
+    UiKit::AddImage(logo, "title_logo_plate").raycastTarget = false;
+    UiKit::MakeLabel(w, logo, "Name", "VELDANE", {0, 0}, {480, 120}, 84, UiKit::CREAM, true);
+
+    auto& helper = root.AddComponent<ListenerHelper>();
+    auto& changer = root.AddComponent<SceneChanger>();
+    changer.isFadeIn = fadeIn;
+    changer.listenerHelper = &helper;
+    changer.logoImage = &group;
+    changer.waveFill = fill.GetComponent<Engine::RectTransform>();
+    changer.waveCrest = crest.GetComponent<Engine::RectTransform>();
+    root.SetActive(true);
+    return root;
+}
+
+void SceneChanger::Awake() {
+    if (isFadeIn) {
+        setAlphaCut = CUT_HIDDEN;
+        setAlphaLogo = 0.0f;
+        logoDelayLeft = logoStartFadeInTime;
+    } else {
+        setAlphaCut = 0.0f;
+        setAlphaLogo = 1.0f;
+        logoDelayLeft = 0.0f;
+    }
+    isFadingTransition = true;
+    isFadingLogo = logoDelayLeft <= 0.0f;
+    ApplyLook();
+}
+
+void SceneChanger::Update() {
+    // Real time: a transition runs the same whatever the game's time scale.
+    const float dt = world().time().unscaledDeltaTime;
+    if (isFadingTransition) {
+        if (isFadeIn) {
+            setAlphaCut = std::max(0.0f, setAlphaCut - dt * transitionFadeSpeed);
+            isFadingTransition = setAlphaCut > 0.0f;
+        } else {
+            setAlphaCut = std::min(CUT_HIDDEN, setAlphaCut + dt * transitionFadeSpeed);
+            isFadingTransition = setAlphaCut < CUT_HIDDEN;
+        }
+    }
+    if (!isFadingLogo && logoDelayLeft > 0.0f) {
+        logoDelayLeft -= dt;
+        isFadingLogo = logoDelayLeft <= 0.0f;
+    } else if (isFadingLogo) {
+        if (isFadeIn) {
+            setAlphaLogo = std::min(1.0f, setAlphaLogo + dt * logoFadeSpeed);
+            isFadingLogo = setAlphaLogo < 1.0f;
+        } else {
+            setAlphaLogo = std::max(0.0f, setAlphaLogo - dt * logoFadeSpeed);
+            isFadingLogo = setAlphaLogo > 0.0f;
+        }
+    }
+    ApplyLook();
+    if (!isFadingTransition && !isFadingLogo && logoDelayLeft <= 0.0f && !isExecuteEvent) {
+        isExecuteEvent = true;
+        if (listenerHelper) listenerHelper->ExecuteEvent();
+    }
+}
+
+void SceneChanger::ApplyLook() {
+    const float cover = Coverage(setAlphaCut);
+    float height = kScreenHeight;
+    if (const auto* rt = gameObject().GetComponent<Engine::RectTransform>()) height = std::max(height, rt->frame().rectSize.y);
+    // The crest rides on top of the fill; fully down, both sit below the screen.
+    const float top = cover * (height + kCrestHeight) - kCrestHeight;
+    if (waveFill) waveFill->sizeDelta = {0.0f, std::max(0.0f, top)};
+    if (waveCrest) waveCrest->SetAnchoredPosition({0.0f, top});
+    logoColor = {1.0f, 1.0f, 1.0f, setAlphaLogo};
+    if (logoImage) logoImage->alpha = setAlphaLogo;
+}
+
+}  // namespace Veldane::Core

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Define {
+
+// Pages the game opens in the browser.
+struct Links {
+    static constexpr const char* MORE_GAMES = "https://veldane.example/more-games";
+    static constexpr const char* RATE_GAME = "https://veldane.example/rate";
+    static constexpr const char* SOCIAL_PAGE = "https://veldane.example/harbour";
+};
+
+}  // namespace Define

@@ -1,0 +1,37 @@
+#include "game/popups/AlertPopup.h"
+
+#include "core/UiKit.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Text.h"
+#include "game/popups/PopupFrame.h"
+
+namespace Veldane::Game::Popups {
+
+using Core::UiKit;
+
+void AlertPopup::SetTitle(const std::string& text) {
+    if (titleText) titleText->text = text;
+}
+
+void AlertPopup::SetText(const std::string& text) {
+    if (bodyText) bodyText->text = text;
+}
+
+void AlertPopup::RegisterTemplate(Engine::World& world) {
+    world.RegisterTemplate(TEMPLATE_PATH, [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
+        PopupFrame frame = PopupFrame::Begin(w, parent, "AlertPopup", {580, 400}, "Notice");
+        auto& popup = frame.root->AddComponent<AlertPopup>();
+        popup.titleText = frame.title;
+        popup.bodyText =
+            UiKit::MakeLabel(w, *frame.panel, "Body", "", {0, 30}, {520, 60}, 34, UiKit::INK).GetComponent<Engine::Text>();
+        Engine::ComponentRef<AlertPopup> self(&popup);
+        UiKit::MakeTextButton(w, *frame.panel, "OkButton", "button_green", "OK", {0, -100}, {260, 100}, [self] {
+            if (AlertPopup* p = self.get()) p->OnButtonPressed();
+        });
+        frame.AddCloseButton(w, popup);
+        return frame.Finish(popup);
+    });
+}
+
+}  // namespace Veldane::Game::Popups

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "game/common/BoardRunner.h"
+#include "game/common/GameBoard.h"
+#include "game/common/SimBot.h"
+#include "game/common/TurnTestSupport.h"
+
+namespace {
+
+using namespace Veldane::Game::Common;
+
+constexpr int kLevels = 20;
+constexpr int kMovesPerPlay = 40;
+
+// Bot moves over every shipped level; after every turn the quiet board must be whole.
+TEST(TurnSoak, EveryShippedLevelStaysWholeTurnAfterTurn) {
+    int moves = 0;
+    const auto started = std::chrono::steady_clock::now();
+    for (int level = 1; level <= kLevels; ++level) {
+        for (uint64_t seed : {11u, 12u}) {
+            SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
+            BoardRunOptions options;
+            options.levelNumber = level;
+            options.seed = seed;
+            BoardRunner runner(options);
+            std::string error;
+            ASSERT_TRUE(runner.Load(error)) << error;
+            ASSERT_TRUE(runner.RunUntilSettled());
+            GameBoard& b = runner.board();
+            ASSERT_EQ(TurnTest::CheckBoardConsistency(b), "");
+            SimBot bot(seed % 2 ? SimBotKind::Greedy : SimBotKind::Random, seed);
+            for (int m = 0; m < kMovesPerPlay; ++m) {
+                SimSwap s;
+                if (!bot.Choose(b, s)) break;  // no move left on the board: the reshuffle is not here yet
+                ASSERT_TRUE(runner.PlaySwap(s.x1, s.y1, s.x2, s.y2)) << "move " << m;
+                ++moves;
+                const std::string problems = TurnTest::CheckBoardConsistency(b);
+                ASSERT_EQ(problems, "") << "after move " << m << " (" << s.x1 << "," << s.y1 << ">" << s.x2 << "," << s.y2 << ")";
+            }
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("soak: %d moves in %.1f s\n", moves, seconds);
+    EXPECT_GT(moves, kLevels * 2 * kMovesPerPlay / 2);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/BaseScene.h"
+#include "core/ProtectedSettingsStore.h"
+#include "core/SceneAudio.h"
+#include "engine/Device.h"
+#include "engine/GameObject.h"
+#include "engine/SettingsStore.h"
+#include "engine/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "game/common/PuzzleMatchManager.h"
+#include "services/GameServices.h"
+#include "services/ReminderScheduler.h"
+
+namespace Veldane::Testing {
+
+// Every component of type T at or below `root`, in hierarchy order.
+template <class T>
+void CollectComponents(Engine::GameObject& root, std::vector<T*>& out) {
+    for (const auto& c : root.GetComponents())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (Engine::Transform* child : root.transform().children()) CollectComponents(child->gameObject(), out);
+}
+
+// The game as the player meets it, headless: a fresh profile in memory, a recording device,
+// recorded sounds, local game services, and the three scenes registered with the world.
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Screen::ResetSize();
+        Core::ProtectedSettingsStore::Attach(store.get());
+        previousDevice = Engine::Device::SetCurrent(&device);
+        previousAudio = Core::SceneAudio::SetCurrent(&audio);
+        previousServices = Core::GameServices::SetCurrent(&services);
+        previousReminders = Core::ReminderScheduler::SetCurrent(&reminders);
+        device.SetLocalTime({2024, 3, 15, 10, 30, 0, 75});
+        world = std::make_unique<Engine::World>();
+    }
+    void TearDown() override {
+        world.reset();
+        Core::ReminderScheduler::SetCurrent(previousReminders);
+        Core::GameServices::SetCurrent(previousServices);
+        Core::SceneAudio::SetCurrent(previousAudio);
+        Engine::Device::SetCurrent(previousDevice);
+        Core::ProtectedSettingsStore::Attach(nullptr);
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world->Step();
+    }
+    void RunSeconds(float seconds) { Step(static_cast<int>(seconds * 60.0f) + 1); }
+    void PressBack() {
+        world->input().Queue({Engine::InputEventType::Back, {}});
+        Step();
+    }
+    // Presses and releases over the middle of the element, one frame each.
+    void Tap(Engine::GameObject& object) {
+        auto* rt = object.GetComponent<Engine::RectTransform>();
+        ASSERT_NE(rt, nullptr) << object.name();
+        const Engine::RectF r = rt->ScreenRect();
+        const Engine::Vec2 at{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+        world->input().Queue({Engine::InputEventType::PointerDown, at});
+        Step();
+        world->input().Queue({Engine::InputEventType::PointerUp, at});
+        Step();
+    }
+    template <class T>
+    std::vector<T*> All() {
+        std::vector<T*> out;
+        for (const char* root : {"Canvas", "SceneCanvas"})
+            if (Engine::GameObject* o = world->Find(root)) {
+                CollectComponents(*o, out);
+                break;
+            }
+        return out;
+    }
+    template <class T>
+    T* Scene() {
+        for (const char* name : {"HomeScene", "LevelScene", "GameScene"})
+            if (Engine::GameObject* o = world->Find(name))
+                if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    std::vector<std::string> OpenPopupKeys() {
+        std::vector<std::string> keys;
+        if (auto* scene = Scene<Core::BaseScene>())
+            for (const auto& p : scene->currentPopups)
+                if (p) keys.push_back(p->popupKey);
+        return keys;
+    }
+    Game::Common::PuzzleMatchManager& manager() { return *Game::Common::PuzzleMatchManager::instance; }
+
+    std::unique_ptr<Engine::SettingsStore> store = Engine::SettingsStore::InMemory();
+    Engine::RecordingDevice device;
+    Core::RecordingSceneAudio audio;
+    Core::LocalGameServices services;
+    Core::CountingReminderScheduler reminders;
+    std::unique_ptr<Engine::World> world;
+
+private:
+    Engine::Device* previousDevice = nullptr;
+    Core::SceneAudio* previousAudio = nullptr;
+    Core::GameServices* previousServices = nullptr;
+    Core::ReminderScheduler* previousReminders = nullptr;
+};
+
+}  // namespace Veldane::Testing
