@@ -13,6 +13,7 @@
 #include "game/common/StarSystem.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameScenePopups.h"
+#include "services/GameServices.h"
 
 namespace Veldane::Game::Scenes {
 
@@ -86,6 +87,10 @@ void GameScene::StartOpenWinPopup() {
 Engine::Routine GameScene::StartOpenWinPopupAsync() {
     PlayMusic("ClearMusic");
     co_await Engine::WaitSeconds{board->gpGonst.EndGamePopupDelay};
+    // A first clear of a milestone level completes its achievement.
+    const char* milestone = AchievementId(level->id);
+    if (unlockedNextLevel && milestone[0] != '\0')
+        Core::GameServices::Current().ReportProgress(milestone, 100.0);
     GetGameData(gameStars, addStar, gainGold);
     OpenWinPopup(gameStars, addStar, gainGold);
 }

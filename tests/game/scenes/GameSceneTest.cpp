@@ -15,6 +15,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneRunner.h"
 #include "services/AdvertiseManager.h"
+#include "services/GameServices.h"
 
 using namespace Veldane;
 using namespace Veldane::Game;
@@ -163,6 +164,31 @@ TEST(GameSceneResult, StarsAndCoinsFollowTheThresholdsAndWhatWasStored) {
         EXPECT_EQ(ProtectedSettingsStore::HasKey("level_stars_1"), c.expectStored > 0);
         EXPECT_EQ(ProtectedSettingsStore::GetInt("level_score_1"), c.score);
     }
+}
+
+TEST(GameSceneResult, AFirstClearOfAMilestoneLevelCompletesItsAchievement) {
+    Core::LocalGameServices services;
+    Core::GameServices* previous = Core::GameServices::SetCurrent(&services);
+    services.SignIn(nullptr);
+    const struct {
+        int id, nextLevel;
+        std::vector<std::pair<std::string, double>> reports;
+    } cases[] = {
+        {10, 10, {{"achievement_voyage_10", 100.0}}},
+        {10, 11, {}},  // a replay
+        {11, 11, {}},  // no milestone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id * 100 + c.nextLevel);
+        services.Clear();
+        nlohmann::json level = JewelLevel();
+        level["id"] = c.id;
+        auto r = Start(level, 0, 1, [&] { ProtectedSettingsStore::SetInt("next_level", c.nextLevel); });
+        ASSERT_TRUE(PlayRedSwap(*r));
+        ASSERT_STREQ(r->state(), "won");
+        EXPECT_EQ(services.reports(), c.reports);
+    }
+    Core::GameServices::SetCurrent(previous);
 }
 
 TEST(GameSceneResult, ALossStoresNoResult) {
