@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CheckLevelCommand.h"
+#include "app/GalleryCommand.h"
 #include "app/GameApp.h"
 #include "app/SimCommand.h"
 #include "core/FileUtils.h"
@@ -19,9 +20,10 @@ namespace {
 
 const char* kUsage =
     "usage: veldane [--data-dir DIR] [--headless] [--scene NAME] [--level N] [--seed S]\n"
-    "               [--screenshot PATH --frames N]\n"
+    "               [--screenshot PATH --frames N] [--demo-swaps K]\n"
     "       veldane sim --help\n"
     "       veldane check-level FILE...\n"
+    "       veldane gallery [--page N] [--screenshot PATH --frames N]\n"
     "       veldane --help | --version\n"
     "\n"
     "Veldane, a sea-faring treasure match-3 game.\n"
@@ -33,7 +35,8 @@ const char* kUsage =
     "  --level N          open level N instead of the player's current level\n"
     "  --seed S           seed of the game's random source (default: from the clock)\n"
     "  --screenshot PATH  write a PNG of frame N (see --frames) and exit\n"
-    "  --frames N         run N frames and exit\n";
+    "  --frames N         run N frames and exit\n"
+    "  --demo-swaps K     let the bot play K moves in the window\n";
 
 // A whole number in [min, max] from `text`; false when it is not one.
 bool ParseNumber(const char* text, long long min, long long max, long long& out) {
@@ -57,6 +60,8 @@ int RunCommandLine(int argc, char** argv) {
         }
         return RunCheckLevel(std::vector<std::string>(argv + 2, argv + argc));
     }
+    if (argc >= 2 && std::strcmp(argv[1], "gallery") == 0)
+        return RunGallery(std::vector<std::string>(argv + 2, argv + argc));
     GameOptions game;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -92,7 +97,7 @@ int RunCommandLine(int argc, char** argv) {
             game.screenshotPath = v;
             continue;
         }
-        if (arg == "--frames" || arg == "--level" || arg == "--seed") {
+        if (arg == "--frames" || arg == "--level" || arg == "--seed" || arg == "--demo-swaps") {
             const char* v = value("a number");
             if (!v) return 2;
             const long long max = arg == "--seed" ? (1LL << 62) : 1000000000LL;
@@ -103,6 +108,7 @@ int RunCommandLine(int argc, char** argv) {
             if (arg == "--frames") game.frames = number;
             if (arg == "--level") game.level = static_cast<int>(number);
             if (arg == "--seed") game.seed = static_cast<uint64_t>(number);
+            if (arg == "--demo-swaps") game.demoSwaps = static_cast<int>(number);
             continue;
         }
         if (arg == "--help" || arg == "-h") {

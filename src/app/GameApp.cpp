@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 
 #include "core/FileUtils.h"
 #include "core/ProtectedSettingsStore.h"
 #include "engine/Audio.h"
+#include "engine/Input.h"
 #include "engine/SettingsStore.h"
 #include "define/SceneNames.h"
 #include "engine/World.h"
@@ -16,6 +18,7 @@
 #include "game/common/BoardRunner.h"
 #include "game/common/GameBoard.h"
 #include "game/common/Level.h"
+#include "game/common/SimBot.h"
 #include "game/common/SimPlay.h"
 #include "game/common/Loader.h"
 #include "game/common/PuzzleMatchManager.h"
@@ -74,6 +77,64 @@ int PlayBotDemo(const Game::Common::BoardRunOptions& first) {
 }
 
 #ifdef VELDANE_HAVE_SDL
+// The bot's moves played into the window as a player would: press, drag, release, each on its
+// own frame, the next move once the board has settled again.
+class DemoSwapper {
+public:
+    DemoSwapper(Game::Common::BoardRunner& r, int swaps, uint64_t seed)
+        : runner(r), left(swaps), bot(Game::Common::SimBotKind::Greedy, seed) {}
+
+    void OnFrame() {
+        Engine::Input& input = runner.world().input();
+        Game::Common::GameBoard& board = runner.board();
+        switch (step) {
+            case 0:
+                if (left <= 0 || !board.IsSettled() || board.inputLocked || !bot.Choose(board, swap)) return;
+                input.Queue({Engine::InputEventType::PointerDown, runner.CellOnScreen(swap.x1, swap.y1)});
+                break;
+            case 1: input.Queue({Engine::InputEventType::PointerMove, runner.CellOnScreen(swap.x2, swap.y2)}); break;
+            case 2:
+                input.Queue({Engine::InputEventType::PointerUp, runner.CellOnScreen(swap.x2, swap.y2)});
+                --left;
+                break;
+            default: break;
+        }
+        step = (step + 1) % 4;  // one quiet frame after the release, so the swap has begun
+    }
+
+private:
+    Game::Common::BoardRunner& runner;
+    int left;
+    Game::Common::SimBot bot;
+    Game::Common::SimSwap swap;
+    int step = 0;
+};
+
+// The board alone in the window with the greedy bot playing `demoSwaps` moves through the
+// pointer: for looking at matches, blasts and falls, and for screenshots of them.
+int RunBoardDemoInWindow(const GameOptions& options) {
+    Game::Common::BoardRunOptions run;
+    run.levelNumber = ChooseLevel(options.level);
+    run.seed = ChooseSeed(options.seed);
+    Game::Common::BoardRunner runner(run);
+    std::string error;
+    if (!runner.Load(error)) {
+        std::fprintf(stderr, "veldane: cannot open level %d: %s\n", run.levelNumber, error.c_str());
+        return 1;
+    }
+    Engine::Sdl::WindowOptions window;
+    window.screenshotPath = options.screenshotPath;
+    window.frames = options.frames;
+    DemoSwapper demo(runner, options.demoSwaps, run.seed);
+    window.onFrame = [&demo](Engine::World&) { demo.OnFrame(); };
+    if (!options.screenshotPath.empty()) window.fixedStep = run.dt;  // the same frame every time
+    window.view = [&runner](Engine::World&) {
+        const auto& camera = runner.tileCamera();
+        return Engine::RenderView{camera.position, camera.orthographicSize};
+    };
+    return Engine::Sdl::RunWindow(runner.world(), window);
+}
+
 // The game in its window: the title first (or the scene asked for), then wherever the player goes.
 int RunScenesInWindow(const GameOptions& options) {
     Engine::World world;
@@ -112,6 +173,8 @@ int RunScenesInWindow(const GameOptions& options) {
 std::string GeneratedSoundsDir() { return ExecutableDir() + "/generated/Sounds"; }
 
 int RunGame(const GameOptions& options) {
+    // Routine notes (vibration pulses and the like) go to the log only when asked for.
+    if (!std::getenv("VELDANE_VERBOSE")) Logging::DebugLog::SetMinimumLevel(Logging::LogLevel::Warning);
     const std::string dataDir = options.dataDir.empty() ? Engine::SettingsStore::DefaultDataDir() : options.dataDir;
     std::unique_ptr<Engine::SettingsStore> store = Engine::SettingsStore::Open(dataDir);
     ProtectedSettingsStore::ConfigureFromEnvironment();
@@ -120,7 +183,7 @@ int RunGame(const GameOptions& options) {
 
 #ifdef VELDANE_HAVE_SDL
     if (!options.headless) {
-        const int status = RunScenesInWindow(options);
+        const int status = options.demoSwaps > 0 ? RunBoardDemoInWindow(options) : RunScenesInWindow(options);
         if (status == 0 || !options.screenshotPath.empty() || status == 2) {
             ProtectedSettingsStore::Attach(nullptr);
             return status;

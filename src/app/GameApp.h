@@ -12,6 +12,7 @@ struct GameOptions {
     int level = 0;               // 0: the player's current level
     std::string scene;           // the scene the window opens ("HomeScene" when empty)
     uint64_t seed = 0;           // 0: from the clock
+    int demoSwaps = 0;           // moves the greedy bot makes in the window, through the pointer
 };
 
 // Opens the profile and plays: in a window, or headless when asked (or when no window opens).

@@ -47,8 +47,10 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 void World::OnComponentAdded(Component& component) {
     component.order = nextComponentOrder++;
     if (dynamic_cast<Drawable*>(&component)) drawables.push_back(&component);
-    ApplyComponentState(component);
     if (component.receivesUpdates) behaviours.push_back(&component);
+    // Awake may destroy its own object (a second copy of a single-instance service): that waits
+    // for the next flush, so the component handed back by AddComponent is still alive.
+    ApplyComponentState(component);
 }
 
 void World::RequestActive(GameObject& object) {
@@ -92,11 +94,12 @@ void World::PropagateActiveNow(GameObject& object, bool parentActive) {
 void World::ApplyComponentState(Component& c) {
     if (c.destroyed) return;
     GameObject& owner = *c.owner;
+    CallbackScope scope(*this);
     if (owner.activeInTree && !c.awakened) {
         c.awakened = true;
         c.Awake();
     }
-    const bool want = c.enabledSelf && owner.activeInTree && !owner.destroyPending;
+    const bool want = c.enabledSelf && owner.activeInTree && !owner.destroyPending && !c.destroyed;
     if (want && !c.enabledCalled) {
         c.enabledCalled = true;
         c.OnEnable();
@@ -118,7 +121,7 @@ void World::Destroy(GameObject& object) {
         o->destroyPending = true;
         for (Transform* child : o->objectTransform.children()) stack.push_back(&child->gameObject());
     }
-    if (inFrame()) {
+    if (DeferStructural()) {
         pendingDestroy.push_back(&object);
     } else {
         DestroyNow(object);
@@ -128,7 +131,7 @@ void World::Destroy(GameObject& object) {
 
 void World::Destroy(Component& component) {
     if (component.destroyed) return;
-    if (inFrame()) {
+    if (DeferStructural()) {
         pendingComponentDestroy.push_back(&component);
     } else {
         DestroyComponentNow(component);
@@ -139,15 +142,18 @@ void World::Destroy(Component& component) {
 void World::DestroyNow(GameObject& object) {
     if (object.finalized) return;
     object.destroyPending = true;
+    CallbackScope scope(*this);
     const std::vector<Transform*> children = object.objectTransform.children();
     for (Transform* child : children) DestroyNow(child->gameObject());
-    for (auto& c : object.components) {
+    // By index: an OnDestroy may still add a component to its own object.
+    for (size_t i = 0; i < object.components.size(); ++i) {
+        Component* c = object.components[i].get();
         if (c->destroyed) continue;
         if (c->enabledCalled) {
             c->enabledCalled = false;
             c->OnDisable();
         }
-        scheduler.StopOwnedBy(c.get());
+        scheduler.StopOwnedBy(c);
         if (c->awakened) c->OnDestroy();
         c->destroyed = true;
     }
@@ -163,6 +169,7 @@ void World::DestroyNow(GameObject& object) {
 
 void World::DestroyComponentNow(Component& c) {
     if (c.destroyed) return;
+    CallbackScope scope(*this);
     if (c.enabledCalled) {
         c.enabledCalled = false;
         c.OnDisable();
@@ -246,11 +253,19 @@ void World::PerformSceneLoad() {
     ++loadedScenes;
     scenes[name](*this);
     for (auto& listener : sceneLoadedListeners) listener(name);
+    FlushDeferred();
 }
 
 void World::RegisterTemplate(const std::string& path, TemplateBuilder builder) { templates[path] = std::move(builder); }
 
 bool World::HasTemplate(const std::string& path) const { return templates.count(path) != 0; }
+
+std::vector<std::string> World::TemplatePaths() const {
+    std::vector<std::string> paths;
+    paths.reserve(templates.size());
+    for (const auto& entry : templates) paths.push_back(entry.first);
+    return paths;
+}
 
 GameObject* World::Instantiate(const std::string& path, GameObject* parent) {
     auto it = templates.find(path);
@@ -263,7 +278,12 @@ GameObject* World::Instantiate(const std::string& path, GameObject* parent) {
 
 // --- the frame -------------------------------------------------------------------------------
 
+void World::FlushDeferred() {
+    if (!inFrame() && callbackDepth == 0) ApplyDeferred();
+}
+
 void World::Step(float unscaledStep) {
+    FlushDeferred();  // destroys asked for by callbacks between frames
     clock.Advance(unscaledStep);
     inputState.BeginFrame();
     if (inputModule) RunPhase(&World::PhaseInput);

@@ -77,6 +77,7 @@ public:
     using TemplateBuilder = std::function<GameObject&(World&, GameObject* parent)>;
     void RegisterTemplate(const std::string& path, TemplateBuilder builder);
     bool HasTemplate(const std::string& path) const;
+    std::vector<std::string> TemplatePaths() const;  // every registered path, sorted
     GameObject* Instantiate(const std::string& path, GameObject* parent = nullptr);
 
     // Advances one frame of `unscaledStep` seconds.
@@ -84,6 +85,11 @@ public:
     // Submits every active drawable to the render list (the backends call it after Step).
     void Render(RenderList& list);
     bool inFrame() const { return phaseDepth > 0; }
+    // Applies destroys that lifecycle callbacks asked for between frames (a duplicate singleton
+    // removing itself from its Awake): they wait until the callback and its caller are done, so
+    // a component being added is never freed under AddComponent. Also done at the start of each
+    // frame and after a scene is built.
+    void FlushDeferred();
 
     // Called by GameObject and Component; applied now outside a frame, else at the end of the phase.
     void RequestActive(GameObject& object);
@@ -91,6 +97,15 @@ public:
     void OnComponentAdded(Component& component);
 
 private:
+    // Marks lifecycle callbacks in progress, during which destroys are deferred.
+    struct CallbackScope {
+        explicit CallbackScope(World& w) : world(w) { ++world.callbackDepth; }
+        ~CallbackScope() { --world.callbackDepth; }
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+        World& world;
+    };
+    bool DeferStructural() const { return phaseDepth > 0 || callbackDepth > 0; }
     void RunPhase(void (World::*body)());
     void PhaseInput();
     void PhaseStart();
@@ -131,6 +146,7 @@ private:
     std::string requestedScene;
     int loadedScenes = 0;
     int phaseDepth = 0;
+    int callbackDepth = 0;
     uint64_t nextObjectId = 1;
     uint64_t nextComponentOrder = 1;
 };

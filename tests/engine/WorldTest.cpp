@@ -171,3 +171,56 @@ TEST(Transform, WorldPositionThroughScaledRotatedParents) {
     EXPECT_NEAR(child.transform().localPosition.x, 4, 1e-4);
     EXPECT_NEAR(child.transform().localScale.x, 2, 1e-4);
 }
+
+TEST(World, AComponentThatRemovesItsObjectFromAwakeIsNotFreedUnderAddComponent) {
+    struct Duplicate : Component {
+        void Awake() override { world().Destroy(gameObject()); }
+        int value = 7;
+    };
+    for (bool inScene : {false, true}) {
+        World world;
+        Duplicate* added = nullptr;
+        world.RegisterScene("S", [&](World& w) { added = &w.CreateObject("dup").AddComponent<Duplicate>(); });
+        if (inScene) {
+            world.LoadScene("S");  // flushed once the scene is built
+        } else {
+            added = &world.CreateObject("dup").AddComponent<Duplicate>();
+            EXPECT_EQ(added->value, 7);  // still alive: the destroy waits for the next flush
+            EXPECT_TRUE(added->gameObject().isDestroyed());
+            world.Step();
+        }
+        EXPECT_EQ(world.Find("dup"), nullptr);
+        EXPECT_EQ(world.objectCount(), 0u) << inScene;
+    }
+}
+
+// A second copy of a single-instance service removes itself from its Awake.
+struct OnlyOne : Component {
+    static inline OnlyOne* instance = nullptr;
+    void Awake() override {
+        if (instance) {
+            world().Destroy(gameObject());
+            return;
+        }
+        instance = this;
+    }
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+};
+
+TEST(World, AnObjectThatDestroysItselfInAwakeOutsideAFrameIsGoneSafely) {
+    World world;
+    world.CreateObject("first").AddComponent<OnlyOne>();
+    world.RegisterScene("Next", [](World& w) { w.CreateObject("copy").AddComponent<OnlyOne>(); });
+    world.CreateObject("copy").AddComponent<OnlyOne>();
+    EXPECT_EQ(world.Find("copy"), nullptr);
+    world.DontDestroyOnLoad(*world.Find("first"));
+    world.LoadScene("Next");
+    world.Step();
+    EXPECT_EQ(world.Find("copy"), nullptr);
+    ASSERT_NE(OnlyOne::instance, nullptr);
+    EXPECT_EQ(&OnlyOne::instance->gameObject(), world.Find("first"));
+    world.Destroy(*world.Find("first"));
+    EXPECT_EQ(OnlyOne::instance, nullptr);
+}

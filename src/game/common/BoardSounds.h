@@ -48,7 +48,9 @@ public:
         float delay;
     };
     void PlaySound(std::string_view name) override { played.push_back({name, 0.0f}); }
-    void PlayDelay(float delaySeconds, std::string_view name) override { played.push_back({name, delaySeconds}); }
+    void PlayDelay(float delaySeconds, std::string_view name) override {
+        played.push_back({name, delaySeconds});
+    }
     void StopSound(std::string_view name) override { stopped.push_back(name); }
     int Count(std::string_view name) const;
 

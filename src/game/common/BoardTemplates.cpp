@@ -11,6 +11,7 @@
 #include "game/common/Collectable.h"
 #include "game/common/ColorBomb.h"
 #include "game/common/CrashJewel.h"
+#include "game/common/EffectTemplates.h"
 #include "game/common/FishBomb.h"
 #include "game/common/FxPool.h"
 #include "game/common/GameBoard.h"
@@ -32,7 +33,6 @@ using Engine::Vec2;
 using Engine::World;
 
 constexpr Vec2 kCell{1.0f, 1.0f};  // a jewel sprite is one cell; the board measures it
-constexpr float kEffectSeconds = 0.5f;
 constexpr const char* kColorNames[] = {"Blue", "Green", "Cyan", "Purple", "Red", "Yellow"};
 constexpr TileColor kColors[] = {TileColor::Blue, TileColor::Green, TileColor::Cyan,
                                  TileColor::Purple, TileColor::Red, TileColor::Yellow};
@@ -142,16 +142,7 @@ void RegisterLayersAndBackgrounds(World& world) {
 }
 
 void RegisterEffects(World& world) {
-    for (const FxPool::Entry& e : FxPool::Entries()) {
-        const std::string path(e.templatePath);
-        const std::string sprite = path.substr(3);  // without "Fx/"
-        world.RegisterTemplate(path, [=](World& w, GameObject* parent) -> GameObject& {
-            GameObject& root = w.CreateObject(path, parent);
-            AddSprite(root, sprite, kCell, GameBoard::SORT_EFFECT);
-            root.AddComponent<Core::AutoKillPooled>(kEffectSeconds);
-            return root;
-        });
-    }
+    RegisterEffectTemplates(world);
     world.RegisterTemplate(ScoreFontPool::SCORE_FONT_TEMPLATE, [](World& w, GameObject* parent) -> GameObject& {
         GameObject& root = w.CreateObject("ScoreFont", parent);
         auto& text = root.AddComponent<Engine::TextRenderer>();

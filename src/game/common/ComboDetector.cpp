@@ -10,45 +10,80 @@
 namespace Veldane::Game::Common {
 
 namespace {
-bool IsColorBomb(const Tile* t) { return t && t->tileType == TileType::ColorBomb; }
-bool IsCrash(const Tile* t) { return dynamic_cast<const CrashJewel*>(t) != nullptr; }
-bool IsLine(const Tile* t) { return dynamic_cast<const LineJewel*>(t) != nullptr; }
-bool IsFish(const Tile* t) { return dynamic_cast<const FishBomb*>(t) != nullptr; }
-bool IsJewel(const Tile* t) { return t && t->tileType == TileType::Jewel; }
+bool IsColorBomb(const Tile* t) {
+    return t && t->tileType == TileType::ColorBomb;
+}
+bool IsCrash(const Tile* t) {
+    return dynamic_cast<const CrashJewel*>(t) != nullptr;
+}
+bool IsLine(const Tile* t) {
+    return dynamic_cast<const LineJewel*>(t) != nullptr;
+}
+bool IsFish(const Tile* t) {
+    return dynamic_cast<const FishBomb*>(t) != nullptr;
+}
+bool IsJewel(const Tile* t) {
+    return t && t->tileType == TileType::Jewel;
+}
 }  // namespace
 
 const char* ComboKindName(ComboKind kind) {
     switch (kind) {
-        case ComboKind::TwoColorBomb: return "TwoColorBomb";
-        case ComboKind::ColorBombWithCrashJewel: return "ColorBombWithCrashJewel";
-        case ComboKind::ColorBombWithLineJewel: return "ColorBombWithLineJewel";
-        case ComboKind::ColorBombWithFish: return "ColorBombWithFish";
-        case ComboKind::ColorBombWithJewel: return "ColorBombWithJewel";
-        case ComboKind::TwoCrashJewel: return "TwoCrashJewel";
-        case ComboKind::CrashWithLineJewel: return "CrashWithLineJewel";
-        case ComboKind::TwoLineJewel: return "TwoLineJewel";
-        case ComboKind::TwoFish: return "TwoFish";
-        case ComboKind::FishWithLine: return "FishWithLine";
-        case ComboKind::FishWithCrash: return "FishWithCrash";
+        case ComboKind::TwoColorBomb:
+            return "TwoColorBomb";
+        case ComboKind::ColorBombWithCrashJewel:
+            return "ColorBombWithCrashJewel";
+        case ComboKind::ColorBombWithLineJewel:
+            return "ColorBombWithLineJewel";
+        case ComboKind::ColorBombWithFish:
+            return "ColorBombWithFish";
+        case ComboKind::ColorBombWithJewel:
+            return "ColorBombWithJewel";
+        case ComboKind::TwoCrashJewel:
+            return "TwoCrashJewel";
+        case ComboKind::CrashWithLineJewel:
+            return "CrashWithLineJewel";
+        case ComboKind::TwoLineJewel:
+            return "TwoLineJewel";
+        case ComboKind::TwoFish:
+            return "TwoFish";
+        case ComboKind::FishWithLine:
+            return "FishWithLine";
+        case ComboKind::FishWithCrash:
+            return "FishWithCrash";
     }
     return "";
 }
 
 bool ComboDetector::Classify(const Tile* a, const Tile* b, ComboKind& kind) {
     if (!a || !b) return false;
-    auto either = [&](bool (*p)(const Tile*), bool (*q)(const Tile*)) { return (p(a) && q(b)) || (q(a) && p(b)); };
-    if (IsColorBomb(a) && IsColorBomb(b)) kind = ComboKind::TwoColorBomb;
-    else if (either(IsColorBomb, IsCrash)) kind = ComboKind::ColorBombWithCrashJewel;
-    else if (either(IsColorBomb, IsLine)) kind = ComboKind::ColorBombWithLineJewel;
-    else if (either(IsColorBomb, IsFish)) kind = ComboKind::ColorBombWithFish;
-    else if (either(IsColorBomb, IsJewel)) kind = ComboKind::ColorBombWithJewel;
-    else if (IsCrash(a) && IsCrash(b)) kind = ComboKind::TwoCrashJewel;
-    else if (either(IsCrash, IsLine)) kind = ComboKind::CrashWithLineJewel;
-    else if (IsLine(a) && IsLine(b)) kind = ComboKind::TwoLineJewel;
-    else if (IsFish(a) && IsFish(b)) kind = ComboKind::TwoFish;
-    else if (either(IsLine, IsFish)) kind = ComboKind::FishWithLine;
-    else if (either(IsCrash, IsFish)) kind = ComboKind::FishWithCrash;
-    else return false;
+    auto either = [&](bool (*p)(const Tile*), bool (*q)(const Tile*)) {
+        return (p(a) && q(b)) || (q(a) && p(b));
+    };
+    if (IsColorBomb(a) && IsColorBomb(b))
+        kind = ComboKind::TwoColorBomb;
+    else if (either(IsColorBomb, IsCrash))
+        kind = ComboKind::ColorBombWithCrashJewel;
+    else if (either(IsColorBomb, IsLine))
+        kind = ComboKind::ColorBombWithLineJewel;
+    else if (either(IsColorBomb, IsFish))
+        kind = ComboKind::ColorBombWithFish;
+    else if (either(IsColorBomb, IsJewel))
+        kind = ComboKind::ColorBombWithJewel;
+    else if (IsCrash(a) && IsCrash(b))
+        kind = ComboKind::TwoCrashJewel;
+    else if (either(IsCrash, IsLine))
+        kind = ComboKind::CrashWithLineJewel;
+    else if (IsLine(a) && IsLine(b))
+        kind = ComboKind::TwoLineJewel;
+    else if (IsFish(a) && IsFish(b))
+        kind = ComboKind::TwoFish;
+    else if (either(IsLine, IsFish))
+        kind = ComboKind::FishWithLine;
+    else if (either(IsCrash, IsFish))
+        kind = ComboKind::FishWithCrash;
+    else
+        return false;
     return true;
 }
 

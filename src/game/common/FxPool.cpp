@@ -5,6 +5,7 @@
 #include "core/ObjectPool.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "game/common/BoardFx.h"
 
 namespace Veldane::Game::Common {
 
@@ -125,6 +126,19 @@ Core::ObjectPool* FxPool::GetForwardElementExplosion(ForwardElementType type) co
 
 Core::ObjectPool* FxPool::GetSpecialBlockExplosion(SpecialBlockType type) const {
     return At(specialBlockExplosions, type);
+}
+
+void FxPool::SetBoardBounds(Engine::Vec2 min, Engine::Vec2 max) {
+    hasBoardBounds = true;
+    boardMin = min;
+    boardMax = max;
+}
+
+Engine::GameObject* FxPool::SpawnBeam(Core::ObjectPool* pool, Engine::Vec2 source, Engine::Vec2 target) {
+    Engine::GameObject* effect = Spawn(pool, target);
+    if (effect)
+        if (auto* fx = effect->GetComponent<BoardFx>()) fx->AimFrom(source);
+    return effect;
 }
 
 Engine::GameObject* FxPool::Spawn(Core::ObjectPool* pool, Engine::Vec2 position) {

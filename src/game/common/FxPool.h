@@ -86,6 +86,12 @@ public:
     std::array<Core::ObjectPool*, 5> forwardElementExplosions{};  // by ForwardElementType
     std::array<Core::ObjectPool*, 14> specialBlockExplosions{};   // by SpecialBlockType
 
+    // The centres of the board's outermost cells, so line effects sweep to the board's edge.
+    bool hasBoardBounds = false;
+    Engine::Vec2 boardMin{};
+    Engine::Vec2 boardMax{};
+    void SetBoardBounds(Engine::Vec2 min, Engine::Vec2 max);
+
     // Makes the pools (children of this object) and the lookup lists.
     void Awake() override;
     void ResetPools();
@@ -100,6 +106,8 @@ public:
 
     // Takes an effect from `pool` (null: nothing) and puts it at `position`.
     static Engine::GameObject* Spawn(Core::ObjectPool* pool, Engine::Vec2 position);
+    // Takes a beam effect and puts it at `target`, reaching back to `source`.
+    static Engine::GameObject* SpawnBeam(Core::ObjectPool* pool, Engine::Vec2 source, Engine::Vec2 target);
 
     struct Entry {
         Core::ObjectPool* FxPool::*field;

@@ -585,6 +585,12 @@ private:
     int TakeStartBooster();
 
     // The turn cycle's own steps.
+    // Holes never change during play; the passes ask often, so they read a copy made per pass.
+    void RefreshHoleMask();
+    bool Hole(int index) const {
+        return static_cast<size_t>(index) < holeMask.size() ? holeMask[static_cast<size_t>(index)] != 0 : IsHole(index);
+    }
+    std::vector<uint8_t> holeMask;
     void SendThroughHole(Tile* tile, int index, int lastHole, int destination);
     void StartVerticalFall(Tile* tile, int from, int destination);
     void OnDropComplete(Tile& tile, bool arrived);

@@ -55,7 +55,8 @@ Engine::Routine GameBoard::OnAwardAsync() {
         Tile* t = newTiles[i];
         if (!t || !t->IsActiveSelf()) continue;
         const SpecialJewelKind kind = KindOf(t);
-        const bool special = t->tileType == TileType::ColorBomb || (t->tileType == TileType::Jewel && kind != SpecialJewelKind::None);
+        const bool special = t->tileType == TileType::ColorBomb ||
+                             (t->tileType == TileType::Jewel && kind != SpecialJewelKind::None);
         if (!special) continue;
         ExplodeTile(t, false, false, false, kind == SpecialJewelKind::FishBomb);
         PlayKeepSounds();
@@ -121,7 +122,9 @@ void GameBoard::TakeOffCrystals() {
     if (anyOff) PlaySound("CrystalOff");
     endTurnCrystalsOff = 0;
     for (Tile* t : newTiles)
-        if (auto* b = t ? dynamic_cast<SpecialBlock*>(t) : nullptr; b && b->type == SpecialBlockType::CrystalOff) ++endTurnCrystalsOff;
+        if (auto* b = t ? dynamic_cast<SpecialBlock*>(t) : nullptr;
+            b && b->type == SpecialBlockType::CrystalOff)
+            ++endTurnCrystalsOff;
 }
 
 void GameBoard::ChangeSeaShell() {

@@ -374,6 +374,14 @@ void GameBoard::PlacePositionsAndBackgrounds() {
             PlaceLayer(pool, index);
         }
     }
+    if (fxPool && !tilePositions.empty()) {
+        Engine::Vec2 min = tilePositions.front(), max = min;
+        for (const Engine::Vec2 p : tilePositions) {
+            min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+            max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+        }
+        fxPool->SetBoardBounds(min, max);
+    }
 }
 
 Engine::GameObject* GameBoard::PlaceLayer(Core::ObjectPool* pool, int index) {

@@ -29,9 +29,11 @@ SpecialJewelKind GameBoard::KindOf(const Tile* tile) {
     if (!tile) return SpecialJewelKind::None;
     if (tile->tileType == TileType::ColorBomb) return SpecialJewelKind::ColorBomb;
     // Most pieces hit are plain jewels: settle them without a cast search.
-    if (tile->tileType != TileType::Jewel || static_cast<const Jewel*>(tile)->IsNormalJewel()) return SpecialJewelKind::None;
+    if (tile->tileType != TileType::Jewel || static_cast<const Jewel*>(tile)->IsNormalJewel())
+        return SpecialJewelKind::None;
     if (auto* line = dynamic_cast<const LineJewel*>(tile))
-        return line->direction == LineDirection::Vertical ? SpecialJewelKind::Vertical : SpecialJewelKind::Horizontal;
+        return line->direction == LineDirection::Vertical ? SpecialJewelKind::Vertical
+                                                          : SpecialJewelKind::Horizontal;
     if (dynamic_cast<const CrashJewel*>(tile)) return SpecialJewelKind::Crash;
     if (dynamic_cast<const FishBomb*>(tile)) return SpecialJewelKind::FishBomb;
     return SpecialJewelKind::None;
@@ -75,13 +77,13 @@ void GameBoard::ExplodeSpecialJewel(SpecialJewelKind kind, Tile* tile, bool hasH
             break;
         case SpecialJewelKind::Horizontal:
             if (sequentialExplodeSystem)
-                sequentialExplodeSystem->AddLineSequentialExplode(x, y, LineDirection::Horizontal, level.width,
-                                                                  sstvtConst.lineExplosionDelay, hasHoney);
+                sequentialExplodeSystem->AddLineSequentialExplode(
+                    x, y, LineDirection::Horizontal, level.width, sstvtConst.lineExplosionDelay, hasHoney);
             break;
         case SpecialJewelKind::Crash:
             if (sequentialExplodeSystem)
-                sequentialExplodeSystem->AddCrashSequentialExplode(x, y, crashRange, 0.0f, hasHoney,
-                                                                   [this] { VibratePattern(kCrashVibration); });
+                sequentialExplodeSystem->AddCrashSequentialExplode(
+                    x, y, crashRange, 0.0f, hasHoney, [this] { VibratePattern(kCrashVibration); });
             break;
         case SpecialJewelKind::ColorBomb:
             StartSequentialColorBomb(tile, SpecialJewelKind::None, GetRandomCandyColor());
@@ -94,7 +96,8 @@ void GameBoard::ExplodeSpecialJewel(SpecialJewelKind kind, Tile* tile, bool hasH
             else
                 AddFishData(tile, tile->Position(), FISH_SOLO, hasHoney);
             break;
-        case SpecialJewelKind::None: break;
+        case SpecialJewelKind::None:
+            break;
     }
 }
 
@@ -131,7 +134,8 @@ void GameBoard::ExplodeSpecialAffectNoneTile(SpecialJewelKind specialJewelKind, 
                                                               sstvtConst.lineExplosionDelay, honey);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -161,11 +165,20 @@ void GameBoard::WaveCells(SpecialJewelKind kind, int x, int y, std::vector<int>&
 void GameBoard::PlaySpecialJewelSound(SpecialJewelKind kind) {
     switch (kind) {
         case SpecialJewelKind::Vertical:
-        case SpecialJewelKind::Horizontal: AddKeepDelaySoundKey("LineVerticalHorizontal", 0.5f); break;
-        case SpecialJewelKind::Crash: AddKeepSoundKey("JewelCrash"); break;
-        case SpecialJewelKind::ColorBomb: AddKeepSoundKey("ColorBombMatch"); break;
-        case SpecialJewelKind::FishBomb: AddKeepSoundKey("FishBombFly"); break;
-        case SpecialJewelKind::None: break;
+        case SpecialJewelKind::Horizontal:
+            AddKeepDelaySoundKey("LineVerticalHorizontal", 0.5f);
+            break;
+        case SpecialJewelKind::Crash:
+            AddKeepSoundKey("JewelCrash");
+            break;
+        case SpecialJewelKind::ColorBomb:
+            AddKeepSoundKey("ColorBombMatch");
+            break;
+        case SpecialJewelKind::FishBomb:
+            AddKeepSoundKey("FishBombFly");
+            break;
+        case SpecialJewelKind::None:
+            break;
     }
 }
 
@@ -300,10 +313,12 @@ void GameBoard::ExplodeTileRecursive(Tile* tile, std::vector<Tile*>& explodedTil
 void GameBoard::CollectColorBombTile(TileColor tileColor, std::vector<Tile*>& out) const {
     out.clear();
     for (Tile* t : newTiles)
-        if (t && t->tileType == TileType::Jewel && t->IsActiveSelf() && t->color == tileColor) out.push_back(t);
+        if (t && t->tileType == TileType::Jewel && t->IsActiveSelf() && t->color == tileColor)
+            out.push_back(t);
 }
 
-void GameBoard::StartSequentialColorBomb(Tile* destTile, SpecialJewelKind sepcialJewelKind, TileColor tileColor) {
+void GameBoard::StartSequentialColorBomb(Tile* destTile, SpecialJewelKind sepcialJewelKind,
+                                         TileColor tileColor) {
     if (!destTile) return;
     colorBombKind = sepcialJewelKind;
     inputLocked = true;
@@ -326,7 +341,7 @@ Engine::Routine GameBoard::SequentialCollectColorBomb(int tileIndex, TileColor t
 
     for (Tile*& piece : targets) {
         if (!piece || !piece->IsActiveSelf() || piece->IsDropOrKeep()) continue;
-        if (fxPool) FxPool::Spawn(fxPool->colorbombLaserParticle, piece->Position());
+        if (fxPool) FxPool::SpawnBeam(fxPool->colorbombLaserParticle, core, piece->Position());
         PlaySound("ColorBombLaser");
         Vibrate(20);
         // The laser's hit, taken at once: the piece turns special or is marked.
@@ -341,8 +356,9 @@ Engine::Routine GameBoard::SequentialCollectColorBomb(int tileIndex, TileColor t
             switch (colorBombKind) {
                 case SpecialJewelKind::Vertical:
                 case SpecialJewelKind::Horizontal:
-                    made = CreateLineJewel(x, y, c, random().Range(2) == 0 ? LineDirection::Vertical : LineDirection::Horizontal,
-                                           true);
+                    made = CreateLineJewel(
+                        x, y, c, random().Range(2) == 0 ? LineDirection::Vertical : LineDirection::Horizontal,
+                        true);
                     score = scoreConst.lineScore;
                     break;
                 case SpecialJewelKind::Crash:
@@ -353,7 +369,8 @@ Engine::Routine GameBoard::SequentialCollectColorBomb(int tileIndex, TileColor t
                     made = CreateFishBomb(x, y, c, true);
                     score = scoreConst.fishScore;
                     break;
-                default: break;
+                default:
+                    break;
             }
             piece = made;
             if (made && score > 0) {
@@ -398,7 +415,8 @@ Engine::Routine GameBoard::SequentialCollectColorBomb(int tileIndex, TileColor t
     } else {
         for (Tile* piece : targets) {
             if (!piece || !piece->IsActiveSelf()) continue;
-            const bool special = piece->tileType == TileType::Jewel && KindOf(piece) != SpecialJewelKind::None;
+            const bool special =
+                piece->tileType == TileType::Jewel && KindOf(piece) != SpecialJewelKind::None;
             ExplodeTile(piece, special, hasHoney, false, false);
         }
     }

@@ -31,8 +31,11 @@ Engine::Routine GameBoard::CorFishProcess(Tile* tile, Engine::Vec2 pos, int fish
         for (int i = 0; i < CellCount(); ++i) {
             const Tile* t = newTiles[static_cast<size_t>(i)];
             if (i == own || !t || dynamic_cast<const FishBomb*>(t)) continue;
-            if (auto* b = dynamic_cast<const SpecialBlock*>(t); b && b->type == SpecialBlockType::Unbreakable) continue;
-            if (std::find(fishTargetIndexList.begin(), fishTargetIndexList.end(), i) != fishTargetIndexList.end()) continue;
+            if (auto* b = dynamic_cast<const SpecialBlock*>(t); b && b->type == SpecialBlockType::Unbreakable)
+                continue;
+            if (std::find(fishTargetIndexList.begin(), fishTargetIndexList.end(), i) !=
+                fishTargetIndexList.end())
+                continue;
             ++count;
         }
         if (count == 0) return -1;
@@ -40,8 +43,11 @@ Engine::Routine GameBoard::CorFishProcess(Tile* tile, Engine::Vec2 pos, int fish
         for (int i = 0; i < CellCount(); ++i) {
             const Tile* t = newTiles[static_cast<size_t>(i)];
             if (i == own || !t || dynamic_cast<const FishBomb*>(t)) continue;
-            if (auto* b = dynamic_cast<const SpecialBlock*>(t); b && b->type == SpecialBlockType::Unbreakable) continue;
-            if (std::find(fishTargetIndexList.begin(), fishTargetIndexList.end(), i) != fishTargetIndexList.end()) continue;
+            if (auto* b = dynamic_cast<const SpecialBlock*>(t); b && b->type == SpecialBlockType::Unbreakable)
+                continue;
+            if (std::find(fishTargetIndexList.begin(), fishTargetIndexList.end(), i) !=
+                fishTargetIndexList.end())
+                continue;
             if (pick-- == 0) return i;
         }
         return -1;
@@ -60,13 +66,19 @@ Engine::Routine GameBoard::CorFishProcess(Tile* tile, Engine::Vec2 pos, int fish
         const int x = target % level.width, y = target / level.width;
         Tile* struck = newTiles[static_cast<size_t>(target)];
         switch (fishKind) {
-            case FISH_VERTICAL: ExplodeSpecialAffectNoneTile(SpecialJewelKind::Vertical, x, y); break;
-            case FISH_HORIZONTAL: ExplodeSpecialAffectNoneTile(SpecialJewelKind::Horizontal, x, y); break;
+            case FISH_VERTICAL:
+                ExplodeSpecialAffectNoneTile(SpecialJewelKind::Vertical, x, y);
+                break;
+            case FISH_HORIZONTAL:
+                ExplodeSpecialAffectNoneTile(SpecialJewelKind::Horizontal, x, y);
+                break;
             case FISH_CROSSLINE:
                 ExplodeSpecialAffectNoneTile(SpecialJewelKind::Vertical, x, y);
                 ExplodeSpecialAffectNoneTile(SpecialJewelKind::Horizontal, x, y);
                 break;
-            case FISH_CRASH: ExplodeSpecialAffectNoneTile(SpecialJewelKind::Crash, x, y); break;
+            case FISH_CRASH:
+                ExplodeSpecialAffectNoneTile(SpecialJewelKind::Crash, x, y);
+                break;
             default:
                 if (struck && struck->IsActiveSelf()) ExplodeTile(struck, true, hasHoney, false, false);
                 ShakeTiles();

@@ -18,7 +18,9 @@ namespace {
 // to its pool first.
 // A colour bomb that went off stays in its cell, hidden, until its sequence clears the cell;
 // gravity treats it as a piece that cannot fall.
-bool Frozen(const Tile* tile) { return tile && !tile->IsActiveSelf(); }
+bool Frozen(const Tile* tile) {
+    return tile && !tile->IsActiveSelf();
+}
 
 void PutInCell(GameBoard& board, Tile* tile, int index) {
     Tile*& slot = board.newTiles[static_cast<size_t>(index)];
@@ -76,12 +78,15 @@ Engine::Routine GameBoard::ApplyGravityAsync(float delay) {
         } else {
             isDoneOnEndTurn = true;
             if (isPerformed) {
-                if (!currentlyAwarding) co_await ChangeRandomJewel();
-                else endTurnRandomJewels = 0;
+                if (!currentlyAwarding)
+                    co_await ChangeRandomJewel();
+                else
+                    endTurnRandomJewels = 0;
                 TakeOffCrystals();
                 ChangeSeaShell();
                 isPerformed = false;
-                if (trace) trace->OnEndOfTurnChanges(endTurnRandomJewels, endTurnCrystalsOff, endTurnShellsSwitched);
+                if (trace)
+                    trace->OnEndOfTurnChanges(endTurnRandomJewels, endTurnCrystalsOff, endTurnShellsSwitched);
             }
             co_await Engine::WaitSeconds{sstvtConst.afterDropDelay};
             RefreshPossibleSwaps();
@@ -128,23 +133,29 @@ void GameBoard::SendThroughHole(Tile* tile, int index, int lastHole, int destina
     if (clone) StartVerticalFall(clone, index, destination);
 }
 
+void GameBoard::RefreshHoleMask() {
+    holeMask.resize(static_cast<size_t>(CellCount()));
+    for (int i = 0; i < CellCount(); ++i) holeMask[static_cast<size_t>(i)] = IsHole(i) ? 1 : 0;
+}
+
 void GameBoard::CorApplyGravity() {
+    RefreshHoleMask();
     hasVerticalDrop = false;
     const int w = level.width, h = level.height;
     for (int x = 0; x < w; ++x) {
         for (int y = h - 1; y >= 0; --y) {
             const int i = x + y * w;
-            if (IsHole(i) || IsUndroppable(i) || y == h - 1) continue;
+            if (Hole(i) || IsUndroppable(i) || y == h - 1) continue;
             Tile* t = newTiles[static_cast<size_t>(i)];
             if (Frozen(t) || t->IsDrop() || t->isKeepDrop) continue;
-            const bool throughHole = IsHole(i + w) && t->tweenState == Tile::eTweenState::None;
+            const bool throughHole = Hole(i + w) && t->tweenState == Tile::eTweenState::None;
             int lastHole = -1;
             if (throughHole)
-                for (int r = y + 1; r < h && IsHole(x + r * w); ++r) lastHole = x + r * w;
+                for (int r = y + 1; r < h && Hole(x + r * w); ++r) lastHole = x + r * w;
             int destination = -1;
             for (int r = y + 1; r < h; ++r) {
                 const int j = x + r * w;
-                if (IsHole(j)) {
+                if (Hole(j)) {
                     if (throughHole) continue;
                     break;
                 }
@@ -166,21 +177,22 @@ void GameBoard::CorApplyGravity() {
 }
 
 void GameBoard::CorHoleGravity() {
+    RefreshHoleMask();
     const int w = level.width, h = level.height;
     for (int x = 0; x < w; ++x) {
         for (int y = h - 1; y >= 0; --y) {
             const int i = x + y * w;
-            if (IsHole(i) || IsUndroppable(i) || y == h - 1) continue;
+            if (Hole(i) || IsUndroppable(i) || y == h - 1) continue;
             Tile* t = newTiles[static_cast<size_t>(i)];
             if (Frozen(t) || t->IsDrop() || t->isKeepDrop) continue;
             if (t->tweenState == Tile::eTweenState::Drop) hasDropTweenTile = true;
-            if (!IsHole(i + w) || t->tweenState != Tile::eTweenState::None) continue;
+            if (!Hole(i + w) || t->tweenState != Tile::eTweenState::None) continue;
             int lastHole = -1;
-            for (int r = y + 1; r < h && IsHole(x + r * w); ++r) lastHole = x + r * w;
+            for (int r = y + 1; r < h && Hole(x + r * w); ++r) lastHole = x + r * w;
             int destination = -1;
             for (int r = y + 1; r < h; ++r) {
                 const int j = x + r * w;
-                if (IsHole(j)) continue;
+                if (Hole(j)) continue;
                 if (newTiles[static_cast<size_t>(j)]) break;
                 destination = j;
             }
@@ -192,19 +204,20 @@ void GameBoard::CorHoleGravity() {
 }
 
 void GameBoard::ApplySideGravity() {
+    RefreshHoleMask();
     hasSideDrop = false;
     const int w = level.width, h = level.height;
     for (int x = 0; x < w; ++x) {
         for (int y = h - 2; y >= 0; --y) {
             const int i = x + y * w;
-            if (IsHole(i) || IsUndroppable(i)) continue;
+            if (Hole(i) || IsUndroppable(i)) continue;
             Tile* t = newTiles[static_cast<size_t>(i)];
             if (Frozen(t) || t->IsDropOrKeep()) continue;
             // Is a diagonal slide coming down this column from above?
             bool sideMoverAbove = false;
             for (int a = y - 1; a >= 0; --a) {
                 const int j = x + a * w;
-                if (IsHole(j)) break;
+                if (Hole(j)) break;
                 const Tile* above = newTiles[static_cast<size_t>(j)];
                 if (!above) continue;
                 if (IsUndroppable(j) || Frozen(above)) break;
@@ -216,7 +229,7 @@ void GameBoard::ApplySideGravity() {
             auto freeTarget = [&](int tx, int ty) {
                 if (tx < 0 || tx >= w) return false;
                 const int j = tx + ty * w;
-                return !IsHole(j) && !newTiles[static_cast<size_t>(j)] && !CheckSideDrop(tx, ty);
+                return !Hole(j) && !newTiles[static_cast<size_t>(j)] && !CheckSideDrop(tx, ty);
             };
             auto neighbourEmpty = [&](int nx) { return !newTiles[static_cast<size_t>(nx + y * w)]; };
             int targetX = -1;
@@ -239,14 +252,14 @@ bool GameBoard::CheckSideDrop(int sideX, int sideY) const {
         const int j = sideX + a * w;
         const Tile* t = newTiles[static_cast<size_t>(j)];
         if (!afterHole) {
-            if (IsHole(j)) {
+            if (Hole(j)) {
                 afterHole = true;
                 continue;
             }
             if (!t) continue;
             return t->IsDropOrKeep();
         }
-        if (IsHole(j)) continue;
+        if (Hole(j)) continue;
         if (!t) return true;
         return !IsUndroppable(j) && !Frozen(t);
     }
@@ -268,7 +281,7 @@ void GameBoard::FillSideTilePlace(int x, int y, int /*index*/) {
     const int w = level.width;
     for (int a = y - 1; a >= 0; --a) {
         const int j = x + a * w;
-        if (IsHole(j)) break;
+        if (Hole(j)) break;
         Tile* t = newTiles[static_cast<size_t>(j)];
         if (!t) continue;
         if (IsUndroppable(j) || Frozen(t)) break;

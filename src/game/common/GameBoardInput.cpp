@@ -68,9 +68,12 @@ void GameBoard::BeginSwap(Tile* selected, Tile* target, int selectedIndex, int t
     const Engine::Vec2 selectedPos = selected->Position();
     const Engine::Vec2 targetPos = target->Position();
     int dir = Define::Dir::Down;
-    if (sx < tx) dir = Define::Dir::Left;
-    else if (sx > tx) dir = Define::Dir::Right;
-    else if (sy < ty) dir = Define::Dir::Up;
+    if (sx < tx)
+        dir = Define::Dir::Left;
+    else if (sx > tx)
+        dir = Define::Dir::Right;
+    else if (sy < ty)
+        dir = Define::Dir::Up;
     const int otherDir = Define::Dir::GetOppositeDirection(dir);
     const float moveTime = sstvtConst.tileMoveTime;
     const float bow = sstvtConst.tileMoveSplineHeight;
@@ -91,8 +94,10 @@ void GameBoard::BeginSwap(Tile* selected, Tile* target, int selectedIndex, int t
         currentlySwapping = true;
         PlaySound("Error");
         selected->StartSwapCurve(targetPos, dir, moveTime, bow, [this](Tile&, bool) {
-            if (pendingCombo) OnComboSwapArrived();
-            else OnLegalSwapArrived();
+            if (pendingCombo)
+                OnComboSwapArrived();
+            else
+                OnLegalSwapArrived();
         });
         target->StartSwapCurve(selectedPos, otherDir, moveTime, bow, nullptr);
         // The cells exchange their pieces at once.
@@ -183,6 +188,8 @@ void GameBoard::PerformMove() {
     if (trace) trace->OnMoveSpent(currentLimit);
 }
 
-void GameBoard::VibrationTileSwapRevert() { Vibrate(20); }
+void GameBoard::VibrationTileSwapRevert() {
+    Vibrate(20);
+}
 
 }  // namespace Veldane::Game::Common

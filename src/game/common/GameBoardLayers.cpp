@@ -41,8 +41,8 @@ void GameBoard::ReportLayer(int idx, bool forward, int from, int to) {
                              Engine::EnumToName(static_cast<ElementType>(to)));
 }
 
-void GameBoard::ReplaceLayerObject(std::vector<Engine::GameObject*>& from, std::vector<Engine::GameObject*>* to,
-                                   Core::ObjectPool* toPool, int idx) {
+void GameBoard::ReplaceLayerObject(std::vector<Engine::GameObject*>& from,
+                                   std::vector<Engine::GameObject*>* to, Core::ObjectPool* toPool, int idx) {
     const size_t i = static_cast<size_t>(idx);
     if (i < from.size()) {
         ReturnObjectToPool(from[i]);
@@ -127,7 +127,8 @@ void GameBoard::DestroyForward(Tile* tile, int idx) {
             PickForwardElementMission(ForwardElementType::Chain1, idx);
             AddKeepSoundKey("Chain");
             break;
-        case ForwardElementType::None: break;
+        case ForwardElementType::None:
+            break;
     }
     if (fxPool) ShowFx(fxPool->GetForwardElementExplosion(layer), at);
     ReportLayer(idx, true, static_cast<int>(layer), static_cast<int>(record->fwdElementType));
@@ -150,7 +151,8 @@ void GameBoard::ReplaceBlock(SpecialBlock* block, SpecialBlockType newType, bool
     const int x = block->x, y = block->y;
     const SpecialBlockType oldType = block->type;
     auto* replacement =
-        tilePool ? dynamic_cast<SpecialBlock*>(TakeTile(tilePool->GetSpecialBlockPool(newType), x, y)) : nullptr;
+        tilePool ? dynamic_cast<SpecialBlock*>(TakeTile(tilePool->GetSpecialBlockPool(newType), x, y))
+                 : nullptr;
     if (!replacement) return;
     replacement->color = TileColor::None;
     replacement->isLastChanged = false;
@@ -163,10 +165,13 @@ void GameBoard::ReplaceBlock(SpecialBlock* block, SpecialBlockType newType, bool
 void GameBoard::DestroySpecialBlocksInternal(Tile* tile, TileColor jewelColor) {
     if (!tile) return;
     const int idx = tile->GetTileIndex(level.width);
-    if (idx < 0 || idx >= CellCount() || Listed(twoStepTileList, idx) || newTiles[static_cast<size_t>(idx)] != tile) return;
+    if (idx < 0 || idx >= CellCount() || Listed(twoStepTileList, idx) ||
+        newTiles[static_cast<size_t>(idx)] != tile)
+        return;
     LevelTile* record = level.tiles[static_cast<size_t>(idx)].get();
     if (!record) return;
-    if (record->fwdElementType == ForwardElementType::Ice1 || record->fwdElementType == ForwardElementType::Ice2) {
+    if (record->fwdElementType == ForwardElementType::Ice1 ||
+        record->fwdElementType == ForwardElementType::Ice2) {
         DestroyForward(tile, idx);  // the block below the ice is untouched
         return;
     }
@@ -232,10 +237,12 @@ void GameBoard::DestroySpecialBlocksInternal(Tile* tile, TileColor jewelColor) {
             block->ExecuteExplodeTween();
             PickSpecialBlockMission(SpecialBlockType::SilverCoinBox, idx);
             effect(SpecialBlockType::SilverCoinBox);
-            if (trace) trace->OnBlockChange(idx, SpecialBlockType::SilverCoinBox, SpecialBlockType::SilverCoinBox);
+            if (trace)
+                trace->OnBlockChange(idx, SpecialBlockType::SilverCoinBox, SpecialBlockType::SilverCoinBox);
             sound = "SilverCoinBox";
             break;
-        default: break;  // oranges, unbreakable blocks, lit lamps and closed shells take no hit
+        default:
+            break;  // oranges, unbreakable blocks, lit lamps and closed shells take no hit
     }
     if (sound) {
         AddKeepSoundKey(sound);
@@ -293,13 +300,15 @@ void GameBoard::DestroyElements(int idx, bool hasHoney) {
             honeyMayFollow = false;
             break;
         case ElementType::Honey:
-        case ElementType::None: break;
+        case ElementType::None:
+            break;
     }
     if (!hasHoney || !honeyMayFollow || record->elementType == ElementType::Honey || IsHole(idx)) return;
     PickElementMission(ElementType::Honey, idx);
     const ElementType was = record->elementType;
     record->elementType = ElementType::Honey;
-    if (static_cast<size_t>(idx) < honeys.size()) honeys[static_cast<size_t>(idx)] = PlaceLayer(tilePool ? tilePool->honeyPool : nullptr, idx);
+    if (static_cast<size_t>(idx) < honeys.size())
+        honeys[static_cast<size_t>(idx)] = PlaceLayer(tilePool ? tilePool->honeyPool : nullptr, idx);
     if (fxPool) ShowFx(fxPool->GetElementExplosion(ElementType::Honey), at);
     AddKeepSoundKey("Honey");
     isHoneyStage = true;

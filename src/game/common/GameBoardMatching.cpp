@@ -12,7 +12,9 @@ bool IsIcedRecord(const LevelTile* record) {
                       record->fwdElementType == ForwardElementType::Ice2);
 }
 
-bool IsJewel(const Tile* tile) { return tile && tile->tileType == TileType::Jewel; }
+bool IsJewel(const Tile* tile) {
+    return tile && tile->tileType == TileType::Jewel;
+}
 
 }  // namespace
 
@@ -24,7 +26,8 @@ void GameBoard::FillMatchGrid() {
             const size_t i = static_cast<size_t>(x + y * level.width);
             const Tile* tile = i < newTiles.size() ? newTiles[i] : nullptr;
             const bool jewel = IsJewel(tile);
-            matchGrid.SetCell(x, y, jewel, jewel ? tile->color : TileColor::None, IsIcedRecord(level.tiles[i].get()));
+            matchGrid.SetCell(x, y, jewel, jewel ? tile->color : TileColor::None,
+                              IsIcedRecord(level.tiles[i].get()));
         }
     }
 }
@@ -71,7 +74,8 @@ bool GameBoard::HasSquareMatch(int x, int y) const {
     const TileColor c = tile->color;
     static constexpr int kCorners[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
     for (const auto& d : kCorners)
-        if (IsSameColorTile(x + d[0], y, c) && IsSameColorTile(x, y + d[1], c) && IsSameColorTile(x + d[0], y + d[1], c))
+        if (IsSameColorTile(x + d[0], y, c) && IsSameColorTile(x, y + d[1], c) &&
+            IsSameColorTile(x + d[0], y + d[1], c))
             return true;
     return false;
 }
@@ -111,11 +115,13 @@ void GameBoard::RefreshPossibleSwaps() {
             if (!t || IsUnmovable(i)) continue;
             if (x < level.width - 1 && !IsUnmovable(i + 1)) {
                 Tile* u = newTiles[static_cast<size_t>(i + 1)];
-                if (u && exchangeAndTest(x, y, x + 1, y)) possibleSwaps.push_back({&t->Object(), &u->Object()});
+                if (u && exchangeAndTest(x, y, x + 1, y))
+                    possibleSwaps.push_back({&t->Object(), &u->Object()});
             }
             if (y < level.height - 1 && !IsUnmovable(i + level.width)) {
                 Tile* u = newTiles[static_cast<size_t>(i + level.width)];
-                if (u && exchangeAndTest(x, y, x, y + 1)) possibleSwaps.push_back({&t->Object(), &u->Object()});
+                if (u && exchangeAndTest(x, y, x, y + 1))
+                    possibleSwaps.push_back({&t->Object(), &u->Object()});
             }
         }
     }
@@ -124,7 +130,8 @@ void GameBoard::RefreshPossibleSwaps() {
 bool GameBoard::IsPossibleSwap(const Tile* a, const Tile* b) const {
     if (!a || !b) return false;
     for (const Swap& s : possibleSwaps) {
-        if ((s.tileA == &a->Object() && s.tileB == &b->Object()) || (s.tileA == &b->Object() && s.tileB == &a->Object()))
+        if ((s.tileA == &a->Object() && s.tileB == &b->Object()) ||
+            (s.tileA == &b->Object() && s.tileB == &a->Object()))
             return true;
     }
     return false;

@@ -15,11 +15,12 @@
 namespace Veldane::Game::Common {
 
 namespace {
-constexpr TileColor kSixColors[] = {TileColor::Blue, TileColor::Green, TileColor::Cyan,
-                                    TileColor::Purple, TileColor::Red, TileColor::Yellow};
+constexpr TileColor kSixColors[] = {TileColor::Blue,   TileColor::Green, TileColor::Cyan,
+                                    TileColor::Purple, TileColor::Red,   TileColor::Yellow};
 }  // namespace
 
 void GameBoard::CorCheckCreateTileDrop() {
+    RefreshHoleMask();
     const int w = level.width, h = level.height;
     for (int& n : dropTileCount) n = 0;
     const float gap = std::sqrt(tileH / sstvtConst.gravity) * sstvtConst.tileCreateGapTick;
@@ -27,7 +28,7 @@ void GameBoard::CorCheckCreateTileDrop() {
         const int c = ceilingIndexes[static_cast<size_t>(x)];
         if (newTiles[static_cast<size_t>(x + c * w)]) continue;
         int r = c;
-        while (r < h && !newTiles[static_cast<size_t>(x + r * w)] && !IsHole(x + r * w)) ++r;
+        while (r < h && !newTiles[static_cast<size_t>(x + r * w)] && !Hole(x + r * w)) ++r;
         const Engine::Vec2 top = GetTilePosition(x, 0);
         const Engine::Vec2 start{top.x, top.y + tileH * static_cast<float>(2 - c)};
         for (int a = r - 1; a >= c; --a) {
@@ -65,7 +66,8 @@ Tile* GameBoard::CreateTile_Runtime() {
                 const CollectableType type = eligibleCollectables[i];
                 bool present = false;
                 for (const Tile* c : collectables)
-                    if (auto* col = dynamic_cast<const Collectable*>(c); col && col->type == type) present = true;
+                    if (auto* col = dynamic_cast<const Collectable*>(c); col && col->type == type)
+                        present = true;
                 if (present || pick-- > 0) continue;
                 Tile* tile = TakeTile(tilePool->GetCollectablePool(type), 0, 0);
                 if (!tile) return nullptr;
@@ -75,13 +77,15 @@ Tile* GameBoard::CreateTile_Runtime() {
             }
         }
     }
-    if (random().Range(100) < level.randomJewelChance) return TakeTile(tilePool->GetCandyPool(TileColor::Random), 0, 0);
+    if (random().Range(100) < level.randomJewelChance)
+        return TakeTile(tilePool->GetCandyPool(TileColor::Random), 0, 0);
     return TakeTile(tilePool->GetCandyPool(GetRandomTileColor(!currentlyAwarding)), 0, 0);
 }
 
 TileColor GameBoard::GetRandomTileColor(bool isAvailable) {
     if (isAvailable && !level.availableColors.empty())
-        return level.availableColors[static_cast<size_t>(random().Range(static_cast<int>(level.availableColors.size())))];
+        return level.availableColors[static_cast<size_t>(
+            random().Range(static_cast<int>(level.availableColors.size())))];
     return kSixColors[random().Range(6)];
 }
 
@@ -95,8 +99,10 @@ Tile* GameBoard::CreateTile_InGame(Tile& oriTile) {
     if (!copy) return nullptr;
     copy->color = oriTile.color;
     if (auto* block = dynamic_cast<SpecialBlock*>(copy))
-        if (auto* source = dynamic_cast<const SpecialBlock*>(&oriTile)) block->isLastChanged = source->isLastChanged;
-    if (copy->spriteRenderer && oriTile.spriteRenderer) copy->spriteRenderer->sprite = oriTile.spriteRenderer->sprite;
+        if (auto* source = dynamic_cast<const SpecialBlock*>(&oriTile))
+            block->isLastChanged = source->isLastChanged;
+    if (copy->spriteRenderer && oriTile.spriteRenderer)
+        copy->spriteRenderer->sprite = oriTile.spriteRenderer->sprite;
     copy->Initialize(*this, oriTile.x, oriTile.y);
     return copy;
 }

@@ -15,15 +15,21 @@ namespace {
 
 SpecialJewelKind KindEarned(const Match& m) {
     switch (m.type) {
-        case MatchType::Colorbomb: return SpecialJewelKind::ColorBomb;
+        case MatchType::Colorbomb:
+            return SpecialJewelKind::ColorBomb;
         case MatchType::Cross:
         case MatchType::TShaped:
-        case MatchType::LShaped: return SpecialJewelKind::Crash;
-        case MatchType::Square: return SpecialJewelKind::FishBomb;
+        case MatchType::LShaped:
+            return SpecialJewelKind::Crash;
+        case MatchType::Square:
+            return SpecialJewelKind::FishBomb;
         // A row of four clears a column, a column of four a row.
-        case MatchType::Horizontal: return m.count() >= 4 ? SpecialJewelKind::Vertical : SpecialJewelKind::None;
-        case MatchType::Vertical: return m.count() >= 4 ? SpecialJewelKind::Horizontal : SpecialJewelKind::None;
-        case MatchType::End: break;
+        case MatchType::Horizontal:
+            return m.count() >= 4 ? SpecialJewelKind::Vertical : SpecialJewelKind::None;
+        case MatchType::Vertical:
+            return m.count() >= 4 ? SpecialJewelKind::Horizontal : SpecialJewelKind::None;
+        case MatchType::End:
+            break;
     }
     return SpecialJewelKind::None;
 }
@@ -78,7 +84,8 @@ bool GameBoard::HandleMatches(bool isPlayerMatch) {
             if (isPlayerMatch) {
                 const int selectedCell = lastSelectedTileX + lastSelectedTileY * level.width;
                 const int otherCell = lastOtherSelectedTileX + lastOtherSelectedTileY * level.width;
-                if (lastSelectedTile && m.Contains(selectedCell) && newTiles[static_cast<size_t>(selectedCell)] == lastSelectedTile) {
+                if (lastSelectedTile && m.Contains(selectedCell) &&
+                    newTiles[static_cast<size_t>(selectedCell)] == lastSelectedTile) {
                     createCell = selectedCell;
                     createColor = lastSelectedCandyColor;
                 } else if (lastOtherSelectedTile && m.Contains(otherCell) &&
@@ -92,7 +99,8 @@ bool GameBoard::HandleMatches(bool isPlayerMatch) {
             }
             if (kind == SpecialJewelKind::ColorBomb) createColor = TileColor::None;
             if (createCell >= 0)
-                AddCreateSpecialJewelData(kind, createCell % level.width, createCell / level.width, createColor);
+                AddCreateSpecialJewelData(kind, createCell % level.width, createCell / level.width,
+                                          createColor);
         }
 
         // 4. Every piece of the match, in list order; the creation cell's points wait for the
@@ -148,7 +156,8 @@ void GameBoard::HandleCreateSpecialJewel() {
                 made = CreateFishBomb(d.x, d.y, d.color, false);
                 score = scoreConst.fishScore;
                 break;
-            case SpecialJewelKind::None: break;
+            case SpecialJewelKind::None:
+                break;
         }
         if (made && trace) trace->OnSpecialCreated(d.kind, d.x + d.y * level.width, d.color);
         if (score > 0) AddTileScore(d.x + d.y * level.width, score, false);
@@ -221,9 +230,13 @@ void GameBoard::CreateScoreFont(int score, int tileIndex) {
         scoreFontPool->CreateScore(score, tilePositions[static_cast<size_t>(tileIndex)]);
 }
 
-void GameBoard::CreateScoreFont(int score, const Tile& tile) { CreateScoreFont(score, tile.GetTileIndex(level.width)); }
+void GameBoard::CreateScoreFont(int score, const Tile& tile) {
+    CreateScoreFont(score, tile.GetTileIndex(level.width));
+}
 
-void GameBoard::VibrationTileMatch() { Vibrate(30); }
+void GameBoard::VibrationTileMatch() {
+    Vibrate(30);
+}
 
 void GameBoard::Vibrate(int milliseconds) {
     if (canVibrate) Engine::Device::Current().Vibrate(milliseconds);

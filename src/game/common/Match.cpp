@@ -6,14 +6,22 @@ namespace Veldane::Game::Common {
 
 const char* MatchTypeName(MatchType type) {
     switch (type) {
-        case MatchType::Colorbomb: return "Colorbomb";
-        case MatchType::Cross: return "Cross";
-        case MatchType::TShaped: return "TShaped";
-        case MatchType::LShaped: return "LShaped";
-        case MatchType::Square: return "Square";
-        case MatchType::Horizontal: return "Horizontal";
-        case MatchType::Vertical: return "Vertical";
-        case MatchType::End: return "End";
+        case MatchType::Colorbomb:
+            return "Colorbomb";
+        case MatchType::Cross:
+            return "Cross";
+        case MatchType::TShaped:
+            return "TShaped";
+        case MatchType::LShaped:
+            return "LShaped";
+        case MatchType::Square:
+            return "Square";
+        case MatchType::Horizontal:
+            return "Horizontal";
+        case MatchType::Vertical:
+            return "Vertical";
+        case MatchType::End:
+            return "End";
     }
     return "End";
 }

@@ -10,7 +10,8 @@ struct Offset {
 
 // Adds [anchor, anchor + offsets...] when the anchor and all offsets pass.
 template <size_t N>
-void TryShape(const MatchGrid& board, MatchList& out, MatchType type, int x, int y, const Offset (&shape)[N]) {
+void TryShape(const MatchGrid& board, MatchList& out, MatchType type, int x, int y,
+              const Offset (&shape)[N]) {
     const TileColor c = board.ColorAt(x, y);
     for (const Offset& o : shape)
         if (!board.CanColorMatchTile(x + o.dx, y + o.dy, c)) return;

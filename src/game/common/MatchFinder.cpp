@@ -26,7 +26,8 @@ void MatchFinder::DetectMatchInMatch(MatchList& matches, const MatchList& first,
 }
 
 void MatchFinder::DetectSquareInLineMatch(MatchList& matches, const MatchList& squareMatches,
-                                          const MatchList& verticalMatches, const MatchList& horizontalMatches) {
+                                          const MatchList& verticalMatches,
+                                          const MatchList& horizontalMatches) {
     Mark(verticalMatches, 4);
     // The second Mark would start a new stamp, so lines of both directions go under one stamp.
     for (const Match& m : horizontalMatches) {
@@ -66,13 +67,16 @@ void MatchFinder::CollectMatches(const MatchGrid& board, bool isPlayerMatch, Mat
             DetectMatchInMatch(result, cb, *list);
     } else if (!cross.empty()) {
         appendAll(cross);
-        for (const MatchList* list : {&square, &horizontal, &vertical}) DetectMatchInMatch(result, cross, *list);
+        for (const MatchList* list : {&square, &horizontal, &vertical})
+            DetectMatchInMatch(result, cross, *list);
     } else if (!tShape.empty()) {
         appendAll(tShape);
-        for (const MatchList* list : {&square, &horizontal, &vertical}) DetectMatchInMatch(result, tShape, *list);
+        for (const MatchList* list : {&square, &horizontal, &vertical})
+            DetectMatchInMatch(result, tShape, *list);
     } else if (!lShape.empty()) {
         appendAll(lShape);
-        for (const MatchList* list : {&square, &horizontal, &vertical}) DetectMatchInMatch(result, lShape, *list);
+        for (const MatchList* list : {&square, &horizontal, &vertical})
+            DetectMatchInMatch(result, lShape, *list);
     } else if (!square.empty()) {
         DetectSquareInLineMatch(result, square, vertical, horizontal);
         DetectLongLine(result, horizontal);

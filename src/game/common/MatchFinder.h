@@ -20,8 +20,8 @@ public:
     // Appends every match of `second` that shares no cell with any match of `first`.
     void DetectMatchInMatch(MatchList& matches, const MatchList& first, const MatchList& second);
     // Appends every square sharing no cell with a vertical or horizontal line of 4 or more.
-    void DetectSquareInLineMatch(MatchList& matches, const MatchList& squareMatches, const MatchList& verticalMatches,
-                                 const MatchList& horizontalMatches);
+    void DetectSquareInLineMatch(MatchList& matches, const MatchList& squareMatches,
+                                 const MatchList& verticalMatches, const MatchList& horizontalMatches);
     // Appends every line of more than 3 cells.
     static void DetectLongLine(MatchList& matches, const MatchList& lineMatches);
 

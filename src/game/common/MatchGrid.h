@@ -30,14 +30,18 @@ public:
         const Cell& c = cells[static_cast<size_t>(Index(x, y))];
         return c.jewel && !c.iced && c.color == jewelColor;
     }
-    bool IsSameColorTile(int x, int y, TileColor candyColor) const { return CanColorMatchTile(x, y, candyColor); }
+    bool IsSameColorTile(int x, int y, TileColor candyColor) const {
+        return CanColorMatchTile(x, y, candyColor);
+    }
     // A jewel of that colour whatever covers it: the cells bordering a square are taken so.
     bool IsJewelOfColor(int x, int y, TileColor jewelColor) const {
         if (!OnBoard(x, y)) return false;
         const Cell& c = cells[static_cast<size_t>(Index(x, y))];
         return c.jewel && c.color == jewelColor;
     }
-    bool IsJewel(int x, int y) const { return OnBoard(x, y) && cells[static_cast<size_t>(Index(x, y))].jewel; }
+    bool IsJewel(int x, int y) const {
+        return OnBoard(x, y) && cells[static_cast<size_t>(Index(x, y))].jewel;
+    }
     TileColor ColorAt(int x, int y) const { return cells[static_cast<size_t>(Index(x, y))].color; }
 
     bool HasHorizontalMatch(int x, int y) const;

@@ -32,8 +32,9 @@ void SequentialExplodeSystem::AddLineSequentialExplode(int cX, int cY, LineDirec
     if (gameBoard) ++gameBoard->explodedSpecialJewelCount;
 }
 
-void SequentialExplodeSystem::AddCrashLineSequentialExplode(int cX, int cY, LineDirection lineDirection, int range,
-                                                            float delay, bool hasHoney, std::function<void()> onStart) {
+void SequentialExplodeSystem::AddCrashLineSequentialExplode(int cX, int cY, LineDirection lineDirection,
+                                                            int range, float delay, bool hasHoney,
+                                                            std::function<void()> onStart) {
     LineSequentialData d;
     d.centerX = cX;
     d.centerY = cY;
@@ -60,7 +61,9 @@ void SequentialExplodeSystem::AddCrashSequentialExplode(int cX, int cY, int rang
     if (gameBoard) ++gameBoard->explodedSpecialJewelCount;
 }
 
-void SequentialExplodeSystem::Update() { Advance(world().time().deltaTime); }
+void SequentialExplodeSystem::Update() {
+    Advance(world().time().deltaTime);
+}
 
 template <class Record>
 bool SequentialExplodeSystem::PassDelay(Record& r, float dt) {

@@ -41,14 +41,15 @@ public:
 
     SequentialExplodeSystem();
 
-    GameBoard* gameBoard = nullptr;     // non-owning: the board it explodes on
-    float lineExplodeSpeed = 16.0f;     // cells per second
+    GameBoard* gameBoard = nullptr;      // non-owning: the board it explodes on
+    float lineExplodeSpeed = 16.0f;      // cells per second
     float crashLineExplodeSpeed = 8.0f;  // the lines of the crash-with-line combo
-    float crashExplodeSpeed = 10.0f;    // rings per second
+    float crashExplodeSpeed = 10.0f;     // rings per second
     std::vector<LineSequentialData> lineSequentialList;
     std::vector<CrashSequentialData> crashSequentialDataList;
 
-    void AddLineSequentialExplode(int cX, int cY, LineDirection lineDirection, int range, float delay, bool hasHoney);
+    void AddLineSequentialExplode(int cX, int cY, LineDirection lineDirection, int range, float delay,
+                                  bool hasHoney);
     void AddCrashLineSequentialExplode(int cX, int cY, LineDirection lineDirection, int range, float delay,
                                        bool hasHoney, std::function<void()> onStart);
     void AddCrashSequentialExplode(int cX, int cY, int range, float delay, bool hasHoney,

@@ -15,37 +15,52 @@ constexpr uint64_t kBotStream = 0x9E3779B97F4A7C15ull;
 
 ElementType ElementFamily(ElementType e) {
     switch (e) {
-        case ElementType::Syrup2: return ElementType::Syrup1;
-        case ElementType::Dust2: return ElementType::Dust1;
-        default: return e;
+        case ElementType::Syrup2:
+            return ElementType::Syrup1;
+        case ElementType::Dust2:
+            return ElementType::Dust1;
+        default:
+            return e;
     }
 }
 
 ForwardElementType ForwardFamily(ForwardElementType f) {
     switch (f) {
-        case ForwardElementType::Ice2: return ForwardElementType::Ice1;
-        case ForwardElementType::Chain2: return ForwardElementType::Chain1;
-        default: return f;
+        case ForwardElementType::Ice2:
+            return ForwardElementType::Ice1;
+        case ForwardElementType::Chain2:
+            return ForwardElementType::Chain1;
+        default:
+            return f;
     }
 }
 
 SpecialBlockType BlockFamily(SpecialBlockType b) {
     switch (b) {
-        case SpecialBlockType::Barrel2: return SpecialBlockType::Barrel1;
-        case SpecialBlockType::WoodenBox2: return SpecialBlockType::WoodenBox1;
-        case SpecialBlockType::CrystalOff: return SpecialBlockType::CrystalOn;
-        case SpecialBlockType::LampOff: return SpecialBlockType::LampOn;
-        case SpecialBlockType::SeaShellOff: return SpecialBlockType::SeaShellOn;
-        default: return b;
+        case SpecialBlockType::Barrel2:
+            return SpecialBlockType::Barrel1;
+        case SpecialBlockType::WoodenBox2:
+            return SpecialBlockType::WoodenBox1;
+        case SpecialBlockType::CrystalOff:
+            return SpecialBlockType::CrystalOn;
+        case SpecialBlockType::LampOff:
+            return SpecialBlockType::LampOn;
+        case SpecialBlockType::SeaShellOff:
+            return SpecialBlockType::SeaShellOn;
+        default:
+            return b;
     }
 }
 
 bool EarnsSpecial(const Match& m) {
     switch (m.type) {
         case MatchType::Horizontal:
-        case MatchType::Vertical: return m.count() >= 4;
-        case MatchType::End: return false;
-        default: return true;
+        case MatchType::Vertical:
+            return m.count() >= 4;
+        case MatchType::End:
+            return false;
+        default:
+            return true;
     }
 }
 
@@ -114,7 +129,8 @@ int SimBot::GoalHits(const GameBoard& board, const Match& m) const {
         for (const auto& d : kNeighbours) {
             const Tile* t = board.GetNewTile(x + d[0], y + d[1]);
             if (!t || t->tileType != TileType::SpecialBlock) continue;
-            if (wantsBlock[static_cast<int>(BlockFamily(static_cast<const SpecialBlock*>(t)->type)) & 15]) ++hits;
+            if (wantsBlock[static_cast<int>(BlockFamily(static_cast<const SpecialBlock*>(t)->type)) & 15])
+                ++hits;
         }
         // Clearing under an anchor brings it down.
         if (wantsCollectable) {
@@ -142,7 +158,8 @@ long long SimBot::Rank(GameBoard& board, const Candidate& c) {
     };
     auto iced = [&](int x, int y) {
         const LevelTile* r = board.level.TileAt(x, y);
-        return r && (r->fwdElementType == ForwardElementType::Ice1 || r->fwdElementType == ForwardElementType::Ice2);
+        return r && (r->fwdElementType == ForwardElementType::Ice1 ||
+                     r->fwdElementType == ForwardElementType::Ice2);
     };
     const auto a = snapshot(c.swap.x1, c.swap.y1);
     const auto b = snapshot(c.swap.x2, c.swap.y2);

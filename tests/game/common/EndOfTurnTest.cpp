@@ -12,14 +12,17 @@ namespace {
 using namespace Veldane::Game::Common;
 using BoardFixture::LevelText;
 
-nlohmann::json Block(const char* type) { return {{"$type", "Veldane.Game.Common.SpecialBlockTile"}, {"type", type}}; }
+nlohmann::json Block(const char* type) {
+    return {{"$type", "Veldane.Game.Common.SpecialBlockTile"}, {"type", type}};
+}
 nlohmann::json RandomJewel(const char* color) {
     return {{"$type", "Veldane.Game.Common.JewelTile"}, {"type", "RandomJewel"}, {"jewelColor", color}};
 }
 
 SpecialBlockType BlockAt(const GameBoard& b, int x, int y) {
     const Tile* t = b.GetNewTile(x, y);
-    return t && t->tileType == TileType::SpecialBlock ? static_cast<const SpecialBlock*>(t)->type : SpecialBlockType::None;
+    return t && t->tileType == TileType::SpecialBlock ? static_cast<const SpecialBlock*>(t)->type
+                                                      : SpecialBlockType::None;
 }
 
 // A turn with nothing to fall: gravity runs, settles, and the turn ends. `afterMove` says
@@ -32,7 +35,8 @@ void Turn(BoardRunner& runner, bool afterMove) {
 }
 
 struct Watched {
-    explicit Watched(const LevelText& text) : runner(BoardFixture::Load(text)), trace(runner->board().Width()) {
+    explicit Watched(const LevelText& text)
+        : runner(BoardFixture::Load(text)), trace(runner->board().Width()) {
         runner->board().trace = &trace;
         runner->board().turnHost = &host;
         EXPECT_TRUE(runner->RunUntilSettled());
@@ -117,7 +121,9 @@ TEST(EndOfTurn, AnchorsLeaveFromTheBottomOfTheirColumnButNotFromABox) {
     // Column 0: two anchors at the bottom, the upper one leaving once it has come down;
     // column 1: one above a bottom hole; column 2: one on a wooden box.
     LevelText text("RGA / BYW / AAR / B#G", {"Red", "Green", "Yellow", "Purple"});
-    text.AddGoal({{"$type", "Veldane.Game.Common.CollectCollectableGoal"}, {"collectableType", "Anchor1"}, {"amount", 9}});
+    text.AddGoal({{"$type", "Veldane.Game.Common.CollectCollectableGoal"},
+                  {"collectableType", "Anchor1"},
+                  {"amount", 9}});
     text.Cell(0, 3) = {{"$type", "Veldane.Game.Common.CollectableTile"}, {"type", "Anchor1"}};
     Watched w(text);
     GameBoard& b = w.board();

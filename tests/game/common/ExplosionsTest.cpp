@@ -26,9 +26,12 @@ std::string Describe(const GameBoard& b, int x, int y) {
     const LevelTile* r = b.level.TileAt(x, y);
     const Tile* t = b.GetNewTile(x, y);
     std::string piece = "empty";
-    if (t) piece = t->tileType == TileType::SpecialBlock ? std::string(EnumToName(static_cast<const SpecialBlock*>(t)->type))
-                                                         : std::string(t->ClassName());
-    return std::string(EnumToName(r->fwdElementType)) + " " + std::string(EnumToName(r->elementType)) + " " + piece;
+    if (t)
+        piece = t->tileType == TileType::SpecialBlock
+                    ? std::string(EnumToName(static_cast<const SpecialBlock*>(t)->type))
+                    : std::string(t->ClassName());
+    return std::string(EnumToName(r->fwdElementType)) + " " + std::string(EnumToName(r->elementType)) + " " +
+           piece;
 }
 
 void RunWaves(BoardRunner& runner) {
@@ -69,8 +72,9 @@ TEST(Explosions, EachLayerUnderAHitJewelLosesOneStep) {
             if (hit == Hit::Match) {
                 ASSERT_TRUE(b.HandleMatches(false));
             } else {
-                b.ExplodeSpecialAffectNoneTile(hit == Hit::Line ? SpecialJewelKind::Horizontal : SpecialJewelKind::Crash,
-                                               hit == Hit::Line ? 0 : 1, 0);
+                b.ExplodeSpecialAffectNoneTile(
+                    hit == Hit::Line ? SpecialJewelKind::Horizontal : SpecialJewelKind::Crash,
+                    hit == Hit::Line ? 0 : 1, 0);
                 RunWaves(*runner);
             }
             EXPECT_EQ(Describe(b, 1, 0), hit == Hit::Match ? c.afterMatch : c.afterBlast);
@@ -114,8 +118,9 @@ TEST(Explosions, EachBlockTakesItsHitBesideAMatchAndUnderAWave) {
             if (hit == Hit::Match) {
                 ASSERT_TRUE(b.HandleMatches(false));
             } else {
-                b.ExplodeSpecialAffectNoneTile(hit == Hit::Line ? SpecialJewelKind::Horizontal : SpecialJewelKind::Crash,
-                                               hit == Hit::Line ? 0 : 1, 1);
+                b.ExplodeSpecialAffectNoneTile(
+                    hit == Hit::Line ? SpecialJewelKind::Horizontal : SpecialJewelKind::Crash,
+                    hit == Hit::Line ? 0 : 1, 1);
                 RunWaves(*runner);
             }
             EXPECT_EQ(Describe(b, 1, 1), hit == Hit::Match ? c.afterMatch : c.afterBlast);
@@ -205,7 +210,8 @@ TEST(Explosions, AHoneyWaveSpreadsWhereItDestroysJewelsOnly) {
     EXPECT_EQ(Describe(b, 4, 1), "None None Jewel");    // the hit went to the ice
     EXPECT_EQ(Describe(b, 5, 1), "None None empty");    // the hit went to the barrel
     EXPECT_TRUE(b.honeys[static_cast<size_t>(1 + 6)] != nullptr);
-    EXPECT_EQ(TurnTest::CheckBoardConsistency(b).find("honey"), std::string::npos) << TurnTest::CheckBoardConsistency(b);
+    EXPECT_EQ(TurnTest::CheckBoardConsistency(b).find("honey"), std::string::npos)
+        << TurnTest::CheckBoardConsistency(b);
 }
 
 TEST(Explosions, WavesAdvanceAtTheirSpeeds) {
@@ -240,7 +246,8 @@ TEST(Explosions, WavesAdvanceAtTheirSpeeds) {
         crash->Step();
         const int probes[3][2] = {{2, 2}, {2, 1}, {2, 0}};
         for (int r = 0; r < 3; ++r)
-            if (ringGone[static_cast<size_t>(r)] < 0 && !c.GetNewTile(probes[r][0], probes[r][1])) ringGone[static_cast<size_t>(r)] = frames;
+            if (ringGone[static_cast<size_t>(r)] < 0 && !c.GetNewTile(probes[r][0], probes[r][1]))
+                ringGone[static_cast<size_t>(r)] = frames;
     }
     EXPECT_EQ(ringGone[0], 0);
     EXPECT_NEAR(ringGone[1] - ringGone[0], 6, 1);

@@ -42,7 +42,8 @@ TEST(Gravity, APieceFallsThroughAHoleAndItsCopyComesOutBelow) {
     EXPECT_EQ(KindAt(b, 0, 1), "empty");
     EXPECT_NE(b.GetNewTile(0, 0), nullptr);
     EXPECT_NE(b.GetNewTile(0, 2), nullptr);  // refilled from above through the gap as well
-    EXPECT_EQ(b.tilePool->GetWrappedCandyPool(TileColor::Blue)->activeCount(), 1) << "the sunk original went back";
+    EXPECT_EQ(b.tilePool->GetWrappedCandyPool(TileColor::Blue)->activeCount(), 1)
+        << "the sunk original went back";
 }
 
 TEST(Gravity, APieceAboveAHoleWithAnOccupiedCellBelowItStays) {

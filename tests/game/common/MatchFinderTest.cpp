@@ -69,21 +69,25 @@ TEST(MatchFinder, EachDetectorScansInItsOwnOrder) {
         DetectorCase c;
     } cases[] = {
         // All four T orientations around one junction.
-        {&f.tShapedMatchDetector, {"..R.. / ..R.. / RRRRR / ..R.. / ..R..",
-                                   "TShaped:12,13,14,7,17 | TShaped:12,11,10,7,17 | "
-                                   "TShaped:12,11,13,7,2 | TShaped:12,11,13,17,22"}},
+        {&f.tShapedMatchDetector,
+         {"..R.. / ..R.. / RRRRR / ..R.. / ..R..",
+          "TShaped:12,13,14,7,17 | TShaped:12,11,10,7,17 | "
+          "TShaped:12,11,13,7,2 | TShaped:12,11,13,17,22"}},
         // All four L orientations around one corner.
-        {&f.lShapedMatchDetector, {"..R.. / ..R.. / RRRRR / ..R.. / ..R..",
-                                   "LShaped:12,13,14,17,22 | LShaped:12,13,14,7,2 | "
-                                   "LShaped:12,11,10,7,2 | LShaped:12,11,10,17,22"}},
+        {&f.lShapedMatchDetector,
+         {"..R.. / ..R.. / RRRRR / ..R.. / ..R..",
+          "LShaped:12,13,14,17,22 | LShaped:12,13,14,7,2 | "
+          "LShaped:12,11,10,7,2 | LShaped:12,11,10,17,22"}},
         // A 2x3 patch gives two overlapping squares, each with its same-coloured border.
         {&f.squareMatchDetector, {"RR / RR / RR", "Square:0,1,2,3,4,5 | Square:2,3,4,5,0,1"}},
         // The border of a square takes all eight neighbours of the block in their order.
-        {&f.squareMatchDetector, {".RR. / RRRR / RRRR / .RR.",
-                                  "Square:1,2,5,6,4,7,9,10 | Square:4,5,8,9,1,6,10,13 | "
-                                  "Square:5,6,9,10,1,2,4,8,7,11,13,14 | Square:6,7,10,11,2,5,9,14 | "
-                                  "Square:9,10,13,14,5,6,8,11"}},
-        {&f.horizontalMatchDetector, {"RRRRGGG. / ..BBB..Y", "Horizontal:0,1,2,3 | Horizontal:4,5,6 | Horizontal:10,11,12"}},
+        {&f.squareMatchDetector,
+         {".RR. / RRRR / RRRR / .RR.",
+          "Square:1,2,5,6,4,7,9,10 | Square:4,5,8,9,1,6,10,13 | "
+          "Square:5,6,9,10,1,2,4,8,7,11,13,14 | Square:6,7,10,11,2,5,9,14 | "
+          "Square:9,10,13,14,5,6,8,11"}},
+        {&f.horizontalMatchDetector,
+         {"RRRRGGG. / ..BBB..Y", "Horizontal:0,1,2,3 | Horizontal:4,5,6 | Horizontal:10,11,12"}},
         // Columns are the outer loop.
         {&f.verticalMatchDetector, {"RG / RG / RG / .G", "Vertical:0,2,4 | Vertical:1,3,5,7"}},
         {&f.crossShapeMatchDetector, {".R. / RRR / .R.", "Cross:4,1,3,5,7"}},

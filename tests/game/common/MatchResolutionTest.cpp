@@ -18,8 +18,8 @@ const std::vector<std::string> kRefill = {"Cyan", "Purple", "Yellow", "Green"};
 
 struct ShapeCase {
     const char* rows;
-    int x1, y1, x2, y2;  // press, drag onto
-    const char* match;   // the first match of the player's pass
+    int x1, y1, x2, y2;   // press, drag onto
+    const char* match;    // the first match of the player's pass
     const char* created;  // the special it leaves, or "" for none
 };
 
@@ -56,7 +56,8 @@ TEST(MatchResolution, EachShapeLeavesItsSpecialWhereTheSwapLanded) {
         }();
         std::string created;
         for (int i = 0; i < firstCascade; ++i)
-            if (trace.lines[static_cast<size_t>(i)].rfind("created", 0) == 0) created = trace.lines[static_cast<size_t>(i)];
+            if (trace.lines[static_cast<size_t>(i)].rfind("created", 0) == 0)
+                created = trace.lines[static_cast<size_t>(i)];
         EXPECT_EQ(created, c.created) << trace.All();
         EXPECT_EQ(trace.Count("move"), 1);
     }
@@ -108,8 +109,8 @@ TEST(MatchResolution, JewelPointsRiseWithTheCascadeAndComplimentsComeOnTheThirdS
         if (counted.compliments.size() > before) shownAt.push_back(pass);
     }
     EXPECT_EQ(shownAt, (std::vector<int>{3, 6, 9}));
-    EXPECT_EQ(counted.compliments,
-              (std::vector<ComplimentType>{ComplimentType::Good, ComplimentType::Super, ComplimentType::Yummy}));
+    EXPECT_EQ(counted.compliments, (std::vector<ComplimentType>{ComplimentType::Good, ComplimentType::Super,
+                                                                ComplimentType::Yummy}));
 }
 
 TEST(MatchResolution, TheCreationCellShowsItsPointsTogetherWithTheNewSpecial) {

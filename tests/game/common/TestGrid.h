@@ -10,13 +10,20 @@ namespace Veldane::Game::Common::Testing {
 // Colour of a fixture letter: R G B C P Y for the six colours, N a jewel without colour.
 inline TileColor ColorOfLetter(char upper) {
     switch (upper) {
-        case 'B': return TileColor::Blue;
-        case 'G': return TileColor::Green;
-        case 'C': return TileColor::Cyan;
-        case 'P': return TileColor::Purple;
-        case 'R': return TileColor::Red;
-        case 'Y': return TileColor::Yellow;
-        default: return TileColor::None;
+        case 'B':
+            return TileColor::Blue;
+        case 'G':
+            return TileColor::Green;
+        case 'C':
+            return TileColor::Cyan;
+        case 'P':
+            return TileColor::Purple;
+        case 'R':
+            return TileColor::Red;
+        case 'Y':
+            return TileColor::Yellow;
+        default:
+            return TileColor::None;
     }
 }
 
@@ -25,8 +32,10 @@ inline TileColor ColorOfLetter(char upper) {
 inline MatchGrid GridFromRows(const std::string& text) {
     std::vector<std::string> rows(1);
     for (char ch : text) {
-        if (ch == '/') rows.emplace_back();
-        else if (ch != ' ') rows.back() += ch;
+        if (ch == '/')
+            rows.emplace_back();
+        else if (ch != ' ')
+            rows.back() += ch;
     }
     MatchGrid grid;
     grid.Resize(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));

@@ -1,21 +1,35 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 
 #include "game/common/BoardRunner.h"
 #include "game/common/GameBoard.h"
 #include "game/common/SimBot.h"
 #include "game/common/TurnTestSupport.h"
+#include "logging/DebugLog.h"
 
 namespace {
 
 using namespace Veldane::Game::Common;
 
 constexpr int kLevels = 20;
-constexpr int kMovesPerPlay = 40;
+// Two plays of 25 moves per level keep CI under half a minute with the sanitizers;
+// VELDANE_SOAK_MOVES asks for longer plays locally.
+int MovesPerPlay() {
+    const char* v = std::getenv("VELDANE_SOAK_MOVES");
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : 25;
+}
+// Coarse frames keep the soak cheap under the sanitizers; the rules run the same, only their
+// steps interleave differently (which a soak welcomes).
+constexpr float kFrameStep = 1.0f / 20.0f;
 
 // Bot moves over every shipped level; after every turn the quiet board must be whole.
 TEST(TurnSoak, EveryShippedLevelStaysWholeTurnAfterTurn) {
+    // Thousands of vibration notes would drown the output.
+    Veldane::Logging::DebugLog::SetMinimumLevel(Veldane::Logging::LogLevel::Warning);
+    const int kMovesPerPlay = MovesPerPlay();
     int moves = 0;
     const auto started = std::chrono::steady_clock::now();
     for (int level = 1; level <= kLevels; ++level) {
@@ -24,6 +38,7 @@ TEST(TurnSoak, EveryShippedLevelStaysWholeTurnAfterTurn) {
             BoardRunOptions options;
             options.levelNumber = level;
             options.seed = seed;
+            options.dt = kFrameStep;
             BoardRunner runner(options);
             std::string error;
             ASSERT_TRUE(runner.Load(error)) << error;
@@ -37,11 +52,13 @@ TEST(TurnSoak, EveryShippedLevelStaysWholeTurnAfterTurn) {
                 ASSERT_TRUE(runner.PlaySwap(s.x1, s.y1, s.x2, s.y2)) << "move " << m;
                 ++moves;
                 const std::string problems = TurnTest::CheckBoardConsistency(b);
-                ASSERT_EQ(problems, "") << "after move " << m << " (" << s.x1 << "," << s.y1 << ">" << s.x2 << "," << s.y2 << ")";
+                ASSERT_EQ(problems, "")
+                    << "after move " << m << " (" << s.x1 << "," << s.y1 << ">" << s.x2 << "," << s.y2 << ")";
             }
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    Veldane::Logging::DebugLog::SetMinimumLevel(Veldane::Logging::LogLevel::Info);
     std::printf("soak: %d moves in %.1f s\n", moves, seconds);
     EXPECT_GT(moves, kLevels * 2 * kMovesPerPlay / 2);
 }

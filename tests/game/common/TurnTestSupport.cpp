@@ -38,13 +38,16 @@ void RecordingTrace::OnSpecialCreated(SpecialJewelKind kind, int cell, TileColor
                     std::string(Veldane::Engine::EnumToName(color)));
 }
 
-void RecordingTrace::OnExplosion(std::string_view tileClass, SpecialJewelKind kind, int cell, const std::vector<int>&) {
-    lines.push_back("explosion " + std::string(tileClass) + " " + std::string(Veldane::Engine::EnumToName(kind)) + " " +
-                    CellText(cell));
+void RecordingTrace::OnExplosion(std::string_view tileClass, SpecialJewelKind kind, int cell,
+                                 const std::vector<int>&) {
+    lines.push_back("explosion " + std::string(tileClass) + " " +
+                    std::string(Veldane::Engine::EnumToName(kind)) + " " + CellText(cell));
 }
 
-void RecordingTrace::OnLayerChange(int cell, std::string_view layer, std::string_view from, std::string_view to) {
-    lines.push_back("layer " + CellText(cell) + " " + std::string(layer) + " " + std::string(from) + ">" + std::string(to));
+void RecordingTrace::OnLayerChange(int cell, std::string_view layer, std::string_view from,
+                                   std::string_view to) {
+    lines.push_back("layer " + CellText(cell) + " " + std::string(layer) + " " + std::string(from) + ">" +
+                    std::string(to));
 }
 
 void RecordingTrace::OnBlockChange(int cell, SpecialBlockType from, SpecialBlockType to) {
@@ -56,16 +59,22 @@ void RecordingTrace::OnGoalPick(std::string_view item, int cell) {
     lines.push_back("pick " + std::string(item) + " " + CellText(cell));
 }
 
-void RecordingTrace::OnMoveSpent(int movesLeft) { lines.push_back("move " + std::to_string(movesLeft)); }
+void RecordingTrace::OnMoveSpent(int movesLeft) {
+    lines.push_back("move " + std::to_string(movesLeft));
+}
 
-void RecordingTrace::OnCascadeStep(int depth) { lines.push_back("cascade " + std::to_string(depth)); }
+void RecordingTrace::OnCascadeStep(int depth) {
+    lines.push_back("cascade " + std::to_string(depth));
+}
 
 void RecordingTrace::OnEndOfTurnChanges(int randomJewels, int crystalsOff, int shellsSwitched) {
     lines.push_back("endOfTurn " + std::to_string(randomJewels) + " " + std::to_string(crystalsOff) + " " +
                     std::to_string(shellsSwitched));
 }
 
-void RecordingTrace::OnTurnEnd(int movesLeft, int) { lines.push_back("turnEnd " + std::to_string(movesLeft)); }
+void RecordingTrace::OnTurnEnd(int movesLeft, int) {
+    lines.push_back("turnEnd " + std::to_string(movesLeft));
+}
 
 std::string RecordingTrace::First(std::string_view prefix) const {
     for (const std::string& l : lines)
@@ -89,8 +98,9 @@ std::string RecordingTrace::All() const {
 namespace {
 
 bool IsLayerPool(const TilePool& pools, const Veldane::Core::ObjectPool* p) {
-    for (auto* q : {pools.honeyPool, pools.ice1Pool, pools.ice2Pool, pools.chain1Pool, pools.chain2Pool, pools.syrup1Pool,
-                    pools.syrup2Pool, pools.dust1Pool, pools.dust2Pool, pools.lightBgTilePool, pools.darkBgTilePool})
+    for (auto* q : {pools.honeyPool, pools.ice1Pool, pools.ice2Pool, pools.chain1Pool, pools.chain2Pool,
+                    pools.syrup1Pool, pools.syrup2Pool, pools.dust1Pool, pools.dust2Pool,
+                    pools.lightBgTilePool, pools.darkBgTilePool})
         if (p == q) return true;
     return false;
 }
@@ -110,17 +120,24 @@ std::string CheckBoardConsistency(const GameBoard& b) {
         ++pieces;
         if (b.IsHole(i)) fail(at + "a piece in a hole");
         if (!t->IsActiveSelf()) fail(at + "an inactive (pooled) piece");
-        if (t->x != i % w || t->y != i / w) fail(at + "the piece thinks it is at " + std::to_string(t->x) + "," + std::to_string(t->y));
+        if (t->x != i % w || t->y != i / w)
+            fail(at + "the piece thinks it is at " + std::to_string(t->x) + "," + std::to_string(t->y));
         const auto p = t->Position(), q = b.GetTilePosition(i);
-        if (std::fabs(p.x - q.x) > 1e-3f || std::fabs(p.y - q.y) > 1e-3f) fail(at + "the piece is off its cell's position");
-        if (t->IsDropOrKeep() || t->isSwap() || t->isFadeUp() || t->isFadeDown()) fail(at + "the piece still moves");
+        if (std::fabs(p.x - q.x) > 1e-3f || std::fabs(p.y - q.y) > 1e-3f)
+            fail(at + "the piece is off its cell's position");
+        if (t->IsDropOrKeep() || t->isSwap() || t->isFadeUp() || t->isFadeDown())
+            fail(at + "the piece still moves");
         if (!seen.insert(t).second) fail(at + "the piece is in two cells");
     }
-    if (b.explodedSpecialJewelCount != 0) fail("waves still counted: " + std::to_string(b.explodedSpecialJewelCount));
-    if (b.sequentialExplodeSystem && b.sequentialExplodeSystem->sequentialCount() != 0) fail("waves still running");
+    if (b.explodedSpecialJewelCount != 0)
+        fail("waves still counted: " + std::to_string(b.explodedSpecialJewelCount));
+    if (b.sequentialExplodeSystem && b.sequentialExplodeSystem->sequentialCount() != 0)
+        fail("waves still running");
     if (b.runningColorbombCount != 0) fail("colour bombs still counted");
-    if (b.fishMoveCount != 0 || !b.fishDataList.empty() || !b.fishTargetIndexList.empty()) fail("fish still counted");
-    if (b.tileDropTweenMoveCount != 0) fail("falls still counted: " + std::to_string(b.tileDropTweenMoveCount));
+    if (b.fishMoveCount != 0 || !b.fishDataList.empty() || !b.fishTargetIndexList.empty())
+        fail("fish still counted");
+    if (b.tileDropTweenMoveCount != 0)
+        fail("falls still counted: " + std::to_string(b.tileDropTweenMoveCount));
     if (b.gravityIndex != 0 || b.waitGravity) fail("gravity still running or asked for");
     if (!b.createSpecialJewelDataList.empty()) fail("special jewels still queued");
     if (!b.holeDropTileList.empty()) fail("pieces still sinking into holes");
@@ -131,29 +148,46 @@ std::string CheckBoardConsistency(const GameBoard& b) {
         int activePieces = 0;
         pools->ForEachPool([&](const Veldane::Core::ObjectPool& p) {
             if (!IsLayerPool(*pools, &p)) activePieces += p.activeCount();
-            if (p.highWater() > 4 * b.CellCount() + 64) fail("pool " + p.templatePath + " grew to " + std::to_string(p.highWater()));
+            if (p.highWater() > 4 * b.CellCount() + 64)
+                fail("pool " + p.templatePath + " grew to " + std::to_string(p.highWater()));
         });
         // A colour bomb is active only on the board; pieces sinking into a hole are counted above.
-        if (activePieces != pieces) fail("active pieces " + std::to_string(activePieces) + " but " + std::to_string(pieces) + " on the board");
+        if (activePieces != pieces)
+            fail("active pieces " + std::to_string(activePieces) + " but " + std::to_string(pieces) +
+                 " on the board");
     }
-    auto checkLayer = [&](const std::vector<Veldane::Engine::GameObject*>& objects, auto has, const char* name) {
+    auto checkLayer = [&](const std::vector<Veldane::Engine::GameObject*>& objects, auto has,
+                          const char* name) {
         for (int i = 0; i < b.CellCount(); ++i) {
             const bool shown = static_cast<size_t>(i) < objects.size() && objects[static_cast<size_t>(i)];
             const LevelTile* r = b.level.tiles[static_cast<size_t>(i)].get();
             if (shown != (r && has(*r) && !b.IsHole(i)))
-                fail(std::string(name) + " at " + std::to_string(i % w) + "," + std::to_string(i / w) + " does not match its cell");
-            if (shown && !objects[static_cast<size_t>(i)]->activeSelf()) fail(std::string(name) + " object inactive");
+                fail(std::string(name) + " at " + std::to_string(i % w) + "," + std::to_string(i / w) +
+                     " does not match its cell");
+            if (shown && !objects[static_cast<size_t>(i)]->activeSelf())
+                fail(std::string(name) + " object inactive");
         }
     };
-    checkLayer(b.honeys, [](const LevelTile& r) { return r.elementType == ElementType::Honey; }, "honey");
-    checkLayer(b.syrups1, [](const LevelTile& r) { return r.elementType == ElementType::Syrup1; }, "syrup 1");
-    checkLayer(b.syrups2, [](const LevelTile& r) { return r.elementType == ElementType::Syrup2; }, "syrup 2");
-    checkLayer(b.dust1, [](const LevelTile& r) { return r.elementType == ElementType::Dust1; }, "dust 1");
-    checkLayer(b.dust2, [](const LevelTile& r) { return r.elementType == ElementType::Dust2; }, "dust 2");
-    checkLayer(b.ices1, [](const LevelTile& r) { return r.fwdElementType == ForwardElementType::Ice1; }, "ice 1");
-    checkLayer(b.ices2, [](const LevelTile& r) { return r.fwdElementType == ForwardElementType::Ice2; }, "ice 2");
-    checkLayer(b.chain1, [](const LevelTile& r) { return r.fwdElementType == ForwardElementType::Chain1; }, "chain 1");
-    checkLayer(b.chain2, [](const LevelTile& r) { return r.fwdElementType == ForwardElementType::Chain2; }, "chain 2");
+    checkLayer(
+        b.honeys, [](const LevelTile& r) { return r.elementType == ElementType::Honey; }, "honey");
+    checkLayer(
+        b.syrups1, [](const LevelTile& r) { return r.elementType == ElementType::Syrup1; }, "syrup 1");
+    checkLayer(
+        b.syrups2, [](const LevelTile& r) { return r.elementType == ElementType::Syrup2; }, "syrup 2");
+    checkLayer(
+        b.dust1, [](const LevelTile& r) { return r.elementType == ElementType::Dust1; }, "dust 1");
+    checkLayer(
+        b.dust2, [](const LevelTile& r) { return r.elementType == ElementType::Dust2; }, "dust 2");
+    checkLayer(
+        b.ices1, [](const LevelTile& r) { return r.fwdElementType == ForwardElementType::Ice1; }, "ice 1");
+    checkLayer(
+        b.ices2, [](const LevelTile& r) { return r.fwdElementType == ForwardElementType::Ice2; }, "ice 2");
+    checkLayer(
+        b.chain1, [](const LevelTile& r) { return r.fwdElementType == ForwardElementType::Chain1; },
+        "chain 1");
+    checkLayer(
+        b.chain2, [](const LevelTile& r) { return r.fwdElementType == ForwardElementType::Chain2; },
+        "chain 2");
     return problems;
 }
 

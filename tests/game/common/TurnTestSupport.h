@@ -28,7 +28,8 @@ public:
     void OnMatch(MatchType type, const std::vector<int>& cells) override;
     void OnSpecialQueued(SpecialJewelKind kind, int cell, TileColor color) override;
     void OnSpecialCreated(SpecialJewelKind kind, int cell, TileColor color) override;
-    void OnExplosion(std::string_view tileClass, SpecialJewelKind kind, int cell, const std::vector<int>& cells) override;
+    void OnExplosion(std::string_view tileClass, SpecialJewelKind kind, int cell,
+                     const std::vector<int>& cells) override;
     void OnLayerChange(int cell, std::string_view layer, std::string_view from, std::string_view to) override;
     void OnBlockChange(int cell, SpecialBlockType from, SpecialBlockType to) override;
     void OnGoalPick(std::string_view item, int cell) override;

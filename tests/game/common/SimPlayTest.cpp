@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/common/BoardFixture.h"
+#include "game/common/SimCommandLine.h"
+
+namespace {
+
+using Veldane::Game::Common::RunSimCommand;
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result Sim(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = RunSimCommand(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::string Temp(const std::string& name) {
+    return ::testing::TempDir() + name;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<nlohmann::json> Lines(const std::string& text) {
+    std::vector<nlohmann::json> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+int CountEvents(const std::vector<nlohmann::json>& lines, const char* event) {
+    int n = 0;
+    for (const auto& l : lines) n += l.value("event", "") == event;
+    return n;
+}
+
+// A small level with layers and blocks, so a short play meets most rules; its one goal is a score.
+std::string FixtureFile(int goalScore = 500) {
+    BoardFixture::LevelText text("?????? / ?????? / ??E??? / ?????? / ?W???? / ??????",
+                                 {"Blue", "Green", "Red", "Yellow"});
+    text.Cell(1, 3)["fwdElementType"] = "Ice2";
+    text.Cell(4, 3)["elementType"] = "Syrup2";
+    text.Cell(4, 5)["elementType"] = "Honey";
+    text.Root()["limit"] = 8;
+    text.AddGoal({{"$type", "Veldane.Game.Common.ReachScoreGoal"}, {"score", goalScore}});
+    const std::string path = Temp("sim_play_fixture_" + std::to_string(goalScore) + ".json");
+    std::ofstream(path, std::ios::binary) << text.Text();
+    return path;
+}
+
+TEST(SimPlay, TheSameSeedAndArgumentsGiveTheSameDumpAndTrace) {
+    const std::string file = FixtureFile(1000000);  // out of reach: the play stops at --moves
+    auto run = [&](const char* tag) {
+        const std::string dump = Temp(std::string("play_dump_") + tag),
+                          trace = Temp(std::string("play_trace_") + tag);
+        const Result r = Sim({"--level-file", file, "--seed", "9", "--bot", "greedy", "--moves", "5",
+                              "--dump", dump, "--trace", trace});
+        EXPECT_EQ(r.code, 0) << r.err;
+        return std::make_pair(ReadFile(dump), ReadFile(trace));
+    };
+    const auto a = run("a");
+    const auto b = run("b");
+    ASSERT_FALSE(a.first.empty());
+    ASSERT_FALSE(a.second.empty());
+    EXPECT_EQ(a.first, b.first);
+    EXPECT_EQ(a.second, b.second);
+    const auto lines = Lines(a.second);
+    EXPECT_EQ(CountEvents(lines, "move"), 5);
+    EXPECT_EQ(CountEvents(lines, "turnEnd"), 5);
+    EXPECT_GE(CountEvents(lines, "match"), 5);
+    EXPECT_EQ(lines.back()["event"], "result");
+    EXPECT_EQ(lines.back()["movesUsed"], 5);
+    const auto dump = nlohmann::json::parse(a.first);
+    EXPECT_EQ(dump["movesLeft"], 3);
+    EXPECT_EQ(dump["state"], "playing");
+    // Frame times only grow.
+    double t = 0;
+    for (const auto& l : lines) {
+        EXPECT_GE(l["t"].get<double>(), t);
+        t = l["t"].get<double>();
+    }
+}
+
+TEST(SimPlay, APlayIsWonAtTheTurnEndThatMeetsItsGoalsAndLostWhenItsMovesRunOut) {
+    const std::string file = FixtureFile();
+    const Result r = Sim({"--level-file", file, "--seed", "3", "--bot", "random", "--plays", "3"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 4u);
+    double movesUsed = 0;
+    for (int i = 0; i < 3; ++i) {
+        const auto& play = lines[static_cast<size_t>(i)];
+        EXPECT_EQ(play["seed"], 3 + i);
+        // The level awards nothing for moves left over, so a won play keeps them.
+        if (play["state"] == "won") {
+            EXPECT_GE(play["score"].get<int>(), 500);
+            EXPECT_LE(play["movesUsed"].get<int>(), 8);
+            EXPECT_EQ(play["movesLeft"].get<int>(), 8 - play["movesUsed"].get<int>());
+        } else {
+            EXPECT_EQ(play["state"], "lost");
+            EXPECT_LT(play["score"].get<int>(), 500);
+            EXPECT_EQ(play["movesUsed"], 8);
+            EXPECT_EQ(play["movesLeft"], 0);
+        }
+        movesUsed += play["movesUsed"].get<int>();
+    }
+    const auto& summary = lines[3];
+    EXPECT_EQ(summary["plays"], 3);
+    EXPECT_NEAR(summary["meanMovesUsed"].get<double>(), movesUsed / 3.0, 1e-4);
+    int histogram = 0;
+    for (const auto& n : summary["stars"]) histogram += n.get<int>();
+    EXPECT_EQ(histogram, 3);
+    EXPECT_TRUE(summary.contains("winRate"));
+    EXPECT_TRUE(summary.contains("movesPerSecond"));
+}
+
+TEST(SimPlay, GivenSwapsArePlayedThroughThePointerAndARefusedOneIsTracedAsSwungBack) {
+    // Row 0 gets a red line when (2,1) is dragged up; (0,0) dragged two cells away is refused.
+    BoardFixture::LevelText text("RRBY / GBRG / YGYB", {"Cyan", "Purple"});
+    const std::string file = Temp("sim_swaps.json");
+    std::ofstream(file, std::ios::binary) << text.Text();
+    const Result r = Sim({"--level-file", file, "--swap", "0,0,2,0", "--swap", "2,1,2,0", "--trace", "-"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto lines = Lines(r.out);
+    std::vector<std::string> swaps;
+    for (const auto& l : lines)
+        if (l["event"] == "swap")
+            swaps.push_back(l["from"].dump() + ">" + l["to"].dump() + " " + l["result"].get<std::string>());
+    EXPECT_EQ(swaps, (std::vector<std::string>{"[0,0]>[2,0] swungBack", "[2,1]>[2,0] kept"}));
+    EXPECT_EQ(CountEvents(lines, "move"), 1);
+}
+
+TEST(SimPlay, BadPlayArgumentsAndSwapsOffTheBoardAreErrorsWithExitTwo) {
+    const std::string file = FixtureFile();
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--level-file", file, "--swap", "6,0,5,0"}, "leaves the 6 x 6 board"},
+        {{"--level-file", file, "--swap", "0,-1,0,0"}, "leaves the 6 x 6 board"},
+        {{"--level-file", file, "--swap", "1,2,3"}, "--swap needs four whole numbers"},
+        {{"--level-file", file, "--swap", "1,2,3,x"}, "--swap needs four whole numbers"},
+        {{"--level-file", file, "--bot", "clever"}, "--bot needs random or greedy"},
+        {{"--level-file", file, "--moves", "-1"}, "--moves"},
+        {{"--level-file", file, "--plays", "0"}, "--plays"},
+        {{"--level-file", file, "--booster", "Bomb,1,1"}, "boosters are not on the board yet"},
+    };
+    for (const Case& c : cases) {
+        const Result r = Sim(c.args);
+        EXPECT_EQ(r.code, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST(SimPlay, AGreedyPlayOfTheFirstLevelTracesTheWholeTurnCycle) {
+    const Result r = Sim({"--level", "1", "--seed", "7", "--bot", "greedy", "--moves", "30", "--trace", "-"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto lines = Lines(r.out);
+    for (const char* event : {"play", "swap", "match", "specialQueued", "specialCreated", "explosion", "move",
+                              "cascade", "endOfTurn", "turnEnd", "result"})
+        EXPECT_GT(CountEvents(lines, event), 0) << event;
+    // The first level asks for a score: the play is won at the turn end that reaches it, well
+    // before its 20 moves run out.
+    EXPECT_EQ(lines.back()["state"], "won");
+    EXPECT_LT(CountEvents(lines, "move"), 20);
+    EXPECT_EQ(lines.back()["movesUsed"], CountEvents(lines, "move"));
+}
+
+}  // namespace
