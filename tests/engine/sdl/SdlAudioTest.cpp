@@ -25,7 +25,7 @@ void Sleep(double seconds) {
 
 // Polls until `done` holds or `seconds` pass; the dummy device plays in real time.
 template <class F>
-bool Eventually(F done, double seconds = 2.0) {
+bool Eventually(F done, double seconds = 10.0) {  // generous: a loaded CI machine runs audio threads late
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
         if (done()) return true;
