@@ -17,6 +17,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/common/BoardScene.h"
+#include "game/common/GameAudio.h"
 #include "game/common/GameBoard.h"
 #include "game/common/Loader.h"
 #include "game/common/PuzzleMatchManager.h"
@@ -57,6 +58,7 @@ void GameScene::LoadBoard() {
     handOver.startBoosterTypeIndex = m ? m->startBoosterTypeIndex : -1;
     if (!board) return;
     board->handOver = &handOver;
+    board->soundPlayer = &Common::GameAudio::Shared();
     board->gameScene = this;
     board->turnHost = this;
     board->InitializeObjectPools();
