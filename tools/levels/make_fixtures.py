@@ -68,6 +68,30 @@ FIXTURES = {
                              . .   . . .
                              . .   . . .
                          """), 20, [goldbars(1)], FOUR, (100, 800, 1600)),
+    # Pairs of special pieces side by side on a board with no plain move, one combo per pair:
+    # swap 0,0,1,0 (two lines), 3,0,4,0 (two crash jewels), 7,0,8,0 (crash and line),
+    # 0,4,1,4 (two colour bombs), 4,4,5,4 (colour bomb and crash), 0,8,1,8 (colour bomb and
+    # line), 4,8,5,8 (colour bomb and a green jewel).
+    "combos_9x9": level(1, "one pair of special pieces for each combo; no plain swap matches", cells("""
+                            hR vG B  xY xR G  B  xY hR
+                            B  Y  R  G  B  Y  R  G  B
+                            R  G  B  Y  R  G  B  Y  R
+                            B  Y  R  G  B  Y  R  G  B
+                            @  @  B  Y  @  xG B  Y  R
+                            B  Y  R  G  B  Y  R  G  B
+                            R  G  B  Y  R  G  B  Y  R
+                            B  Y  R  G  B  Y  R  G  B
+                            @  vG B  Y  @  G  B  Y  R
+                        """), 20, [score(5000)], FOUR, (5000, 10000, 15000)),
+    # Swap 3,2,2,2 makes a red square, which leaves a fish bomb at (2,2) on a blue line jewel;
+    # then 2,2,2,3 fires the fish with the line.
+    "fish_5x5": level(1, "a square makes a fish bomb beside a line jewel", cells("""
+                          B G Y  B G
+                          Y R R  G B
+                          G R G  R Y
+                          B Y vB Y G
+                          Y B G  B Y
+                      """), 20, [score(500)], FOUR, (500, 1000, 1500)),
 
     # Each broken in one way, for the level checker.
     "broken_unknown_type": level(1, "one cell names a class the game does not have",

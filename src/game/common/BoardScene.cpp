@@ -4,6 +4,7 @@
 #include "engine/World.h"
 #include "game/common/BoardCamera.h"
 #include "game/common/BoardTemplates.h"
+#include "game/common/FishBombFlyPool.h"
 #include "game/common/FxPool.h"
 #include "game/common/GameBoard.h"
 #include "game/common/MissionPickPool.h"
@@ -45,6 +46,7 @@ BoardSceneObjects BuildBoardScene(Engine::World& world, BoardCamera& tileCam) {
     auto& waves = world.CreateObject("SequentialExplodeSystem", &shaker).AddComponent<SequentialExplodeSystem>();
     waves.gameBoard = &board;
     board.sequentialExplodeSystem = &waves;
+    board.fishFlyPool = &world.CreateObject("FishBombFlyPool", &shaker).AddComponent<FishBombFlyPool>();
     boardObject.SetActive(true);
     out.board = &board;
     return out;

@@ -38,6 +38,15 @@ public:
     virtual void OnCascadeStep(int /*depth*/) {}
     virtual void OnEndOfTurnChanges(int /*randomJewels*/, int /*crystalsOff*/, int /*shellsSwitched*/) {}
     virtual void OnTurnEnd(int /*movesLeft*/, int /*score*/) {}
+    // Two swapped pieces fired a combo (its kind's name); `cellA` holds the piece dragged onto.
+    virtual void OnCombo(std::string_view /*combo*/, int /*cellA*/, int /*cellB*/) {}
+    // A fish left `fromCell` for `targetCell`, and struck there.
+    virtual void OnFishLaunch(int /*fishKind*/, int /*fromCell*/, int /*targetCell*/) {}
+    virtual void OnFishStrike(int /*fishKind*/, int /*cell*/) {}
+    // The idle hint was shown on these cells.
+    virtual void OnHint(const std::vector<int>& /*cells*/) {}
+    // A board without moves was dealt again: the attempts it took, and whether it has a move now.
+    virtual void OnReshuffle(int /*attempts*/, bool /*playable*/) {}
 };
 
 }  // namespace Veldane::Game::Common

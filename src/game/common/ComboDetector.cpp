@@ -1,9 +1,8 @@
 #include "game/common/ComboDetector.h"
 
-#include "game/common/ColorBomb.h"
 #include "game/common/CrashJewel.h"
 #include "game/common/FishBomb.h"
-#include "game/common/GameBoard.h"
+#include "game/common/Jewel.h"
 #include "game/common/LineJewel.h"
 #include "game/common/Tile.h"
 
@@ -24,6 +23,9 @@ bool IsFish(const Tile* t) {
 }
 bool IsJewel(const Tile* t) {
     return t && t->tileType == TileType::Jewel;
+}
+bool IsSpecialJewel(const Tile* t) {
+    return IsJewel(t) && static_cast<const Jewel*>(t)->IsSpecialJewel();
 }
 }  // namespace
 
@@ -57,6 +59,8 @@ const char* ComboKindName(ComboKind kind) {
 
 bool ComboDetector::Classify(const Tile* a, const Tile* b, ComboKind& kind) {
     if (!a || !b) return false;
+    // Most pairs a bot or a player tries hold no colour bomb and at most one special jewel.
+    if (!IsColorBomb(a) && !IsColorBomb(b) && !(IsSpecialJewel(a) && IsSpecialJewel(b))) return false;
     auto either = [&](bool (*p)(const Tile*), bool (*q)(const Tile*)) {
         return (p(a) && q(b)) || (q(a) && p(b));
     };
@@ -90,31 +94,31 @@ bool ComboDetector::Classify(const Tile* a, const Tile* b, ComboKind& kind) {
 std::unique_ptr<Combo> ComboDetector::GetCombo(Tile* tileA, Tile* tileB) const {
     ComboKind kind;
     if (!Classify(tileA, tileB, kind)) return nullptr;
-    return std::make_unique<Combo>(kind, tileA, tileB);
-}
-
-// Until the combined effects of each pair are on the board, every combo sets off both of its
-// pieces with their own effects, as two hits by a blast would. A colour bomb paired with a
-// jewel takes that jewel's colour, as its combo will; with anything else it picks a colour of
-// the level, as it does when a blast sets it off.
-void Combo::Resolve(GameBoard& board, FxPool* /*fxPool*/) {
-    Tile* bomb = tileA && tileA->tileType == TileType::ColorBomb ? tileA : tileB;
-    Tile* other = bomb == tileA ? tileB : tileA;
-    if (kind == ComboKind::ColorBombWithJewel && bomb && other) {
-        const TileColor color = other->color;
-        const int cell = bomb->GetTileIndex(board.Width());
-        board.DestroyTileNoneFX(bomb, false);
-        board.destroyComboTileIndexList.push_back(cell);
-        // The sequence is centred on the bomb's cell (its piece is gone, its cell still known)
-        // and collects the jewel's colour.
-        board.StartSequentialColorBomb(bomb, SpecialJewelKind::None, color);
-        return;
+    switch (kind) {
+        case ComboKind::TwoColorBomb:
+            return std::make_unique<TwoColorBombCombo>(tileA, tileB);
+        case ComboKind::ColorBombWithCrashJewel:
+            return std::make_unique<ColorBombWithCrashJewelCombo>(tileA, tileB);
+        case ComboKind::ColorBombWithLineJewel:
+            return std::make_unique<ColorBombWithLineJewelCombo>(tileA, tileB);
+        case ComboKind::ColorBombWithFish:
+            return std::make_unique<ColorBombWithFishCombo>(tileA, tileB);
+        case ComboKind::ColorBombWithJewel:
+            return std::make_unique<ColorBombWithJewelCombo>(tileA, tileB);
+        case ComboKind::TwoCrashJewel:
+            return std::make_unique<TwoCrashJewelCombo>(tileA, tileB);
+        case ComboKind::CrashWithLineJewel:
+            return std::make_unique<CrashWithLineJewelCombo>(tileA, tileB);
+        case ComboKind::TwoLineJewel:
+            return std::make_unique<TwoLineJewelCombo>(tileA, tileB);
+        case ComboKind::TwoFish:
+            return std::make_unique<TwoFishCombo>(tileA, tileB);
+        case ComboKind::FishWithLine:
+            return std::make_unique<FishWithLineCombo>(tileA, tileB);
+        case ComboKind::FishWithCrash:
+            return std::make_unique<FishWithCrashCombo>(tileA, tileB);
     }
-    const bool honey = board.HasHoney(tileA ? tileA->x : -1, tileA ? tileA->y : -1) ||
-                       board.HasHoney(tileB ? tileB->x : -1, tileB ? tileB->y : -1);
-    board.ExplodeTile(tileA, true, honey, false, false);
-    board.ExplodeTile(tileB, true, honey, false, false);
-    board.ApplyGravity();
+    return nullptr;
 }
 
 }  // namespace Veldane::Game::Common

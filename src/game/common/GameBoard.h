@@ -42,6 +42,8 @@ class FxPool;
 class ScoreFontPool;
 class GameUiView;
 class GameSceneLink;
+class ReshuffleHost;
+class FishBombFlyPool;
 class BoardSoundPlayer;
 class MissionPickPool;
 class BoardTrace;
@@ -148,8 +150,8 @@ public:
     FxPool* fxPool = nullptr;
     MissionPickPool* missionPickPool = nullptr;
     int missionPickSize = 10;
-    Engine::Transform* boardCenter = nullptr;      // reference for the board's height
-    Engine::GameObject* tilesShaker = nullptr;     // moves the whole board; parent of the marker
+    Engine::Transform* boardCenter = nullptr;   // reference for the board's height
+    Engine::GameObject* tilesShaker = nullptr;  // moves the whole board; parent of the marker
     BoardCamera* tileCam = nullptr;
     Engine::GameObject* edgePivot = nullptr;       // parent of the E and A border pieces
     Engine::GameObject* edgeCurvePivot = nullptr;  // parent of the L and U border pieces
@@ -256,6 +258,88 @@ public:
     bool canSkipAward = false;
     bool isHoneyStage = false;
 
+    // --- hints and reshuffle (GameBoardHints.cpp) -----------------------------------------------
+    // Reshuffles tried before a move is planted by hand; a board that takes neither has no move
+    // for any colouring and is out of moves.
+    static constexpr int MAX_REGEN_ATTEMPTS = 24;
+    std::vector<Tile*> suggestedMatch;         // non-owning: the tiles of the hint shown or about to be
+    int suggestedCount = 0;                    // hint candidates found by the last choice
+    bool isDoneRegen = false;                  // a reshuffle finished since the hint routine started
+    ReshuffleHost* reshuffleHost = nullptr;    // the game scene; none: the wave's time is waited here
+    float shuffleWaveCoverSeconds = 0.5f;      // from the wave's start until it covers the board
+    Engine::RoutineHandle shuffleWaveRoutine;  // the wave's wait when there is no host
+    int regenAttempts = 0;                     // attempts the last reshuffle took
+    // Chooses the hint; false when it had to start a reshuffle.
+    bool HighlightRandomMatch();
+    // The board is in the exchanged state and `tile` stands at (x, y): the tile and the pieces
+    // it lines up with, filled into `out`.
+    void GetTilesToHighlight(Tile* tile, int x, int y, std::vector<Tile*>& out);
+    void ExecuteHint();
+    // One reshuffle attempt: every plain jewel replaced; true when a swap makes a match.
+    bool RegenerateLevel();
+    // The reshuffle itself, run when the wave covers the board.
+    void OnShuffleWaveCovered();
+    // A line of three or a 2 x 2 square is already on the board.
+    bool HasReadyMatch() const;
+    // Recolours three plain jewels so one swap matches; false when no cells allow it.
+    bool PlantPossibleMove();
+    // A neighbouring pair of pieces that fire a combo when swapped; the first found.
+    bool FindComboPair(Tile*& a, Tile*& b);
+
+    // --- combos and the colour-bomb sequence (GameBoardCombos.cpp) ------------------------------
+    int crashLineExplosionCount = 0;          // crash-with-line bands still to start
+    float colorBombMergeEventSeconds = 0.9f;  // when the merge of two colour bombs sets off its blast
+    std::vector<int> comboCells;              // scratch for what the trace reports
+    // A piece a colour-bomb sequence collected, with the cell it was collected from.
+    struct ColorBombTarget {
+        Tile* piece = nullptr;  // non-owning
+        int cell = -1;
+        // Still that cell's piece and in play.
+        bool InPlay(const GameBoard& board) const;
+    };
+    bool HasHoneyWithin(int x, int y, int distance) const;
+    // Row-and-column blast from (x, y) after the combo delay.
+    void ExecuteLineWithLineCombo(int x, int y, TileColor horizontalColor, TileColor verticalColor,
+                                  bool hasHoney);
+    // The crash wave of radius 3 of two crash jewels; `at` is where its effect shows.
+    void ExecuteTwoCrashCombo(int x, int y, bool hasHoney, Engine::Vec2 at);
+    void ExecuteTwoColorbombCombo(int x, int y, bool hasHoney);
+    void ExecuteTwoColorbombFX(int x, int y, bool hasHoney);
+    // Starts the crash-with-line bands; answers whether they spread honey.
+    bool StartCorCrahWithLineCombo(int centerX, int centerY, LineDirection direction, TileColor color);
+    Engine::Routine CorCrashWithLineCombo(int centerX, int centerY, LineDirection direction, bool hasHoney,
+                                          TileColor color);
+    Engine::Routine CrashLineExplosion(int x, int y, LineDirection direction, TileColor color, bool hasHoney);
+    // A colour-bomb sequence centred on a cell whose bomb may already be gone.
+    void StartSequentialColorBombAt(int tileIndex, SpecialJewelKind sepcialJewelKind, TileColor tileColor);
+
+    // --- fish bombs (GameBoardFish.cpp) ----------------------------------------------------------
+    // What a fish carries to its target.
+    struct FishStrikeData {
+        int fishKind = 0;
+        TileColor color = TileColor::None;
+        bool hasHoney = false;
+        int target = -1;
+    };
+    FishBombFlyPool* fishFlyPool = nullptr;  // the flying fish by colour; none: flights are only waited for
+    std::vector<int> fishGoalScratch;
+    Engine::Routine FishRoutine(TileColor color, int ownCell, Engine::Vec2 pos, int fishKind, bool hasHoney);
+    void FishStrike(const FishStrikeData& strike);
+    // Every fish off the board and its counts cleared, as a new level starts.
+    void ResetFish();
+    void VibrateFish();
+    // A cell whose hit helps an open goal; -1 when the goal's picker finds none.
+    int FindRandomGoalTileIndex(int exceptIndex);
+    // Random cell pickers: uniform among their candidates, never `exceptIndex` or a cell a fish
+    // already aims at; an absent condition accepts all. -1 when there is no candidate.
+    int GetRandomLevelTileIndex(int exceptIndex, const std::function<bool(const LevelTile&)>& condition,
+                                const std::function<bool(const Tile&)>& condition2);
+    // Empty cells count too; with no candidate it answers `exceptIndex` itself.
+    int GetRandomTileIndexIncludeEmpty(int exceptIndex);
+    int GetRandomSpecialBlockIndex(int exceptIndex, const std::function<bool(const SpecialBlock&)>& condition,
+                                   const std::function<bool(const SpecialBlock&)>& secondCondition);
+    bool IsFishTarget(int index) const;
+
     // --- construction and game control (GameBoardConstruction.cpp) -----------------------------
     void Awake() override;
     void InitializeObjectPools();
@@ -292,7 +376,9 @@ public:
     Tile* GetNewTileDirect(int x, int y) const { return newTiles[static_cast<size_t>(x + y * level.width)]; }
     Tile* GetNewTileDirect(int index) const { return newTiles[static_cast<size_t>(index)]; }
     void SetNewTile(Tile* tile, int x, int y);
-    bool CerifyTileIndex(int x, int y) const { return x >= 0 && y >= 0 && x < level.width && y < level.height; }
+    bool CerifyTileIndex(int x, int y) const {
+        return x >= 0 && y >= 0 && x < level.width && y < level.height;
+    }
     Tile* GetTileExceptIce(int x, int y) const;
     Engine::Vec2 GetTilePosition(int x, int y) const { return GetTilePosition(x + y * level.width); }
     Engine::Vec2 GetTilePosition(int index) const { return tilePositions[static_cast<size_t>(index)]; }
@@ -413,6 +499,8 @@ public:
         Engine::Vec2 pos{};
         int fishKind = 0;
         bool hasHoney = false;
+        TileColor color = TileColor::None;  // the bomb's, read when it is queued
+        int cell = -1;                      // the bomb's cell, read when it is queued
     };
     static constexpr int FISH_SOLO = 0;
     static constexpr int FISH_VERTICAL = 1;
@@ -492,7 +580,8 @@ public:
     SpecialJewelKind colorBombKind = SpecialJewelKind::None;
     // What a piece sets off when it explodes.
     static SpecialJewelKind KindOf(const Tile* tile);
-    void ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode, bool hasHoney, bool isExceptScore, bool isDirectFish);
+    void ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode, bool hasHoney, bool isExceptScore,
+                     bool isDirectFish);
     void ExplodeSpecialJewel(SpecialJewelKind kind, Tile* tile, bool hasHoney, bool isDirectFish);
     void ExplodeSpecialAffectNoneTile(SpecialJewelKind specialJewelKind, int x, int y);
     void PlaySpecialJewelSound(SpecialJewelKind kind);
@@ -526,7 +615,6 @@ public:
 
     // --- fish: the stand-ins the turn cycle calls (GameBoardFishAndPicks.cpp) ---------------------
     std::vector<FishData> fishDataList;
-    float tweenTimeDistanceRate = 0.14f;  // seconds of fish flight per world unit
     void AddFishData(Tile* tile, Engine::Vec2 pos, int fishKind, bool hasHoney);
     void StartCorFishProcess(Tile* tile, Engine::Vec2 pos, int fishType, bool hasHoney);
     Engine::Routine CorFishProcess(Tile* tile, Engine::Vec2 pos, int fishKind, bool hasHoney);
@@ -584,11 +672,24 @@ private:
     // The booster chosen before the level; cleared on reading, so it is used once.
     int TakeStartBooster();
 
+    // The fish's own steps.
+    template <class Accept>
+    int PickRandomCell(Accept accept);
+    int FishTargetBelowCollectable(int exceptIndex);
+
+    // The combos' own steps.
+    Engine::Routine TwoColorbombMerge(int x, int y, bool hasHoney);
+    void ColorBombLaserHit(ColorBombTarget& target, std::vector<Tile*>& marked);
+    // Traces the cells a combo's wave covers: rows within `reach` of y (Horizontal), columns
+    // within `reach` of x (Vertical), or the diamond of radius `reach` (Crash).
+    void ReportComboArea(std::string_view name, SpecialJewelKind waveKind, int x, int y, int reach);
+
     // The turn cycle's own steps.
     // Holes never change during play; the passes ask often, so they read a copy made per pass.
     void RefreshHoleMask();
     bool Hole(int index) const {
-        return static_cast<size_t>(index) < holeMask.size() ? holeMask[static_cast<size_t>(index)] != 0 : IsHole(index);
+        return static_cast<size_t>(index) < holeMask.size() ? holeMask[static_cast<size_t>(index)] != 0
+                                                            : IsHole(index);
     }
     std::vector<uint8_t> holeMask;
     void SendThroughHole(Tile* tile, int index, int lastHole, int destination);
@@ -609,8 +710,12 @@ private:
     void ReportLayer(int idx, bool forward, int from, int to);
     void ShakeFromWave();
     // Made once, so starting a fall copies a small callable instead of building one.
-    std::function<void(Tile&, bool)> standardDropCallback = [this](Tile& t, bool arrived) { OnDropComplete(t, arrived); };
-    std::function<void(Tile&, bool)> sideDropCallback = [this](Tile& t, bool arrived) { OnSideDropComplete(t, arrived); };
+    std::function<void(Tile&, bool)> standardDropCallback = [this](Tile& t, bool arrived) {
+        OnDropComplete(t, arrived);
+    };
+    std::function<void(Tile&, bool)> sideDropCallback = [this](Tile& t, bool arrived) {
+        OnSideDropComplete(t, arrived);
+    };
     std::vector<Tile*> tileScratch;  // blast lists and colour-bomb targets
     std::vector<Tile*> recursionScratch;
     std::vector<int> cellScratch;

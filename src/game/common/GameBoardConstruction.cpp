@@ -243,6 +243,7 @@ void GameBoard::ResetLevelData() {
     markSet = &world().CreateObject("LevelMarks", &gameObject());
     if (tilePool) tilePool->ResetPools();
     if (fxPool) fxPool->ResetPools();
+    ResetFish();
     if (scoreFontPool) scoreFontPool->ResetPool();
     tilePositions.clear();
     possibleSwaps.clear();

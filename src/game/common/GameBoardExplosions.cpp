@@ -1,5 +1,6 @@
-// Hits on pieces: scoring plain jewels, setting off special jewels, the waves they start, and the
-// colour-bomb sequence. What a hit does to a cell's layers is in GameBoardLayers.cpp.
+// Hits on pieces: scoring plain jewels, setting off special jewels and the waves they start; the
+// colour-bomb sequence is in GameBoardCombos.cpp. What a hit does to a cell's layers is in
+// GameBoardLayers.cpp.
 #include <algorithm>
 #include <cstdlib>
 
@@ -306,124 +307,6 @@ void GameBoard::ExplodeTileRecursive(Tile* tile, std::vector<Tile*>& explodedTil
                 explodedTiles.push_back(p);
         }
     }
-}
-
-// --- the colour-bomb sequence ----------------------------------------------------------------------
-
-void GameBoard::CollectColorBombTile(TileColor tileColor, std::vector<Tile*>& out) const {
-    out.clear();
-    for (Tile* t : newTiles)
-        if (t && t->tileType == TileType::Jewel && t->IsActiveSelf() && t->color == tileColor)
-            out.push_back(t);
-}
-
-void GameBoard::StartSequentialColorBomb(Tile* destTile, SpecialJewelKind sepcialJewelKind,
-                                         TileColor tileColor) {
-    if (!destTile) return;
-    colorBombKind = sepcialJewelKind;
-    inputLocked = true;
-    if (tileColor == TileColor::None) tileColor = destTile->color;
-    StartRoutine(SequentialCollectColorBomb(destTile->GetTileIndex(level.width), tileColor));
-}
-
-Engine::Routine GameBoard::SequentialCollectColorBomb(int tileIndex, TileColor tileColor) {
-    ++runningColorbombCount;
-    co_await Engine::WaitUntil{[this] { return tileDropTweenMoveCount <= 0; }};
-    const Engine::Vec2 core = GetTilePosition(tileIndex);
-    Engine::GameObject* startFx = fxPool ? FxPool::Spawn(fxPool->colorBombStartPool, core) : nullptr;
-    PlaySound("ColorBombMatch");
-    co_await Engine::WaitSeconds{sstvtConst.colorBombStartDelay};
-
-    std::vector<Tile*> targets;
-    CollectColorBombTile(tileColor, targets);
-    random().Shuffle(targets);
-    const bool hasHoney = HasHoney(targets);
-
-    for (Tile*& piece : targets) {
-        if (!piece || !piece->IsActiveSelf() || piece->IsDropOrKeep()) continue;
-        if (fxPool) FxPool::SpawnBeam(fxPool->colorbombLaserParticle, core, piece->Position());
-        PlaySound("ColorBombLaser");
-        Vibrate(20);
-        // The laser's hit, taken at once: the piece turns special or is marked.
-        const int x = piece->x, y = piece->y;
-        const LevelTile* record = level.TileAt(x, y);
-        const bool covered = record && record->fwdElementType != ForwardElementType::None;
-        if (colorBombKind != SpecialJewelKind::None && !covered) {
-            const TileColor c = piece->color;
-            DestroyTileNoneFX(piece, false);
-            Tile* made = nullptr;
-            int score = 0;
-            switch (colorBombKind) {
-                case SpecialJewelKind::Vertical:
-                case SpecialJewelKind::Horizontal:
-                    made = CreateLineJewel(
-                        x, y, c, random().Range(2) == 0 ? LineDirection::Vertical : LineDirection::Horizontal,
-                        true);
-                    score = scoreConst.lineScore;
-                    break;
-                case SpecialJewelKind::Crash:
-                    made = CreateCrash(x, y, c, true);
-                    score = scoreConst.crashScore;
-                    break;
-                case SpecialJewelKind::FishBomb:
-                    made = CreateFishBomb(x, y, c, true);
-                    score = scoreConst.fishScore;
-                    break;
-                default:
-                    break;
-            }
-            piece = made;
-            if (made && score > 0) {
-                CreateScoreFont(score, *made);
-                UpdateScore(score);
-            }
-            PlayKeepSounds();
-        }
-        if (fxPool && piece) FxPool::Spawn(fxPool->colorBombHitPool, piece->Position());
-        co_await Engine::WaitSeconds{sstvtConst.colorBombSpecialJewelCreateDelay};
-    }
-    co_await Engine::WaitSeconds{sstvtConst.colorBombBeforeDestroyDelay};
-
-    StopSound("ColorBombMatch");
-    PlaySound("ColorbombExplosion");
-    const int cx = tileIndex % level.width, cy = tileIndex / level.width;
-    auto listed = std::find(destroyComboTileIndexList.begin(), destroyComboTileIndexList.end(), tileIndex);
-    if (listed != destroyComboTileIndexList.end()) {
-        DestroySpecialBlocks(cx, cy, tileColor);
-        DestroyElements(tileIndex, hasHoney);
-        destroyComboTileIndexList.erase(
-            std::find(destroyComboTileIndexList.begin(), destroyComboTileIndexList.end(), tileIndex));
-    }
-    // The bomb's cell is cleared now; a bomb set off by a hit stayed there, hidden, until this
-    // moment. A live piece that took the cell meanwhile stays.
-    if (Tile* held = newTiles[static_cast<size_t>(tileIndex)]; held && !held->IsActiveSelf()) {
-        newTiles[static_cast<size_t>(tileIndex)] = nullptr;
-        ReturnTile(*held);
-    }
-    if (startFx) {
-        if (auto* marker = startFx->GetComponent<Core::PooledObject>()) marker->ReturnObject();
-    }
-    if (fxPool) FxPool::Spawn(fxPool->colorBombExplosion, core);
-
-    if (colorBombKind != SpecialJewelKind::None) {
-        for (Tile* piece : targets) {
-            if (!piece || !piece->IsActiveSelf()) continue;
-            ExplodeTile(piece, true, hasHoney, false, colorBombKind == SpecialJewelKind::FishBomb);
-            PlayKeepSounds();
-            co_await Engine::WaitSeconds{sstvtConst.colorBombSpecialJewelDestroyDelay};
-        }
-    } else {
-        for (Tile* piece : targets) {
-            if (!piece || !piece->IsActiveSelf()) continue;
-            const bool special =
-                piece->tileType == TileType::Jewel && KindOf(piece) != SpecialJewelKind::None;
-            ExplodeTile(piece, special, hasHoney, false, false);
-        }
-    }
-    PlayKeepSounds();
-    if (colorBombKind == SpecialJewelKind::None) ShakeTiles();
-    --runningColorbombCount;
-    ApplyGravity();
 }
 
 }  // namespace Veldane::Game::Common

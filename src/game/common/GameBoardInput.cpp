@@ -141,7 +141,12 @@ void GameBoard::OnComboSwapArrived() {
     currentlySwapping = false;
     SetDrawOrder(swapSelectedTile, 0);
     std::unique_ptr<Combo> combo = std::move(pendingCombo);
-    if (combo) combo->Resolve(*this, fxPool);
+    if (combo) {
+        if (trace && combo->tileA && combo->tileB)
+            trace->OnCombo(ComboKindName(combo->kind()), combo->tileA->GetTileIndex(level.width),
+                           combo->tileB->GetTileIndex(level.width));
+        combo->Resolve(*this, fxPool);
+    }
     Vibrate(20);
     PlayKeepSounds();
 }

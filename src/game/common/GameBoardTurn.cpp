@@ -11,30 +11,10 @@ std::vector<GameBoard::Swap> GameBoard::DetectPossibleSwaps() {
     return possibleSwaps;
 }
 
-Engine::Routine GameBoard::HighlightRandomMatchAsync() {
-    // The idle hint comes with the hint rules; until then no hint is shown.
-    co_return;
-}
-
-void GameBoard::ClearSuggestedMatch() {
-    // No hint is ever shown yet (see HighlightRandomMatchAsync), so none needs clearing.
-}
-
 void GameBoard::CheckGravtyAsync() {
     if (!waitGravity || gravityRoutine || runningColorbombCount > 0) return;
     waitGravity = false;
     gravityRoutine = StartRoutine(ApplyGravityAsync(sstvtConst.normalExplodeDelay));
-}
-
-void GameBoard::CheckFishAsync() {
-    if (fishDataList.empty()) return;
-    // Each queued fish gets its own routine; the list is emptied first, since a routine's first
-    // steps may queue more.
-    for (size_t i = 0; i < fishDataList.size(); ++i) {
-        const FishData f = fishDataList[i];
-        StartRoutine(CorFishProcess(f.tile, f.pos, f.fishKind, f.hasHoney));
-    }
-    fishDataList.clear();
 }
 
 void GameBoard::AddKeepSoundKey(std::string_view name) { sounds.AddKeepSoundKey(name); }

@@ -42,6 +42,7 @@ void GameBoard::TileUpdate(float frameTime) {
 bool GameBoard::IsSettled() const {
     if (waitGravity || currentlySwapping || !holeDropTileList.empty()) return false;
     if (explodedSpecialJewelCount > 0 || fishMoveCount > 0 || runningColorbombCount > 0) return false;
+    if (crashLineExplosionCount > 0 || !fishDataList.empty()) return false;  // a band or a fish about to start
     const Engine::RoutineScheduler& routines = world().routines();
     if (routines.IsRunning(gravityRoutine) || routines.IsRunning(completeMatchAsync)) return false;
     for (const Tile* tile : newTiles) {

@@ -196,6 +196,49 @@ void SimTrace::OnTurnEnd(int movesLeft, int score) {
     End();
 }
 
+void SimTrace::OnCombo(std::string_view combo, int cellA, int cellB) {
+    Begin("combo");
+    Str("combo", combo);
+    Cell("a", cellA);
+    Cell("b", cellB);
+    End();
+}
+
+namespace {
+const char* FishKindName(int kind) {
+    static constexpr const char* kNames[] = {"Solo", "Vertical", "Horizontal", "CrossLine", "Crash"};
+    return kind >= 0 && kind < 5 ? kNames[kind] : "Solo";
+}
+}  // namespace
+
+void SimTrace::OnFishLaunch(int fishKind, int fromCell, int targetCell) {
+    Begin("fishLaunch");
+    Str("fish", FishKindName(fishKind));
+    if (fromCell >= 0) Cell("from", fromCell);
+    Cell("target", targetCell);
+    End();
+}
+
+void SimTrace::OnFishStrike(int fishKind, int cell) {
+    Begin("fishStrike");
+    Str("fish", FishKindName(fishKind));
+    Cell("cell", cell);
+    End();
+}
+
+void SimTrace::OnHint(const std::vector<int>& cells) {
+    Begin("hint");
+    Cells("cells", cells);
+    End();
+}
+
+void SimTrace::OnReshuffle(int attempts, bool playable) {
+    Begin("reshuffle");
+    Int("attempts", attempts);
+    line += playable ? ",\"playable\":true" : ",\"playable\":false";
+    End();
+}
+
 void SimTrace::OnPlayStart(uint64_t seed, int level) {
     Begin("play");
     Int("seed", static_cast<long long>(seed));

@@ -35,6 +35,11 @@ public:
     void OnCascadeStep(int depth) override;
     void OnEndOfTurnChanges(int randomJewels, int crystalsOff, int shellsSwitched) override;
     void OnTurnEnd(int movesLeft, int score) override;
+    void OnCombo(std::string_view combo, int cellA, int cellB) override;
+    void OnFishLaunch(int fishKind, int fromCell, int targetCell) override;
+    void OnFishStrike(int fishKind, int cell) override;
+    void OnHint(const std::vector<int>& cells) override;
+    void OnReshuffle(int attempts, bool playable) override;
 
     // Events of the play around the board.
     void OnPlayStart(uint64_t seed, int level);

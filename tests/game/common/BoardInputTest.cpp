@@ -151,8 +151,9 @@ TEST(BoardInput, TwoSpecialPiecesSwappedFireEvenWithoutAMatch) {
     ASSERT_TRUE(p.runner->PlaySwap(0, 0, 1, 0));
     EXPECT_EQ(p.trace.First("swap"), "swap 0,0>1,0 combo");
     EXPECT_EQ(p.board().currentLimit, 19);
-    EXPECT_EQ(p.trace.Count("explosion CrashJewel"), 1);
-    EXPECT_EQ(p.trace.Count("explosion LineJewel"), 1);
+    // The crash-with-line combo: a band along the line, then one across it.
+    EXPECT_EQ(p.trace.Count("explosion CrashWithLineJewel Horizontal"), 1);
+    EXPECT_EQ(p.trace.Count("explosion CrashWithLineJewel Vertical"), 1);
     EXPECT_EQ(TurnTest::CheckBoardConsistency(p.board()), "");
 }
 

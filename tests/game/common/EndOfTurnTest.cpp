@@ -52,7 +52,7 @@ struct Watched {
 };
 
 TEST(EndOfTurn, RandomJewelsChangeOncePerMoveExceptUnderIce) {
-    LevelText text("RGBY / BYRG / GRYB");
+    LevelText text("RGBY / BYRG / GRYY");  // one move, so the board is not reshuffled
     text.Cell(0, 0) = RandomJewel("Red");
     text.Cell(0, 0)["fwdElementType"] = "Ice1";
     text.Cell(2, 1) = RandomJewel("Red");

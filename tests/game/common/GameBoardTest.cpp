@@ -441,7 +441,7 @@ TEST(GameBoard, GoalsSetUpTheirPicksAndAnchorsOnTheBoardCountTowardThem) {
 }
 
 TEST(GameBoard, AContinueReplacesTheMovesLeft) {
-    auto runner = BoardFixture::Load(LevelText("RGB"));
+    auto runner = BoardFixture::Load(LevelText("RRGR"));  // a move, so the board is not reshuffled
     GameBoard& b = runner->board();
     EXPECT_EQ(b.currentLimit, 20);
     b.gameConfig.numExtraMoves = 5;

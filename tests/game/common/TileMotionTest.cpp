@@ -28,7 +28,8 @@ struct Calls {
 class TileMotion : public ::testing::Test {
 protected:
     void SetUp() override {
-        runner = BoardFixture::Load(BoardFixture::LevelText("RGB / GBR / BRG"));
+        // A board with a move, so no reshuffle replaces the tiles under test.
+        runner = BoardFixture::Load(BoardFixture::LevelText("RGB / GBR / BGG"));
         board = &runner->board();
         tile = board->GetNewTile(1, 0);
         ASSERT_NE(tile, nullptr);

@@ -25,12 +25,25 @@ int MovesPerPlay() {
 // steps interleave differently (which a soak welcomes).
 constexpr float kFrameStep = 1.0f / 20.0f;
 
+// Counts what the special pieces did over the whole soak.
+struct SpecialsSeen final : BoardTrace {
+    int combos = 0;
+    int fish = 0;
+    int strikes = 0;
+    int reshuffles = 0;
+    void OnCombo(std::string_view, int, int) override { ++combos; }
+    void OnFishLaunch(int, int, int) override { ++fish; }
+    void OnFishStrike(int, int) override { ++strikes; }
+    void OnReshuffle(int, bool) override { ++reshuffles; }
+};
+
 // Bot moves over every shipped level; after every turn the quiet board must be whole.
 TEST(TurnSoak, EveryShippedLevelStaysWholeTurnAfterTurn) {
     // Thousands of vibration notes would drown the output.
     Veldane::Logging::DebugLog::SetMinimumLevel(Veldane::Logging::LogLevel::Warning);
     const int kMovesPerPlay = MovesPerPlay();
     int moves = 0;
+    SpecialsSeen seen;
     const auto started = std::chrono::steady_clock::now();
     for (int level = 1; level <= kLevels; ++level) {
         for (uint64_t seed : {11u, 12u}) {
@@ -44,23 +57,30 @@ TEST(TurnSoak, EveryShippedLevelStaysWholeTurnAfterTurn) {
             ASSERT_TRUE(runner.Load(error)) << error;
             ASSERT_TRUE(runner.RunUntilSettled());
             GameBoard& b = runner.board();
+            b.trace = &seen;
             ASSERT_EQ(TurnTest::CheckBoardConsistency(b), "");
             SimBot bot(seed % 2 ? SimBotKind::Greedy : SimBotKind::Random, seed);
             for (int m = 0; m < kMovesPerPlay; ++m) {
                 SimSwap s;
-                if (!bot.Choose(b, s)) break;  // no move left on the board: the reshuffle is not here yet
+                if (!bot.Choose(b, s)) break;  // a board no reshuffle could make playable
                 ASSERT_TRUE(runner.PlaySwap(s.x1, s.y1, s.x2, s.y2)) << "move " << m;
                 ++moves;
                 const std::string problems = TurnTest::CheckBoardConsistency(b);
                 ASSERT_EQ(problems, "")
                     << "after move " << m << " (" << s.x1 << "," << s.y1 << ">" << s.x2 << "," << s.y2 << ")";
             }
+            b.trace = nullptr;
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     Veldane::Logging::DebugLog::SetMinimumLevel(Veldane::Logging::LogLevel::Info);
-    std::printf("soak: %d moves in %.1f s\n", moves, seconds);
+    std::printf("soak: %d moves in %.1f s; %d combos, %d fish (%d strikes), %d reshuffles\n", moves, seconds,
+                seen.combos, seen.fish, seen.strikes, seen.reshuffles);
     EXPECT_GT(moves, kLevels * 2 * kMovesPerPlay / 2);
+    // The bots fire combos and fish bombs on the way, and every fish lands.
+    EXPECT_GT(seen.combos, 0);
+    EXPECT_GT(seen.fish, 0);
+    EXPECT_EQ(seen.strikes, seen.fish);
 }
 
 }  // namespace
