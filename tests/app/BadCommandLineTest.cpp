@@ -76,6 +76,11 @@ TEST(BadCommandLine, EveryBadArgumentIsRefusedWithAMessageAndExitTwo) {
         {"''", "unknown argument ''"},
         {"sail", "unknown argument 'sail'"},
         {"check-level", "usage: veldane check-level"},
+        {"--scene", "--scene needs a scene name"},
+        {"--headless --demo-swaps 0", "--demo-swaps takes a whole number from 1"},
+        {"gallery --page 0", "veldane gallery: bad argument '--page'"},
+        {"gallery --page", "veldane gallery: bad argument '--page'"},
+        {"gallery --frames x", "veldane gallery: bad argument '--frames'"},
     };
     Veldane::Testing::ScratchDir data;
     ExpectRefused(cases, data);
