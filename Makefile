@@ -4,6 +4,8 @@ ARGS ?=
 
 .PHONY: run test bench soak fuzz format clean
 SECONDS ?= 60
+SOAK_MOVES ?= 100000
+SOAK_JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 run:
 	@scripts/bootstrap release
@@ -17,6 +19,11 @@ test:
 bench:
 	@scripts/bootstrap release
 	@build/release/bench/veldane_bench
+
+# Bot play over every shipped level under the sanitizers, $(SOAK_MOVES) moves (minutes to hours).
+soak:
+	@scripts/bootstrap asan
+	@scripts/soak $(SOAK_MOVES) $(SOAK_JOBS)
 
 # Every fuzz program for $(SECONDS) seconds on a copy of its seeds; fails on any crash.
 fuzz:

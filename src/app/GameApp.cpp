@@ -9,23 +9,25 @@
 
 #include "core/FileUtils.h"
 #include "core/ProtectedSettingsStore.h"
+#include "define/SceneNames.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
 #include "engine/SettingsStore.h"
-#include "define/SceneNames.h"
 #include "engine/World.h"
 #include "engine/ui/Camera.h"
 #include "game/common/BoardRunner.h"
+#include "game/common/GameAudio.h"
 #include "game/common/GameBoard.h"
 #include "game/common/Level.h"
 #include "game/common/SimBot.h"
-#include "game/common/SimPlay.h"
 #include "game/common/Loader.h"
 #include "game/common/PuzzleMatchManager.h"
+#include "game/common/SimPlay.h"
 #include "game/scenes/GameScenes.h"
 #include "logging/DebugLog.h"
 
 #ifdef VELDANE_HAVE_SDL
+#include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/Window.h"
 #endif
 
@@ -137,7 +139,12 @@ int RunBoardDemoInWindow(const GameOptions& options) {
 
 // The game in its window: the title first (or the scene asked for), then wherever the player goes.
 int RunScenesInWindow(const GameOptions& options) {
+    // The sound device, or silence when there is none; the game never fails for lack of it.
+    std::unique_ptr<Engine::AudioSystem> audio = Engine::Sdl::OpenAudio();
+    audio->AddSoundFolder(GeneratedSoundsDir());
+    Engine::AudioSystem* previousAudio = Engine::AudioSystem::SetCurrent(audio.get());
     Engine::World world;
+    Game::Common::GameAudio::EnsurePlayers(world);
     Game::Scenes::RegisterGameScenes(world);
     std::string first = options.scene.empty() ? Define::SceneName::HOME : options.scene;
     if (!world.HasScene(first)) {
@@ -147,7 +154,8 @@ int RunScenesInWindow(const GameOptions& options) {
     if (options.level > 0) {
         // The manager comes first, so the level scene finds the level it is asked to open.
         world.CreateObject("Boot").AddComponent<Game::Common::Loader>();
-        if (auto* manager = Game::Common::PuzzleMatchManager::instance) manager->lastSelectedLevel = ChooseLevel(options.level);
+        if (auto* manager = Game::Common::PuzzleMatchManager::instance)
+            manager->lastSelectedLevel = ChooseLevel(options.level);
         if (options.scene.empty()) first = Define::SceneName::GAME;
     }
     world.LoadScene(first);
@@ -164,6 +172,7 @@ int RunScenesInWindow(const GameOptions& options) {
     };
     const int status = Engine::Sdl::RunWindow(world, window);
     ProtectedSettingsStore::Save();
+    Engine::AudioSystem::SetCurrent(previousAudio);
     return status;
 }
 #endif

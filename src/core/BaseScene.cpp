@@ -70,9 +70,13 @@ void BaseScene::Awake() {
     wire(overBackPanel, overBackPanelImg, overBackPanelButton, 1);
 }
 
-void BaseScene::Start() { SceneAudio::Current().RegisterSounds(gameSounds); }
+void BaseScene::Start() {
+    SceneAudio::Current().RegisterSounds(gameSounds);
+}
 
-void BaseScene::OnDestroy() { SceneAudio::Current().UnregisterSounds(gameSounds); }
+void BaseScene::OnDestroy() {
+    SceneAudio::Current().UnregisterSounds(gameSounds);
+}
 
 void BaseScene::Update() {
     if (world().input().backPressed()) HandleBackKey();
@@ -124,7 +128,9 @@ Popup* BaseScene::TopPopup() const {
     return nullptr;
 }
 
-bool BaseScene::canPopup() const { return TopPopup() == nullptr; }
+bool BaseScene::canPopup() const {
+    return TopPopup() == nullptr;
+}
 
 void BaseScene::CloseCurrentPopup() {
     if (Popup* top = TopPopup()) top->Close();
@@ -249,7 +255,8 @@ void BaseScene::CreateSceneTransition(const std::string& sceneName, std::functio
     if (sceneChangeStarted) return;
     sceneChangeStarted = true;
     Engine::World* w = &world();
-    std::function<void()> action = onWaveUp ? std::move(onWaveUp) : [w, sceneName] { w->LoadScene(sceneName); };
+    std::function<void()> action =
+        onWaveUp ? std::move(onWaveUp) : [w, sceneName] { w->LoadScene(sceneName); };
     GameObject* wave = canvasTm && w->HasTemplate(ResourceManager::SCENE_CHANGE_TEMPLATE)
                            ? w->Instantiate(ResourceManager::SCENE_CHANGE_TEMPLATE, canvasTm)
                            : nullptr;

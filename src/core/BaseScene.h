@@ -65,10 +65,10 @@ public:
 
     // --- running state ------------------------------------------------------------------------
     std::vector<OpenPopupEntry> currentPopups;  // newest last
-    std::function<void()> adFinishedAction;  // what a finished reward video grants
-    std::function<void()> onReceiveAd;       // after any reward-video result, then cleared
-    std::function<void()> onFailedAd;        // when the failure notice has closed, then cleared
-    std::function<void()> onNoAds;           // once adverts are removed by a purchase
+    std::function<void()> adFinishedAction;     // what a finished reward video grants
+    std::function<void()> onReceiveAd;          // after any reward-video result, then cleared
+    std::function<void()> onFailedAd;           // when the failure notice has closed, then cleared
+    std::function<void()> onNoAds;              // once adverts are removed by a purchase
     Engine::RoutineHandle corFadeOut;
     std::vector<std::string> popupedKeyList;
     Engine::GameObject* backPanel = nullptr;
@@ -93,12 +93,13 @@ public:
     // when nothing opened: the popup of that template is already open (silently), the template
     // does not exist, or it holds no `T`.
     template <class T = Popup>
-    T* OpenPopup(const std::string& popupName, std::function<void(T&)> onOpened = nullptr, bool isMakeBack = true,
-                 int overPopup = 0) {
+    T* OpenPopup(const std::string& popupName, std::function<void(T&)> onOpened = nullptr,
+                 bool isMakeBack = true, int overPopup = 0) {
         return Deliver<T>(Open(popupName, isMakeBack ? overPopup : -1), onOpened);
     }
     template <class T = Popup>
-    T* OpenOverPopup(const std::string& popupName, std::function<void(T&)> onOpened = nullptr, bool isMakeBack = true) {
+    T* OpenOverPopup(const std::string& popupName, std::function<void(T&)> onOpened = nullptr,
+                     bool isMakeBack = true) {
         return OpenPopup<T>(popupName, std::move(onOpened), isMakeBack, 1);
     }
     template <class T = Popup>
@@ -110,7 +111,7 @@ public:
     // fades out over `delay` seconds when no other popup shares it, the scene takes input again.
     void ClosePopup(Popup& popup, float delay);
     void RemovePopupKey(const std::string& popupKey);
-    bool canPopup() const;   // no popup open
+    bool canPopup() const;    // no popup open
     Popup* TopPopup() const;  // the newest open popup, or null
     // The key of a popup path: the part after its last "/".
     static std::string PopupKey(const std::string& popupName);

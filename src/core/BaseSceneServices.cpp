@@ -22,7 +22,8 @@ void BaseScene::SetBoosterAmount(Game::Common::BoosterType boosterType, int addC
     const int total = ProtectedSettingsStore::GetInt(key) + addCount;
     ProtectedSettingsStore::SetInt(key, total);
     ProtectedSettingsStore::Save();
-    if (auto* manager = Game::Common::PuzzleMatchManager::instance) manager->ExecuteUpdateBoosterAmount(index, total);
+    if (auto* manager = Game::Common::PuzzleMatchManager::instance)
+        manager->ExecuteUpdateBoosterAmount(index, total);
 }
 
 bool BaseScene::CanOpenStarBox() const {
@@ -31,14 +32,22 @@ bool BaseScene::CanOpenStarBox() const {
 
 const char* BaseScene::AchievementId(int threshold) {
     switch (threshold) {
-        case 10: return "achievement_voyage_10";
-        case 50: return "achievement_voyage_50";
-        case 100: return "achievement_voyage_100";
-        case 200: return "achievement_voyage_200";
-        case 300: return "achievement_voyage_300";
-        case 400: return "achievement_voyage_400";
-        case 500: return "achievement_voyage_500";
-        default: return "";
+        case 10:
+            return "achievement_voyage_10";
+        case 50:
+            return "achievement_voyage_50";
+        case 100:
+            return "achievement_voyage_100";
+        case 200:
+            return "achievement_voyage_200";
+        case 300:
+            return "achievement_voyage_300";
+        case 400:
+            return "achievement_voyage_400";
+        case 500:
+            return "achievement_voyage_500";
+        default:
+            return "";
     }
 }
 

@@ -64,9 +64,13 @@ void Popup::Close() {
     }
 }
 
-void Popup::HidePopup() { transform().localScale = {0.0f, 0.0f}; }
+void Popup::HidePopup() {
+    transform().localScale = {0.0f, 0.0f};
+}
 
-void Popup::ShowPopup() { transform().localScale = {1.0f, 1.0f}; }
+void Popup::ShowPopup() {
+    transform().localScale = {1.0f, 1.0f};
+}
 
 void Popup::AddOnCloseTweenListener(std::function<void()> action) {
     if (!action) return;

@@ -13,23 +13,27 @@ namespace Veldane::Core {
 ResourceManager* ResourceManager::instance = nullptr;
 
 void ResourceManager::RegisterTemplate(Engine::World& world) {
-    world.RegisterTemplate(TEMPLATE_PATH, [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
-        Engine::GameObject& o = w.CreateObject("ResourceManager", parent);
-        o.AddComponent<ResourceManager>();
-        return o;
-    });
-    world.RegisterTemplate(LOADING_TEMPLATE, [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
-        Engine::GameObject& root = parent ? UiKit::MakeStretch(w, *parent, "LoadingUI") : w.CreateObject("LoadingUI");
-        root.SetActive(false);
-        auto& canvas = root.AddComponent<Engine::Canvas>();
-        canvas.overrideSorting = true;
-        canvas.sortOrder = 800;  // above the scene and its popups
-        UiKit::AddImage(root, "", Engine::Color::Hex(0x000000, 0.35f));  // holds presses while it spins
-        Engine::GameObject& spinner = UiKit::MakeImage(w, root, "Spinner", "loading_spinner", {0, 0}, {120, 120});
-        root.AddComponent<LoadingUI>().image = &spinner;
-        root.SetActive(true);
-        return root;
-    });
+    world.RegisterTemplate(TEMPLATE_PATH,
+                           [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
+                               Engine::GameObject& o = w.CreateObject("ResourceManager", parent);
+                               o.AddComponent<ResourceManager>();
+                               return o;
+                           });
+    world.RegisterTemplate(
+        LOADING_TEMPLATE, [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
+            Engine::GameObject& root =
+                parent ? UiKit::MakeStretch(w, *parent, "LoadingUI") : w.CreateObject("LoadingUI");
+            root.SetActive(false);
+            auto& canvas = root.AddComponent<Engine::Canvas>();
+            canvas.overrideSorting = true;
+            canvas.sortOrder = 800;                                          // above the scene and its popups
+            UiKit::AddImage(root, "", Engine::Color::Hex(0x000000, 0.35f));  // holds presses while it spins
+            Engine::GameObject& spinner =
+                UiKit::MakeImage(w, root, "Spinner", "loading_spinner", {0, 0}, {120, 120});
+            root.AddComponent<LoadingUI>().image = &spinner;
+            root.SetActive(true);
+            return root;
+        });
 }
 
 bool ResourceManager::IsGameAtlasGroup(const std::string& group) {
@@ -68,7 +72,9 @@ void ResourceManager::OnDestroy() {
     if (!duplicate && instance == this) instance = nullptr;
 }
 
-Engine::GameObject* ResourceManager::loadingUI() const { return loadingId ? world().FindById(loadingId) : nullptr; }
+Engine::GameObject* ResourceManager::loadingUI() const {
+    return loadingId ? world().FindById(loadingId) : nullptr;
+}
 
 void ResourceManager::CreateLoadingUI() {
     if (isShowingLoading && loadingUI()) return;

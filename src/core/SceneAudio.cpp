@@ -7,7 +7,9 @@ SilentSceneAudio silent;
 SceneAudio* current = &silent;
 }  // namespace
 
-SceneAudio& SceneAudio::Current() { return *current; }
+SceneAudio& SceneAudio::Current() {
+    return *current;
+}
 
 SceneAudio* SceneAudio::SetCurrent(SceneAudio* audio) {
     SceneAudio* previous = current;

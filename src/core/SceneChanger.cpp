@@ -18,7 +18,9 @@ constexpr float kScreenHeight = 1280.0f;
 constexpr float kCrestHeight = 200.0f;
 }  // namespace
 
-float SceneChanger::Coverage(float cut) { return std::clamp(1.0f - cut / CUT_HIDDEN, 0.0f, 1.0f); }
+float SceneChanger::Coverage(float cut) {
+    return std::clamp(1.0f - cut / CUT_HIDDEN, 0.0f, 1.0f);
+}
 
 void SceneChanger::RegisterTemplate(Engine::World& world) {
     world.RegisterTemplate(ResourceManager::SCENE_CHANGE_TEMPLATE,
@@ -35,15 +37,17 @@ Engine::GameObject& SceneChanger::CreateReveal(Engine::World& world, Engine::Gam
 }
 
 Engine::GameObject& SceneChanger::Build(Engine::World& w, Engine::GameObject* parent, bool fadeIn) {
-    Engine::GameObject& root = parent ? UiKit::MakeStretch(w, *parent, "SceneChange") : w.CreateObject("SceneChange");
+    Engine::GameObject& root =
+        parent ? UiKit::MakeStretch(w, *parent, "SceneChange") : w.CreateObject("SceneChange");
     root.SetActive(false);
     // Transparent, but it takes every press: nothing under a running transition can be pressed.
     UiKit::AddImage(root, "", Engine::Color::Hex(0x000000, 0.0f));
-    Engine::GameObject& fill = UiKit::MakeRect(w, root, "WaveFill", {0, 0}, {1, 0}, {0, 0}, {0, 0}, {0.5f, 0});
-    UiKit::AddImage(fill, "", UiKit::SEA).raycastTarget = false;
-    Engine::GameObject& crest = UiKit::MakeRect(w, root, "WaveCrest", {0, 0}, {1, 0}, {0, 0}, {0, kCrestHeight},
-                                                {0.5f, 0});
-    UiKit::AddImage(crest, "fx_wave", UiKit::SEA).raycastTarget = false;
+    Engine::GameObject& fill =
+        UiKit::MakeRect(w, root, "WaveFill", {0, 0}, {1, 0}, {0, 0}, {0, 0}, {0.5f, 0});
+    UiKit::AddImage(fill, "", Engine::Color::Hex(0x1670A8)).raycastTarget = false;  // the crest's own foot
+    Engine::GameObject& crest =
+        UiKit::MakeRect(w, root, "WaveCrest", {0, 0}, {1, 0}, {0, 0}, {0, kCrestHeight}, {0.5f, 0});
+    UiKit::AddImage(crest, "fx_wave").raycastTarget = false;
     Engine::GameObject& logo = UiKit::MakeCentered(w, root, "Logo", {0, 60}, {520, 200});
     auto& group = logo.AddComponent<Engine::CanvasGroup>();
     group.blocksRaycasts = false;
@@ -110,7 +114,8 @@ void SceneChanger::Update() {
 void SceneChanger::ApplyLook() {
     const float cover = Coverage(setAlphaCut);
     float height = kScreenHeight;
-    if (const auto* rt = gameObject().GetComponent<Engine::RectTransform>()) height = std::max(height, rt->frame().rectSize.y);
+    if (const auto* rt = gameObject().GetComponent<Engine::RectTransform>())
+        height = std::max(height, rt->frame().rectSize.y);
     // The crest rides on top of the fill; fully down, both sit below the screen.
     const float top = cover * (height + kCrestHeight) - kCrestHeight;
     if (waveFill) waveFill->sizeDelta = {0.0f, std::max(0.0f, top)};

@@ -13,7 +13,9 @@ struct SpriteInfo {
     Engine::Vec2 size{};
     float nineSlice[4] = {0, 0, 0, 0};
     std::string group;
-    bool sliced() const { return nineSlice[0] > 0 || nineSlice[1] > 0 || nineSlice[2] > 0 || nineSlice[3] > 0; }
+    bool sliced() const {
+        return nineSlice[0] > 0 || nineSlice[1] > 0 || nineSlice[2] > 0 || nineSlice[3] > 0;
+    }
 };
 
 // The sprites the game ships, read once from "Sprites/manifest.json". An unreadable manifest leaves

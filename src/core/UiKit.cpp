@@ -25,12 +25,13 @@ GameObject& UiKit::MakeRect(Engine::World& world, GameObject& parent, const std:
     return o;
 }
 
-GameObject& UiKit::MakeCentered(Engine::World& world, GameObject& parent, const std::string& name, Vec2 position,
-                                Vec2 size) {
+GameObject& UiKit::MakeCentered(Engine::World& world, GameObject& parent, const std::string& name,
+                                Vec2 position, Vec2 size) {
     return MakeRect(world, parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
 }
 
-GameObject& UiKit::MakeStretch(Engine::World& world, GameObject& parent, const std::string& name, float inset) {
+GameObject& UiKit::MakeStretch(Engine::World& world, GameObject& parent, const std::string& name,
+                               float inset) {
     GameObject& o = world.CreateObject(name, &parent);
     o.AddComponent<Engine::RectTransform>().Stretch(inset);
     return o;
@@ -76,27 +77,29 @@ GameObject& UiKit::MakeImage(Engine::World& world, GameObject& parent, const std
 }
 
 GameObject& UiKit::MakeLabel(Engine::World& world, GameObject& parent, const std::string& name,
-                             const std::string& text, Vec2 position, Vec2 size, float fontSize, Engine::Color color,
-                             bool outline) {
+                             const std::string& text, Vec2 position, Vec2 size, float fontSize,
+                             Engine::Color color, bool outline) {
     GameObject& o = MakeCentered(world, parent, name, position, size);
     AddText(o, text, fontSize, color, outline);
     return o;
 }
 
 GameObject& UiKit::MakeTextButton(Engine::World& world, GameObject& parent, const std::string& name,
-                                  const std::string& sprite, const std::string& label, Vec2 position, Vec2 size,
-                                  std::function<void()> onClick, float fontSize) {
+                                  const std::string& sprite, const std::string& label, Vec2 position,
+                                  Vec2 size, std::function<void()> onClick, float fontSize) {
     GameObject& o = MakeCentered(world, parent, name, position, size);
     AddImage(o, sprite);
     AddButton(o, std::move(onClick));
     GameObject& text = MakeStretch(world, o, "Label");
-    text.GetComponent<Engine::RectTransform>()->SetAnchoredPosition({0, 4});  // sits on the face, above the rim
+    text.GetComponent<Engine::RectTransform>()->SetAnchoredPosition(
+        {0, 4});  // sits on the face, above the rim
     AddText(text, label, fontSize, Engine::Color::White(), true);
     return o;
 }
 
 GameObject& UiKit::MakeIconButton(Engine::World& world, GameObject& parent, const std::string& name,
-                                  const std::string& sprite, Vec2 position, Vec2 size, std::function<void()> onClick) {
+                                  const std::string& sprite, Vec2 position, Vec2 size,
+                                  std::function<void()> onClick) {
     GameObject& o = MakeCentered(world, parent, name, position, size);
     AddImage(o, sprite);
     AddButton(o, std::move(onClick));

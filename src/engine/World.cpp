@@ -46,9 +46,18 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 
 void World::OnComponentAdded(Component& component) {
     component.order = nextComponentOrder++;
+    if (component.owner->finalized) {
+        // Added to an object already destroyed (a template going on after its copy removed
+        // itself): it never wakes and goes with the object.
+        component.destroyed = true;
+        needsCleanup = true;
+        return;
+    }
     if (dynamic_cast<Drawable*>(&component)) drawables.push_back(&component);
-    ApplyComponentState(component);
     if (component.receivesUpdates) behaviours.push_back(&component);
+    // Awake may destroy its own object (a second copy of a single-instance service): that waits
+    // for the next flush, so the component handed back by AddComponent is still alive.
+    ApplyComponentState(component);
 }
 
 void World::RequestActive(GameObject& object) {
@@ -93,7 +102,9 @@ void World::ApplyComponentState(Component& c) {
     if (c.destroyed) return;
     GameObject& owner = *c.owner;
     CallbackScope scope(*this);
-    if (owner.activeInTree && !c.awakened) {
+    // An object waiting to be destroyed wakes nothing more (a template going on after its copy
+    // removed itself).
+    if (owner.activeInTree && !owner.destroyPending && !c.awakened) {
         c.awakened = true;
         c.Awake();
     }

@@ -16,11 +16,12 @@ namespace Veldane::Core {
 AdvertiseManager* AdvertiseManager::instance = nullptr;
 
 void AdvertiseManager::RegisterTemplate(Engine::World& world) {
-    world.RegisterTemplate(TEMPLATE_PATH, [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
-        Engine::GameObject& o = w.CreateObject("AdvertiseManager", parent);
-        o.AddComponent<AdvertiseManager>();
-        return o;
-    });
+    world.RegisterTemplate(TEMPLATE_PATH,
+                           [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
+                               Engine::GameObject& o = w.CreateObject("AdvertiseManager", parent);
+                               o.AddComponent<AdvertiseManager>();
+                               return o;
+                           });
 }
 
 void AdvertiseManager::Awake() {
@@ -58,7 +59,9 @@ void AdvertiseManager::SetNetworks(std::vector<RewardVideoNetwork*> list) {
     rewardShowType = 0;
 }
 
-int AdvertiseManager::NetworkCount() const { return networks.empty() ? 1 : static_cast<int>(networks.size()); }
+int AdvertiseManager::NetworkCount() const {
+    return networks.empty() ? 1 : static_cast<int>(networks.size());
+}
 
 RewardVideoNetwork& AdvertiseManager::Network(int index) {
     if (networks.empty()) return house;
@@ -193,17 +196,20 @@ void AdvertiseManager::BuildOverlay() {
     auto& canvas = overlay->AddComponent<Engine::Canvas>();
     canvas.sortOrder = 900;  // above every scene and its popups
     Engine::GameObject& dim = UiKit::MakeStretch(w, *overlay, "Backdrop");
-    UiKit::AddImage(dim, "", Engine::Color::Hex(0x04101C, 0.94f));  // takes every press while the advert shows
+    UiKit::AddImage(dim, "",
+                    Engine::Color::Hex(0x04101C, 0.94f));  // takes every press while the advert shows
     Engine::GameObject& panel = UiKit::MakeCentered(w, *overlay, "Panel", {0, 40}, {600, 700});
     UiKit::AddImage(panel, "panel_popup").raycastTarget = false;
     UiKit::MakeImage(w, panel, "Mascot", "pellara_cheer", {0, 90}, {300, 300});
     Engine::GameObject& title = UiKit::MakeLabel(w, panel, "Title", "", {0, 290}, {540, 60}, 40, UiKit::INK);
     overlayTitle = title.GetComponent<Engine::Text>();
-    UiKit::MakeLabel(w, panel, "Pitch", "Veldane: set sail for treasure!", {0, -110}, {540, 50}, 32, UiKit::INK);
-    Engine::GameObject& count = UiKit::MakeLabel(w, panel, "Countdown", "", {0, -200}, {540, 50}, 34, UiKit::INK);
+    UiKit::MakeLabel(w, panel, "Pitch", "Veldane: set sail for treasure!", {0, -110}, {540, 50}, 32,
+                     UiKit::INK);
+    Engine::GameObject& count =
+        UiKit::MakeLabel(w, panel, "Countdown", "", {0, -200}, {540, 50}, 34, UiKit::INK);
     overlayCountdown = count.GetComponent<Engine::Text>();
-    skipButton = &UiKit::MakeTextButton(w, *overlay, "Skip", "button_grey", "Skip", {250, 560}, {170, 80},
-                                        [this] { house.Skip(); }, 32);
+    skipButton = &UiKit::MakeTextButton(
+        w, *overlay, "Skip", "button_grey", "Skip", {250, 560}, {170, 80}, [this] { house.Skip(); }, 32);
     overlay->SetActive(false);
 }
 

@@ -45,7 +45,9 @@ public:
     // Reads "NoAds"; when adverts are removed, runs the no-ads callbacks.
     bool CheckNoAds();
     void SetNoAds();
-    int SubscribeNoAdsAction(CallbackList<>::Callback callback) { return onNoAdsAction.Subscribe(std::move(callback)); }
+    int SubscribeNoAdsAction(CallbackList<>::Callback callback) {
+        return onNoAdsAction.Subscribe(std::move(callback));
+    }
     void UnSubscribeNoAdsAction(int token) { onNoAdsAction.Unsubscribe(token); }
 
     // Whether this between-levels chance shows an advert: never three shows or three skips in a row.

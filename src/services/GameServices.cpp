@@ -7,7 +7,9 @@ LocalGameServices local;
 GameServices* current = &local;
 }  // namespace
 
-GameServices& GameServices::Current() { return *current; }
+GameServices& GameServices::Current() {
+    return *current;
+}
 
 GameServices* GameServices::SetCurrent(GameServices* services) {
     GameServices* previous = current;

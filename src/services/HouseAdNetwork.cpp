@@ -2,7 +2,9 @@
 
 namespace Veldane::Core {
 
-HouseAdNetwork::HouseAdNetwork(HouseAdSettings s) : settings(s) { Load(); }
+HouseAdNetwork::HouseAdNetwork(HouseAdSettings s) : settings(s) {
+    Load();
+}
 
 void HouseAdNetwork::Load() {
     if (ready || loading || !settings.fill) return;

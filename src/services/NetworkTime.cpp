@@ -26,7 +26,9 @@ bool IsDayName(const char* name) {
 }
 }  // namespace
 
-NetworkTime& NetworkTime::Current() { return *current; }
+NetworkTime& NetworkTime::Current() {
+    return *current;
+}
 
 NetworkTime* NetworkTime::SetCurrent(NetworkTime* source) {
     NetworkTime* previous = current;
@@ -37,8 +39,8 @@ NetworkTime* NetworkTime::SetCurrent(NetworkTime* source) {
 bool NetworkTime::ParseHttpDate(const std::string& header, Engine::LocalDateTime& local) {
     char day[4] = {}, month[4] = {}, zone[4] = {};
     int date = 0, year = 0, hour = 0, minute = 0, second = 0, used = 0;
-    if (std::sscanf(header.c_str(), "%3s, %2d %3s %4d %2d:%2d:%2d %3s%n", day, &date, month, &year, &hour, &minute,
-                    &second, zone, &used) != 8)
+    if (std::sscanf(header.c_str(), "%3s, %2d %3s %4d %2d:%2d:%2d %3s%n", day, &date, month, &year, &hour,
+                    &minute, &second, zone, &used) != 8)
         return false;
     // The exact form: "Tue, 15 Mar 2022 10:30:00 GMT" (the day name carries its comma).
     if (header.size() != static_cast<size_t>(used) || header.size() < 4 || header[3] != ',') return false;

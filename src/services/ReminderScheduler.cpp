@@ -7,7 +7,9 @@ CountingReminderScheduler counting;
 ReminderScheduler* current = &counting;
 }  // namespace
 
-ReminderScheduler& ReminderScheduler::Current() { return *current; }
+ReminderScheduler& ReminderScheduler::Current() {
+    return *current;
+}
 
 ReminderScheduler* ReminderScheduler::SetCurrent(ReminderScheduler* scheduler) {
     ReminderScheduler* previous = current;

@@ -69,12 +69,15 @@ void RewardedAdButton::Reward() {
 void RewardedAdButton::OnStartCool() {
     ShowFace(true);
     if (!coolText) return;
-    coolText->text = isDisplayDefaultCool ? PuzzleMatchManager::defaultRemainTimeAdCool()
-                                          : (PuzzleMatchManager::instance ? PuzzleMatchManager::instance->remainTimeAdCool()
-                                                                          : std::string());
+    coolText->text = isDisplayDefaultCool
+                         ? PuzzleMatchManager::defaultRemainTimeAdCool()
+                         : (PuzzleMatchManager::instance ? PuzzleMatchManager::instance->remainTimeAdCool()
+                                                         : std::string());
 }
 
-void RewardedAdButton::OnCompleteCool() { ShowFace(false); }
+void RewardedAdButton::OnCompleteCool() {
+    ShowFace(false);
+}
 
 void RewardedAdButton::Update() {
     PuzzleMatchManager* manager = PuzzleMatchManager::instance;

@@ -15,7 +15,7 @@ class BaseScene;
 // Coins for watching a video, then a cool-down before the next offer.
 class RewardedAdButton : public Engine::Component {
 public:
-    Engine::ComponentRef<BaseScene> scene;  // whose HandleAdResult takes the video's result
+    Engine::ComponentRef<BaseScene> scene;      // whose HandleAdResult takes the video's result
     Engine::Button* tweenBtnTrigger = nullptr;  // non-owning links into the button's own objects
     Engine::GameObject* adButton = nullptr;     // the face that offers the video
     Engine::GameObject* adCool = nullptr;       // the face that counts the cool-down

@@ -76,6 +76,11 @@ TEST(BadCommandLine, EveryBadArgumentIsRefusedWithAMessageAndExitTwo) {
         {"''", "unknown argument ''"},
         {"sail", "unknown argument 'sail'"},
         {"check-level", "usage: veldane check-level"},
+        {"--scene", "--scene needs a scene name"},
+        {"--headless --demo-swaps 0", "--demo-swaps takes a whole number from 1"},
+        {"gallery --page 0", "veldane gallery: bad argument '--page'"},
+        {"gallery --page", "veldane gallery: bad argument '--page'"},
+        {"gallery --frames x", "veldane gallery: bad argument '--frames'"},
     };
     Veldane::Testing::ScratchDir data;
     ExpectRefused(cases, data);
@@ -137,7 +142,8 @@ TEST(BadCommandLine, ABadEnvironmentIsReportedAndTheGamePlaysOnDefaults) {
     for (const EnvCase& c : cases) {
         Veldane::Testing::ScratchDir data;
         // HOME in the scratch folder too, so the relative XDG_DATA_HOME case stays out of the user's.
-        const Outcome r = RunVeldane("HOME='" + data.Path() + "' " + c.env, "--headless " + c.args, data);
+        // The last shipped level, so the headless demo plays one level, not three.
+        const Outcome r = RunVeldane("HOME='" + data.Path() + "' " + c.env, "--headless --level 20 " + c.args, data);
         ASSERT_TRUE(r.exited) << c.env << c.args << " crashed:\n" << r.err;
         EXPECT_EQ(r.exitCode, 0) << c.env << c.args << "\n" << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.env << c.args << "\n" << r.err;

@@ -39,27 +39,31 @@ public:
 
 // Popups with no look of their own: the framework's behaviour is what is under test.
 template <class T = Popup>
-void RegisterPopup(Engine::World& world, const std::string& path, float openSeconds = 0.0f, float closeSeconds = 0.0f) {
-    world.RegisterTemplate(path, [path, openSeconds, closeSeconds](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
-        Engine::GameObject& root = Core::UiKit::MakeStretch(w, *parent, BaseScene::PopupKey(path));
-        root.SetActive(false);
-        T& popup = root.AddComponent<T>();
-        if (openSeconds > 0.0f) {
-            auto& grow = root.AddComponent<Presentation::TweenScaler>();
-            grow.startScale() = {0.5f, 0.5f};
-            grow.tweenTime = openSeconds;
-            popup.onOpenTweenHandlers.push_back(&grow);
-        }
-        if (closeSeconds > 0.0f) {
-            auto& shrink = root.AddComponent<Presentation::TweenScaler>();
-            shrink.target() = {0.0f, 0.0f};
-            shrink.tweenTime = closeSeconds;
-            popup.onCloseTweenHandlers.push_back(&shrink);
-        }
-        popup.destroyDelay = 0.3f;
-        root.SetActive(true);
-        return root;
-    });
+void RegisterPopup(Engine::World& world, const std::string& path, float openSeconds = 0.0f,
+                   float closeSeconds = 0.0f) {
+    world.RegisterTemplate(path,
+                           [path, openSeconds, closeSeconds](
+                               Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
+                               Engine::GameObject& root =
+                                   Core::UiKit::MakeStretch(w, *parent, BaseScene::PopupKey(path));
+                               root.SetActive(false);
+                               T& popup = root.AddComponent<T>();
+                               if (openSeconds > 0.0f) {
+                                   auto& grow = root.AddComponent<Presentation::TweenScaler>();
+                                   grow.startScale() = {0.5f, 0.5f};
+                                   grow.tweenTime = openSeconds;
+                                   popup.onOpenTweenHandlers.push_back(&grow);
+                               }
+                               if (closeSeconds > 0.0f) {
+                                   auto& shrink = root.AddComponent<Presentation::TweenScaler>();
+                                   shrink.target() = {0.0f, 0.0f};
+                                   shrink.tweenTime = closeSeconds;
+                                   popup.onCloseTweenHandlers.push_back(&shrink);
+                               }
+                               popup.destroyDelay = 0.3f;
+                               root.SetActive(true);
+                               return root;
+                           });
 }
 
 class PopupStack : public ::testing::Test {
@@ -77,9 +81,10 @@ protected:
         RegisterPopup(*world, "Popups/Slow", 1.0f);
         RegisterPopup(*world, "Popups/Shrinking", 0.0f, 0.2f);
         RegisterPopup<StubbornPopup>(*world, "Popups/Stubborn");
-        world->RegisterTemplate("Popups/NotAPopup", [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
-            return Core::UiKit::MakeStretch(w, *parent, "NotAPopup");
-        });
+        world->RegisterTemplate("Popups/NotAPopup",
+                                [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
+                                    return Core::UiKit::MakeStretch(w, *parent, "NotAPopup");
+                                });
         canvas = BaseScene::BuildSceneCanvas(*world);
         Engine::GameObject& controller = world->CreateObject("TestScene");
         controller.SetActive(false);
@@ -110,10 +115,14 @@ protected:
     // Opens `path` with back kind `kind` (0, 1, 2 or -1) through the operation that gives it.
     Popup* Open(const std::string& path, int kind) {
         switch (kind) {
-            case 1: return scene->OpenOverPopup<Popup>(path);
-            case 2: return scene->OpenPopupNoBack<Popup>(path);
-            case -1: return scene->OpenPopup<Popup>(path, nullptr, false);
-            default: return scene->OpenPopup<Popup>(path);
+            case 1:
+                return scene->OpenOverPopup<Popup>(path);
+            case 2:
+                return scene->OpenPopupNoBack<Popup>(path);
+            case -1:
+                return scene->OpenPopup<Popup>(path, nullptr, false);
+            default:
+                return scene->OpenPopup<Popup>(path);
         }
     }
     std::vector<std::string> OpenKeys() const {
@@ -146,17 +155,38 @@ TEST_F(PopupStack, TheBackKeyGoesToTheNewestPopupOnly) {
     const Case cases[] = {
         {"nothing open: the scene hears it", {}, {}, 1, false, false},
         {"one popup closes", {{"Popups/A", 0}}, {}, 0, false, false},
-        {"two ordinary popups: only the top one closes, the overlay stays", {{"Popups/A", 0}, {"Popups/B", 0}}, {"A"}, 0, true, false},
-        {"an over-popup closes, the ordinary one below stays", {{"Popups/A", 0}, {"Popups/B", 1}}, {"A"}, 0, true, false},
+        {"two ordinary popups: only the top one closes, the overlay stays",
+         {{"Popups/A", 0}, {"Popups/B", 0}},
+         {"A"},
+         0,
+         true,
+         false},
+        {"an over-popup closes, the ordinary one below stays",
+         {{"Popups/A", 0}, {"Popups/B", 1}},
+         {"A"},
+         0,
+         true,
+         false},
         {"a popup without overlay on top closes", {{"Popups/A", 0}, {"Popups/N", 2}}, {"A"}, 0, true, false},
-        {"an ordinary popup over one without overlay closes", {{"Popups/N", 2}, {"Popups/A", 0}}, {"N"}, 0, false, false},
+        {"an ordinary popup over one without overlay closes",
+         {{"Popups/N", 2}, {"Popups/A", 0}},
+         {"N"},
+         0,
+         false,
+         false},
         {"a popup opened without overlay closes", {{"Popups/N", -1}}, {}, 0, false, false},
-        {"a popup that refuses the key keeps everything open", {{"Popups/A", 0}, {"Popups/Stubborn", 0}}, {"A", "Stubborn"}, 0, true, false},
+        {"a popup that refuses the key keeps everything open",
+         {{"Popups/A", 0}, {"Popups/Stubborn", 0}},
+         {"A", "Stubborn"},
+         0,
+         true,
+         false},
         {"a popup still opening ignores the key", {{"Popups/Slow", 0}}, {"Slow"}, 0, true, false},
     };
     for (const Case& c : cases) {
         BuildWorld();
-        for (const auto& [path, kind] : c.open) ASSERT_NE(Open(path, kind), nullptr) << c.what << ": " << path;
+        for (const auto& [path, kind] : c.open)
+            ASSERT_NE(Open(path, kind), nullptr) << c.what << ": " << path;
         Step(2);  // the popups start (and those without open steps become back-closable)
         PressBack();
         RunSeconds(1.0f);  // overlays fade out, closed popups go

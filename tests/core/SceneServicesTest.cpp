@@ -213,7 +213,8 @@ TEST_F(SceneServices, AchievementsUpToTheNextLevelAreReportedAfterASignIn) {
         {true, 11, {BaseScene::AchievementId(10)}},
         {true, 51, {BaseScene::AchievementId(10), BaseScene::AchievementId(50)}},
         {false, 51, {}},
-        {true, 501,
+        {true,
+         501,
          {BaseScene::AchievementId(10), BaseScene::AchievementId(50), BaseScene::AchievementId(100),
           BaseScene::AchievementId(200), BaseScene::AchievementId(300), BaseScene::AchievementId(400),
           BaseScene::AchievementId(500)}},
@@ -236,7 +237,8 @@ TEST_F(SceneServices, BoosterStockGrowsAndItsListenersHearTheTotal) {
     ASSERT_NE(manager, nullptr);
     std::vector<int> heard;
     const int index = static_cast<int>(Game::Common::BoosterType::ColorBomb);
-    const int token = manager->SubscribeUpdateBoosterAmount(index, [&heard](int total) { heard.push_back(total); });
+    const int token =
+        manager->SubscribeUpdateBoosterAmount(index, [&heard](int total) { heard.push_back(total); });
     scene->SetBoosterAmount(Game::Common::BoosterType::ColorBomb, 1);
     scene->SetBoosterAmount(Game::Common::BoosterType::ColorBomb, 2);
     scene->SetBoosterAmount(Game::Common::BoosterType::Bomb, 5);

@@ -193,3 +193,34 @@ TEST(World, AComponentThatRemovesItsObjectFromAwakeIsNotFreedUnderAddComponent) 
         EXPECT_EQ(world.objectCount(), 0u) << inScene;
     }
 }
+
+// A second copy of a single-instance service removes itself from its Awake.
+struct OnlyOne : Component {
+    static inline OnlyOne* instance = nullptr;
+    void Awake() override {
+        if (instance) {
+            world().Destroy(gameObject());
+            return;
+        }
+        instance = this;
+    }
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+};
+
+TEST(World, AnObjectThatDestroysItselfInAwakeOutsideAFrameIsGoneSafely) {
+    World world;
+    world.CreateObject("first").AddComponent<OnlyOne>();
+    world.RegisterScene("Next", [](World& w) { w.CreateObject("copy").AddComponent<OnlyOne>(); });
+    world.CreateObject("copy").AddComponent<OnlyOne>();
+    EXPECT_EQ(world.Find("copy"), nullptr);
+    world.DontDestroyOnLoad(*world.Find("first"));
+    world.LoadScene("Next");
+    world.Step();
+    EXPECT_EQ(world.Find("copy"), nullptr);
+    ASSERT_NE(OnlyOne::instance, nullptr);
+    EXPECT_EQ(&OnlyOne::instance->gameObject(), world.Find("first"));
+    world.Destroy(*world.Find("first"));
+    EXPECT_EQ(OnlyOne::instance, nullptr);
+}

@@ -3,7 +3,6 @@
 // behaviour, whether or not the level checker would pass it.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -25,12 +24,8 @@ VELDANE_FUZZ_TARGET(BoardBuild) {
     const GamePlayConstants limits;
     if (read.value->width > limits.maxMapWidth || read.value->height > limits.maxMapHeight) return 0;
 
-    static const Fuzz::ScratchFolder folder;
-    const std::string path = folder.Path() + "/level.json";
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
-
     BoardRunOptions options;
-    options.levelFile = path;
+    options.levelJson = std::string(text);
     options.seed = size;
     options.maxSettleFrames = 300;  // five virtual seconds: long enough to fill and settle a board
     BoardRunner runner(options);

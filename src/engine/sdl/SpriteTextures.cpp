@@ -99,10 +99,23 @@ const SpriteTextures::Texture* SpriteTextures::Upload(const SpriteInfo& sprite, 
     return &cache.Insert(KeyOf(sprite, level), Texture{std::move(texture), &sprite, surface->w, surface->h});
 }
 
+SpriteTextures::~SpriteTextures() {
+    StopPreload();
+}
+
 const SpriteTextures::Texture* SpriteTextures::Get(const SpriteInfo& sprite, float scale) {
     if (failed.count(&sprite)) return nullptr;
     const int level = LevelFor(scale);
     if (const Texture* found = Cached(sprite, level)) return found;
+    // A sprite the background has finished goes up now instead of being drawn twice.
+    if (auto it = pendingBySprite.find(&sprite); it != pendingBySprite.end()) {
+        Job& job = *jobs[it->second];
+        if (job.level == level && job.done.load(std::memory_order_acquire)) {
+            job.uploaded = true;
+            pendingBySprite.erase(it);
+            return Upload(sprite, level, std::move(job.surface));
+        }
+    }
     const auto start = Clock::now();
     int w = 0, h = 0;
     SizeAt(sprite, level, w, h);
@@ -111,45 +124,83 @@ const SpriteTextures::Texture* SpriteTextures::Get(const SpriteInfo& sprite, flo
     return made;
 }
 
-int SpriteTextures::Preload(float scale, int threads) {
-    const auto start = Clock::now();
+void SpriteTextures::StartPreload(float scale, int threads) {
+    StopPreload();
     const int level = LevelFor(scale);
-    struct Job {
-        const SpriteInfo* sprite;
-        const std::string* svg;
-        int w, h;
-        SurfacePtr surface;
-    };
-    std::vector<Job> jobs;
-    int ok = 0;
     for (const SpriteInfo& sprite : sprites.sprites()) {
-        if (failed.count(&sprite)) continue;
-        if (Cached(sprite, level)) {
-            ++ok;
-            continue;
-        }
-        Job job{&sprite, Source(sprite), 0, 0, nullptr};
-        SizeAt(sprite, level, job.w, job.h);
+        if (failed.count(&sprite) || Cached(sprite, level)) continue;
+        auto job = std::make_unique<Job>();
+        job->sprite = &sprite;
+        job->svg = Source(sprite);  // read here: the workers never touch the source map
+        job->level = level;
+        SizeAt(sprite, level, job->w, job->h);
+        pendingBySprite[&sprite] = jobs.size();
         jobs.push_back(std::move(job));
     }
-    // Rasterising is pure CPU work on private data; only the textures need the render thread.
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++)
-            if (jobs[i].svg) jobs[i].surface = RasteriseSvg(*jobs[i].svg, jobs[i].w, jobs[i].h);
-    };
-    std::vector<std::thread> workers;
-    const int extra = std::clamp(threads, 1, 16) - 1;
-    for (int t = 0; t < extra && static_cast<size_t>(t + 1) < jobs.size(); ++t)
-        workers.emplace_back([&] {
-            work();
+    preloadStart = Clock::now();
+    nextJob = 0;
+    stopping = false;
+    const int count = std::min(std::clamp(threads, 0, 16), static_cast<int>(jobs.size()));
+    for (int t = 0; t < count; ++t)
+        workers.emplace_back([this] {
+            WorkOnJobs();
             SDL_TLSCleanup();  // SDL's per-thread error text; SDL frees it only for its own threads
         });
-    work();
+}
+
+// Rasterising is pure CPU work on private data; only the textures need the render thread.
+void SpriteTextures::WorkOnJobs() {
+    for (size_t i = nextJob++; i < jobs.size() && !stopping; i = nextJob++) {
+        Job& job = *jobs[i];
+        if (job.svg) job.surface = RasteriseSvg(*job.svg, job.w, job.h);
+        job.done.store(true, std::memory_order_release);
+    }
+}
+
+int SpriteTextures::PumpPreload(int maxUploads) {
+    int uploaded = 0;
+    bool allDone = true;
+    for (auto& job : jobs) {
+        if (job->uploaded) continue;
+        if (!job->done.load(std::memory_order_acquire)) {
+            allDone = false;
+            continue;
+        }
+        if (uploaded >= maxUploads) {
+            allDone = false;
+            break;
+        }
+        job->uploaded = true;
+        pendingBySprite.erase(job->sprite);
+        if (!Cached(*job->sprite, job->level))
+            uploaded += Upload(*job->sprite, job->level, std::move(job->surface)) ? 1 : 0;
+    }
+    if (allDone && !jobs.empty()) {
+        for (std::thread& t : workers) t.join();
+        workers.clear();
+        jobs.clear();
+        pendingBySprite.clear();
+        rasterSeconds += std::chrono::duration<double>(Clock::now() - preloadStart).count();
+    }
+    return uploaded;
+}
+
+void SpriteTextures::StopPreload() {
+    stopping = true;
     for (std::thread& t : workers) t.join();
-    for (Job& job : jobs) ok += Upload(*job.sprite, level, std::move(job.surface)) ? 1 : 0;
-    rasterSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-    return ok;
+    workers.clear();
+    jobs.clear();
+    pendingBySprite.clear();
+}
+
+int SpriteTextures::Preload(float scale, int threads) {
+    StartPreload(scale, threads - 1);
+    WorkOnJobs();  // this thread helps
+    while (preloading()) PumpPreload(1 << 30);
+    int ready = 0;
+    const int level = LevelFor(scale);
+    for (const SpriteInfo& sprite : sprites.sprites()) ready += Cached(sprite, level) ? 1 : 0;
+    return ready;
 }
 
 }  // namespace Veldane::Engine::Sdl

@@ -1,10 +1,14 @@
 #pragma once
 // Sprite textures rasterised from the SVG files of the sprite set. Internal to the SDL backend.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/LruCache.h"
 #include "engine/Sprites.h"
@@ -28,13 +32,22 @@ public:
 
     SpriteTextures(SDL_Renderer* renderer, const SpriteCatalogue& catalogue,
                    size_t capacity = kDefaultCapacity);
+    ~SpriteTextures();
+    SpriteTextures(const SpriteTextures&) = delete;
+    SpriteTextures& operator=(const SpriteTextures&) = delete;
 
     // The texture of `sprite` with at least `scale` texels per design pixel; null when the
     // sprite's file cannot be read or rasterised (reported once).
     const Texture* Get(const SpriteInfo& sprite, float scale);
-    // Rasterises every sprite of the catalogue at `scale`, on up to `threads` threads; returns
+    // Rasterises every sprite of the catalogue at `scale`, on `threads` threads, and returns
     // how many are ready.
     int Preload(float scale, int threads = 1);
+    // The same on `threads` (0 or more) background threads while the game runs: PumpPreload, once a frame,
+    // turns up to `maxUploads` finished sprites into textures.
+    void StartPreload(float scale, int threads);
+    int PumpPreload(int maxUploads);
+    bool preloading() const { return !jobs.empty(); }
+    void StopPreload();
     // A surface of `sprite` at `width` x `height` (the aspect ratio is kept), for icons.
     SurfacePtr Rasterise(const SpriteInfo& sprite, int width, int height);
     void Clear() { cache.Clear(); }
@@ -52,6 +65,16 @@ private:
     const std::string* Source(const SpriteInfo& sprite);
     const Texture* Cached(const SpriteInfo& sprite, int level);
     const Texture* Upload(const SpriteInfo& sprite, int level, SurfacePtr surface);
+    void WorkOnJobs();
+
+    struct Job {
+        const SpriteInfo* sprite = nullptr;
+        const std::string* svg = nullptr;
+        int level = 0, w = 0, h = 0;
+        SurfacePtr surface;  // written by a worker before `done`
+        std::atomic<bool> done{false};
+        bool uploaded = false;  // render thread only
+    };
 
     SDL_Renderer* renderer;
     const SpriteCatalogue& sprites;
@@ -60,6 +83,13 @@ private:
     std::set<const SpriteInfo*> failed;
     int rasterised = 0;
     double rasterSeconds = 0.0;
+
+    std::vector<std::unique_ptr<Job>> jobs;  // a preload under way
+    std::map<const SpriteInfo*, size_t> pendingBySprite;
+    std::vector<std::thread> workers;
+    std::atomic<size_t> nextJob{0};
+    std::atomic<bool> stopping{false};
+    std::chrono::steady_clock::time_point preloadStart;
 };
 
 }  // namespace Veldane::Engine::Sdl

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iomanip>
 #include <memory>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -30,6 +32,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 const Clock::time_point gProgramStart = Clock::now();
+constexpr int kUploadsPerFrame = 4;  // textures made from preloaded sprites each frame
 
 double MsSince(Clock::time_point from) {
     return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
@@ -74,9 +77,11 @@ int DriverIndex(const char* name) {
 // opengl when it is there (fast on every driver we have), else the software renderer.
 RendererPtr CreateRenderer(SDL_Window* window, const WindowOptions& options) {
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    const bool softwareOnly = options.renderer == "software";
-    if (!softwareOnly) {
-        const char* wanted = options.renderer.empty() ? "opengl" : options.renderer.c_str();
+    // SDL's own variable picks the renderer when the game does not (a broken GL driver, tests).
+    std::string name = options.renderer;
+    if (const char* env = SDL_GetHint(SDL_HINT_RENDER_DRIVER); name.empty() && env && *env) name = env;
+    if (name != "software") {
+        const char* wanted = name.empty() ? "opengl" : name.c_str();
         const int index = DriverIndex(wanted);
         if (index >= 0) {
             if (SDL_Renderer* r = SDL_CreateRenderer(window, index, SDL_RENDERER_ACCELERATED | vsync))
@@ -93,14 +98,17 @@ RendererPtr CreateRenderer(SDL_Window* window, const WindowOptions& options) {
     return RendererPtr(SDL_CreateRenderer(window, index, SDL_RENDERER_SOFTWARE | vsync));
 }
 
-// 720 x 1280 points unless asked otherwise; shrunk to 90% of a display that is too small.
+// 720 x 1280 points unless asked otherwise; shrunk, keeping the shape, to fit a display that is
+// too small once the title bar has its room.
 void ChooseWindowSize(const WindowOptions& options, int& w, int& h) {
     w = options.width > 0 ? options.width : static_cast<int>(kCanvasSize.x);
     h = options.height > 0 ? options.height : static_cast<int>(kCanvasSize.y);
     if (options.width > 0 || options.height > 0 || !options.screenshotPath.empty()) return;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return;
-    const float fit = std::min(0.9f * usable.w / w, 0.9f * usable.h / h);
+    constexpr int kDecorations = 64;
+    const float fit =
+        std::min(static_cast<float>(usable.w) / w, static_cast<float>(usable.h - kDecorations) / h);
     if (fit < 1.0f) {
         w = std::max(180, static_cast<int>(w * fit));
         h = std::max(320, static_cast<int>(h * fit));
@@ -209,14 +217,21 @@ private:
     PointerTranslator pointer;
 };
 
-void Summarise(std::vector<double>& frameMs, WindowStats& stats) {
-    if (frameMs.empty()) return;
+// Mean, 99th percentile and maximum of `ms` (sorted in place).
+void Summarise(std::vector<double>& ms, double& mean, double& p99, double& max) {
+    if (ms.empty()) return;
     double sum = 0;
-    for (double ms : frameMs) sum += ms;
-    stats.frameCpuMeanMs = sum / static_cast<double>(frameMs.size());
-    std::sort(frameMs.begin(), frameMs.end());
-    stats.frameCpuMaxMs = frameMs.back();
-    stats.frameCpuP99Ms = frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
+    for (double v : ms) sum += v;
+    mean = sum / static_cast<double>(ms.size());
+    std::sort(ms.begin(), ms.end());
+    max = ms.back();
+    p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
+// Keeps the most recent frame times, so a long session stays bounded.
+void Record(std::vector<double>& ms, double value) {
+    if (ms.size() >= 100000) ms.erase(ms.begin(), ms.begin() + 50000);
+    ms.push_back(value);
 }
 
 }  // namespace
@@ -252,12 +267,14 @@ int RunWindow(World& world, const WindowOptions& options) {
     const std::string fontDir = options.fontDir.empty() ? VELDANE_FONT_DIR : options.fontDir;
     SdlRenderer drawer(renderer.get(), catalogue, fontDir, options.background, options.textCacheCapacity);
     SetIcon(window.get(), drawer.sprites(), options.iconSprite);
-    if (options.preloadSprites) {
+    const int threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    const auto windowScale = [&] {
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(renderer.get(), &ow, &oh);
-        const int threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
-        drawer.sprites().Preload(ComputeLetterbox({float(ow), float(oh)}, kCanvasSize).scale, threads);
-    }
+        return ComputeLetterbox({float(ow), float(oh)}, kCanvasSize).scale;
+    };
+    if (options.preloadSprites == WindowOptions::Preload::BeforeFirstFrame)
+        drawer.sprites().Preload(windowScale(), threads);
     stats.setupMs = MsSince(runStart);
 
     // Offscreen, nothing ever waits for a finished frame and the GL driver queues them without
@@ -270,8 +287,9 @@ int RunWindow(World& world, const WindowOptions& options) {
     const int64_t frames = options.frames > 0 ? options.frames : (options.screenshotPath.empty() ? 0 : 1);
     EventTranslator events(window.get(), renderer.get());
     RenderList list;
-    std::vector<double> frameMs;
+    std::vector<double> frameMs, steadyMs;
     frameMs.reserve(4096);
+    steadyMs.reserve(4096);
     double presentMs = 0.0, wallMs = 0.0;
     int result = 0;
     Clock::time_point last = Clock::now();
@@ -290,11 +308,17 @@ int RunWindow(World& world, const WindowOptions& options) {
         last = frameStart;
         if (options.onFrame) options.onFrame(world);
         world.Step(step);
+        const bool uploading = drawer.sprites().preloading();
+        const int rasterisedBefore = drawer.sprites().rasterisedCount();
+        if (uploading) drawer.sprites().PumpPreload(kUploadsPerFrame);
         CollectFrame(world, list);
         drawer.Draw(list, options.view ? options.view(world) : RenderView{});
         ++stats.frames;
-        frameMs.push_back(MsSince(frameStart));
-        if (frameMs.size() > 100000) frameMs.erase(frameMs.begin(), frameMs.begin() + 50000);
+        const double cpuMs = MsSince(frameStart);
+        Record(frameMs, cpuMs);
+        // Frames that rasterise or upload sprites are counted apart from the steady game.
+        if (!first && !uploading && drawer.sprites().rasterisedCount() == rasterisedBefore)
+            Record(steadyMs, cpuMs);
         if (!options.screenshotPath.empty() && stats.frames == frames &&
             !SaveScreenshot(renderer.get(), options.screenshotPath))
             result = 1;
@@ -313,6 +337,11 @@ int RunWindow(World& world, const WindowOptions& options) {
             stats.runToFirstFrameMs = MsSince(runStart);
             stats.startToFirstFrameMs = MsSince(gProgramStart);
             first = false;
+            // The rest of the set is rasterised behind the game, so later sprites appear without
+            // a stall and the first frame waits only for its own.
+            const bool more = frames == 0 || stats.frames < frames;
+            if (more && options.preloadSprites == WindowOptions::Preload::AfterFirstFrame)
+                drawer.sprites().StartPreload(windowScale(), std::max(1, threads - 1));
         }
         stats.lastFrameItems = list.size();
     }
@@ -325,32 +354,37 @@ int RunWindow(World& world, const WindowOptions& options) {
     stats.textCacheSize = drawer.texts().size();
     stats.textCacheCapacity = drawer.texts().capacity();
     stats.missingSprites = drawer.missingSpriteCount();
-    Summarise(frameMs, stats);
+    Summarise(frameMs, stats.frameCpuMeanMs, stats.frameCpuP99Ms, stats.frameCpuMaxMs);
+    Summarise(steadyMs, stats.steadyCpuMeanMs, stats.steadyCpuP99Ms, stats.steadyCpuMaxMs);
+    stats.steadyFrames = static_cast<int64_t>(steadyMs.size());
     if (stats.frames > 0) {
         stats.presentMeanMs = presentMs / static_cast<double>(stats.frames);
         stats.frameWallMeanMs = wallMs / static_cast<double>(stats.frames);
     }
     stats.residentKb = ResidentKilobytes();
     stats.peakResidentKb = PeakResidentKilobytes();
-    if (options.printStats) Logging::DebugLog::Info(FormatStats(stats));
+    const char* statsWanted = SDL_getenv("VELDANE_WINDOW_STATS");
+    if (options.printStats || (statsWanted && *statsWanted && *statsWanted != '0'))
+        Logging::DebugLog::Info(FormatStats(stats));
     if (options.stats) *options.stats = stats;
     return result;
 }
 
 std::string FormatStats(const WindowStats& s) {
-    char line[768];
-    std::snprintf(
-        line, sizeof line,
-        "window: %lld frames on %s at %dx%d; setup %.1f ms, first frame %.1f ms after run, %.1f ms after "
-        "start; %d sprites rasterised in %.1f ms; %d texts in %.1f ms (cache %zu/%zu); frame cpu mean "
-        "%.3f ms, p99 %.3f ms, max %.3f ms; present %.3f ms; frame %.3f ms; %zu items; rss %ld kB, peak %ld "
-        "kB",
-        static_cast<long long>(s.frames), s.rendererName.c_str(), s.outputWidth, s.outputHeight, s.setupMs,
-        s.runToFirstFrameMs, s.startToFirstFrameMs, s.spritesRasterised, s.spriteRasterMs, s.textsRendered,
-        s.textRenderMs, s.textCacheSize, s.textCacheCapacity, s.frameCpuMeanMs, s.frameCpuP99Ms,
-        s.frameCpuMaxMs, s.presentMeanMs, s.frameWallMeanMs, s.lastFrameItems, s.residentKb,
-        s.peakResidentKb);
-    return line;
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(1);
+    out << "window: " << s.frames << " frames on " << s.rendererName << " at " << s.outputWidth << "x"
+        << s.outputHeight << "; setup " << s.setupMs << " ms, first frame " << s.runToFirstFrameMs
+        << " ms after run, " << s.startToFirstFrameMs << " ms after start; " << s.spritesRasterised
+        << " sprites rasterised in " << s.spriteRasterMs << " ms; " << s.textsRendered << " texts in "
+        << s.textRenderMs << " ms (cache " << s.textCacheSize << "/" << s.textCacheCapacity << ")";
+    out << std::setprecision(3) << "; frame cpu mean " << s.frameCpuMeanMs << " ms, p99 " << s.frameCpuP99Ms
+        << " ms, max " << s.frameCpuMaxMs << " ms; without sprite work (" << s.steadyFrames
+        << " frames) mean " << s.steadyCpuMeanMs << " ms, p99 " << s.steadyCpuP99Ms << " ms, max "
+        << s.steadyCpuMaxMs << " ms; present " << s.presentMeanMs << " ms; whole frame " << s.frameWallMeanMs
+        << " ms; " << s.lastFrameItems << " items; rss " << s.residentKb << " kB, peak " << s.peakResidentKb
+        << " kB";
+    return out.str();
 }
 
 }  // namespace Veldane::Engine::Sdl

@@ -32,6 +32,10 @@ struct WindowStats {
     double frameCpuMeanMs = 0;  // input, Step, collecting and drawing, before presenting
     double frameCpuP99Ms = 0;
     double frameCpuMaxMs = 0;
+    int64_t steadyFrames = 0;  // frames that neither rasterised nor uploaded a sprite, nor the first
+    double steadyCpuMeanMs = 0;
+    double steadyCpuP99Ms = 0;
+    double steadyCpuMaxMs = 0;
     double presentMeanMs = 0;    // presenting (the driver's share, and the wait for vsync)
     double frameWallMeanMs = 0;  // a whole frame
     size_t lastFrameItems = 0;
@@ -47,18 +51,21 @@ struct WindowOptions {
     int64_t frames = 0;          // frames to run before returning 0; 0 runs until the window closes
     float fixedStep = 0.0f;      // seconds a frame; 0 measures real time, capped at Time::kMaxStep
     bool vsync = true;
-    int maxFramesPerSecond = 240;     // when vsync does not hold the loop back; not for counted runs
-    std::string renderer;             // "opengl", "software", or "" for opengl falling back to software
-    std::string iconSprite = "Icon";  // rasterised for the window icon; the first jewel if absent
+    int maxFramesPerSecond = 240;  // when vsync does not hold the loop back; not for counted runs
+    std::string renderer;  // "opengl", "software", or "": SDL_RENDER_DRIVER, else opengl, else software
+    std::string iconSprite = "Icon";           // rasterised for the window icon; the first jewel if absent
     const SpriteCatalogue* sprites = nullptr;  // the sprite set; SpriteCatalogue::Current() if null
     std::string fontDir;                       // folder with DejaVuSans.ttf; the system's if empty
     Color background = Color::Hex(0x0B2A3F);
     size_t textCacheCapacity = 256;  // distinct strings kept as textures
-    bool preloadSprites = true;      // rasterise the whole set (on several threads) before the first frame
+    // When the whole sprite set is rasterised (on several threads); what a frame draws is always
+    // rasterised when first drawn.
+    enum class Preload { None, BeforeFirstFrame, AfterFirstFrame };
+    Preload preloadSprites = Preload::AfterFirstFrame;
     std::function<void(World&)> onFrame;     // before every Step, after the frame's input was queued
     std::function<RenderView(World&)> view;  // the world camera's view; a default view if empty
     WindowStats* stats = nullptr;            // receives the measurements, when set
-    bool printStats = false;                 // also writes them to the debug log
+    bool printStats = false;  // also writes them to the debug log (so does VELDANE_WINDOW_STATS=1)
 };
 
 // Opens the portrait window and runs `world` in it: each frame translates window events into

@@ -1,7 +1,7 @@
 #include "game/common/BoardRunner.h"
 
-#include "engine/JsonReader.h"
 #include "engine/GameObject.h"
+#include "engine/JsonReader.h"
 #include "engine/World.h"
 #include "game/common/BoardDump.h"
 #include "game/common/BoardInputRouter.h"
@@ -27,14 +27,15 @@ bool BoardRunner::Load(std::string& error) {
     boardPtr->handOver = &handOver;
     handOver.lastSelectedLevel = runOptions.levelNumber;
     handOver.startBoosterTypeIndex = runOptions.startBooster;
+    if (onSceneBuilt) onSceneBuilt(scene);
     boardPtr->InitializeObjectPools();
     bool loaded = false;
     if (runOptions.levelFile.empty() && runOptions.levelJson.empty()) {
         loaded = boardPtr->LoadLevel();
     } else if (boardPtr->LoadConfiguration()) {
-        Engine::JsonResult<Level> read = runOptions.levelJson.empty()
-                                             ? Engine::ReadJsonFile<Level>(runOptions.levelFile)
-                                             : Engine::ReadJsonText<Level>(runOptions.levelJson, "level text");
+        Engine::JsonResult<Level> read =
+            runOptions.levelJson.empty() ? Engine::ReadJsonFile<Level>(runOptions.levelFile)
+                                         : Engine::ReadJsonText<Level>(runOptions.levelJson, "level text");
         if (read.value) {
             loaded = boardPtr->LoadLevel(std::move(*read.value));
         } else {
@@ -46,6 +47,7 @@ bool BoardRunner::Load(std::string& error) {
         error = boardPtr->loadError();
         return false;
     }
+    if (onSceneBuilt) return true;
     Engine::GameObject& routerObject = worldPtr->CreateObject("InputRouter", scene.root);
     inputRouter = &routerObject.AddComponent<BoardInputRouter>();
     inputRouter->board = boardPtr;
@@ -69,7 +71,9 @@ bool BoardRunner::PlaySwap(int x1, int y1, int x2, int y2) {
     return RunUntilSettled();
 }
 
-void BoardRunner::Step() { worldPtr->Step(runOptions.dt); }
+void BoardRunner::Step() {
+    worldPtr->Step(runOptions.dt);
+}
 
 bool BoardRunner::RunUntilSettled() {
     for (int frame = 0; frame < runOptions.maxSettleFrames; ++frame) {
@@ -81,9 +85,13 @@ bool BoardRunner::RunUntilSettled() {
     return false;
 }
 
-int64_t BoardRunner::frameCount() const { return worldPtr->time().frameCount; }
+int64_t BoardRunner::frameCount() const {
+    return worldPtr->time().frameCount;
+}
 
-std::string BoardRunner::DumpJson() const { return DumpBoardJson(*boardPtr, runOptions.seed); }
+std::string BoardRunner::DumpJson() const {
+    return DumpBoardJson(*boardPtr, runOptions.seed);
+}
 
 std::string BoardRunner::DumpJson(const char* state, int stars) const {
     return DumpBoardJson(*boardPtr, runOptions.seed, state, stars);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,10 @@ public:
     // Builds the board for the level and starts the game as the game scene does once its start
     // popups are gone. False, with `error` set, when the level or the configuration is unreadable.
     bool Load(std::string& error);
+    // Called by Load once the board's objects exist, before the level is built, to put the scene
+    // around the board (the game scene with its profile). With it set, that scene starts the game
+    // and routes input, so the runner neither starts it nor makes an input router of its own.
+    std::function<void(BoardSceneObjects&)> onSceneBuilt;
     // Steps at least one frame, then until the board is settled with input unlocked. False when
     // it did not settle within `maxSettleFrames`.
     bool RunUntilSettled();

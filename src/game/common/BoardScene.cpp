@@ -7,6 +7,7 @@
 #include "game/common/FishBombFlyPool.h"
 #include "game/common/FxPool.h"
 #include "game/common/GameBoard.h"
+#include "game/common/MissionPickPool.h"
 #include "game/common/ScoreFontPool.h"
 #include "game/common/SequentialExplodeSystem.h"
 #include "game/common/TilePool.h"
@@ -26,6 +27,8 @@ BoardSceneObjects BuildBoardScene(Engine::World& world, BoardCamera& tileCam) {
     out.tilePool = &world.CreateObject("TilePool", &shaker).AddComponent<TilePool>();
     out.fxPool = &world.CreateObject("FxPool", &shaker).AddComponent<FxPool>();
     out.scoreFontPool = &world.CreateObject("ScoreFontPool", &shaker).AddComponent<ScoreFontPool>();
+    // Goal icons fly over the whole screen, so they do not shake with the board.
+    out.missionPickPool = &world.CreateObject("MissionPickPool", &root).AddComponent<MissionPickPool>();
 
     // Made inactive so the links are in place before the board's creation steps run.
     Engine::GameObject& boardObject = world.CreateObject("GameBoard", &shaker);
@@ -34,6 +37,7 @@ BoardSceneObjects BuildBoardScene(Engine::World& world, BoardCamera& tileCam) {
     board.tilePool = out.tilePool;
     board.fxPool = out.fxPool;
     board.scoreFontPool = out.scoreFontPool;
+    board.missionPickPool = out.missionPickPool;
     board.boardCenter = &center.transform();
     board.tilesShaker = &shaker;
     board.tileCam = &tileCam;

@@ -11,6 +11,7 @@ class GameBoard;
 class TilePool;
 class FxPool;
 class ScoreFontPool;
+class MissionPickPool;
 struct BoardCamera;
 
 // The board's part of the game scene: the board with its pools, pivots and centre, linked.
@@ -20,6 +21,7 @@ struct BoardSceneObjects {
     TilePool* tilePool = nullptr;
     FxPool* fxPool = nullptr;
     ScoreFontPool* scoreFontPool = nullptr;
+    MissionPickPool* missionPickPool = nullptr;
 };
 
 // Registers the board templates and builds the board's objects; the board's creation steps run

@@ -17,6 +17,7 @@
 #include "game/common/GameBoard.h"
 #include "game/common/Jewel.h"
 #include "game/common/LineJewel.h"
+#include "game/common/MissionPickPool.h"
 #include "game/common/RandomJewel.h"
 #include "game/common/ScoreFont.h"
 #include "game/common/ScoreFontPool.h"
@@ -182,6 +183,7 @@ void RegisterBoardTemplates(World& world) {
     RegisterLayersAndBackgrounds(world);
     RegisterEffects(world);
     RegisterBorderAndMarks(world);
+    MissionPickPool::RegisterTemplate(world);
 }
 
 }  // namespace Veldane::Game::Common

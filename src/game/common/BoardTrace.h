@@ -31,6 +31,8 @@ public:
     virtual void OnBlockChange(int /*cell*/, SpecialBlockType /*from*/, SpecialBlockType /*to*/) {}
     // A goal item was taken off the board (its kind by member name).
     virtual void OnGoalPick(std::string_view /*item*/, int /*cell*/) {}
+    // A goal item's icon landed on goal `goalIndex` of the goal panel: the goal's count rose.
+    virtual void OnGoalLanding(std::string_view /*item*/, int /*goalIndex*/) {}
     virtual void OnMoveSpent(int /*movesLeft*/) {}
     // A follow-up pass found matches; `depth` counts the passes since the swap (1 for the first).
     virtual void OnCascadeStep(int /*depth*/) {}

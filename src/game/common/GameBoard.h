@@ -46,6 +46,7 @@ class ReshuffleHost;
 class FishBombFlyPool;
 class FishMove;
 class BoardSoundPlayer;
+class MissionPickPool;
 class BoardTrace;
 class SequentialExplodeSystem;
 class SpecialBlock;
@@ -57,8 +58,9 @@ struct LevelHandOver;
 // state), the counters and the routines of the turn cycle. Its behaviour is split by concern:
 // GameBoardConstruction.cpp (building a level, starting and continuing a game),
 // GameBoardEdges.cpp (the border), GameBoardGoldBars.cpp, GameBoardQueries.cpp (cell queries),
-// GameBoardTiles.cpp (making and removing pieces), GameBoardUpdate.cpp (the per-frame step) and
-// GameBoardTurn.cpp (the seams where the turn cycle plugs in).
+// GameBoardTiles.cpp (making and removing pieces), GameBoardUpdate.cpp (the per-frame step),
+// GameBoardMissions.cpp (goal icons), GameBoardAward.cpp (the win) and GameBoardTurn.cpp (the
+// seams where the turn cycle plugs in).
 class GameBoard final : public Engine::Component {
 public:
     // A pair of pieces whose exchange makes a match.
@@ -147,6 +149,7 @@ public:
     TilePool* tilePool = nullptr;
     ScoreFontPool* scoreFontPool = nullptr;
     FxPool* fxPool = nullptr;
+    MissionPickPool* missionPickPool = nullptr;
     int missionPickSize = 10;
     Engine::Transform* boardCenter = nullptr;   // reference for the board's height
     Engine::GameObject* tilesShaker = nullptr;  // moves the whole board; parent of the marker
@@ -234,7 +237,8 @@ public:
     std::vector<CollectableType> eligibleCollectables;
     std::vector<Tile*> collectables;
 
-    // --- missions --------------------------------------------------------------------------------
+    // --- missions (GameBoardMissions.cpp) ---------------------------------------------------------
+    static constexpr const char* MISSIONKEY_GOLDBAR = "GoldBar";
     std::vector<std::string> missionPickKeys;
     std::vector<MissionPickSetup> missionPickSetups;  // same index as missionPickKeys
     float pickTweenGap = 0.2f;
@@ -427,7 +431,43 @@ public:
     void ClearSuggestedMatch();
     void CheckGravtyAsync();
     void CheckFishAsync();
+
+    // --- goal objects taken from the board (GameBoardMissions.cpp) ------------------------------
+    // Each counts in two stages: the pre count at once and, when a goal shows the item, the final
+    // count when its icon lands on the goal panel. Once a goal's pre count has reached its amount,
+    // further items of its kind only score.
+    void PickElementMission(ElementType elementType, int tileIndex);
+    // Ice1 stands for either ice layer and Chain1 for either chain layer.
+    void PickForwardElementMission(ForwardElementType fwdElementType, int tileIndex);
+    void PickSpecialBlockMission(SpecialBlockType specialBlockType, int tileIndex);
+    void PickCollectableMission(CollectableType collectableType, int tileIndex);
     void PickMissionGoldBar(int tileIdx);
+    // A jewel destroyed on the board (matched or blasted) counts toward a jewel goal of its colour;
+    // a random jewel counts as Random. Pieces that are no jewels are ignored. Earns no points: the
+    // jewel scored when it exploded.
+    void PickCandyMission(const Tile& jewel);
+    void PickCandyMission(TileColor color, int tileIndex);
+    // Arrival of an icon of goal `index`.
+    void OnCompleteMissionTween(int index);
+    void UpdateGoals();
+    // The next icon's flight time: one step longer than the last within a burst.
+    float GetPickMissionTweenTime();
+    // Returns the flight time to its default once every pickTweenGap seconds.
+    void TickPickMissionTweenTime(float frameTime);
+    // The goal index whose key is `key`, or -1.
+    int MissionPickIndex(std::string_view key) const;
+
+    // --- the win (GameBoardAward.cpp) -----------------------------------------------------------
+    // The level is won: input locks, the left-over moves go to the award when `isAward`, and the
+    // game scene's win popup follows once the board is quiet.
+    void GameWinProcess(bool isAward);
+    Engine::Routine GameWinAsync(bool isAward);
+    Engine::Routine AwardSpecialCandiesAsync();
+    // A colour bomb, or a jewel with a blast of its own (line, crash, fish bomb).
+    static bool IsSpecialCandy(const Tile* tile);
+    bool FindSpecialCandy() const;
+    // The first colour bomb in cell order, else the first special jewel; null when none is left.
+    Tile* NextAwardExplosion() const;
 
     // --- sounds ------------------------------------------------------------------------------------
     // Queues a sound for the end of the step; each name once. Names are string literals.
@@ -577,15 +617,11 @@ public:
     Engine::Routine SequentialCollectColorBomb(int tileIndex, TileColor tileColor);
     void CollectColorBombTile(TileColor tileColor, std::vector<Tile*>& out) const;
 
-    // --- fish and goal items: the stand-ins the turn cycle calls (GameBoardFishAndPicks.cpp) -------
+    // --- fish: the stand-ins the turn cycle calls (GameBoardFishAndPicks.cpp) ---------------------
     std::vector<FishData> fishDataList;
     void AddFishData(Tile* tile, Engine::Vec2 pos, int fishKind, bool hasHoney);
     void StartCorFishProcess(Tile* tile, Engine::Vec2 pos, int fishType, bool hasHoney);
     Engine::Routine CorFishProcess(Tile* tile, Engine::Vec2 pos, int fishKind, bool hasHoney);
-    void PickElementMission(ElementType elementType, int tileIndex);
-    void PickForwardElementMission(ForwardElementType fwdElementType, int tileIndex);
-    void PickSpecialBlockMission(SpecialBlockType specialBlockType, int tileIndex);
-    void PickCollectableMission(CollectableType collectableType, int tileIndex);
 
     // --- gravity and refill (GameBoardGravity.cpp, GameBoardRefill.cpp) ----------------------------
     bool isNeedDropCheck = false;
@@ -633,6 +669,9 @@ private:
                                        Define::eDir dir);
     void CreateEdge_C(Engine::GameObject* anchor, Define::eDir dir);
     void StoreTile(Tile* tile, int x, int y);
+    // Mission helpers (GameBoardMissions.cpp).
+    void LaunchMissionPick(int goalIndex, int tileIndex, std::function<void()> onArrival);
+    Engine::Vec2 GoalPanelPosition(int goalIndex) const;
     int SelectedLevel() const;
     // The booster chosen before the level; cleared on reading, so it is used once.
     int TakeStartBooster();

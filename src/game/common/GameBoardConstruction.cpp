@@ -16,6 +16,7 @@
 #include "game/common/GameUiView.h"
 #include "game/common/Jewel.h"
 #include "game/common/LevelHandOver.h"
+#include "game/common/MissionPickPool.h"
 #include "game/common/PuzzleMatchManager.h"
 #include "game/common/RandomJewel.h"
 #include "game/common/ScoreFontPool.h"
@@ -120,6 +121,14 @@ bool GameBoard::LoadLevel(Level levelRecord) {
 void GameBoard::SetUpMissionPicks() {
     missionPickKeys.clear();
     missionPickSetups.clear();
+    // Icons of an earlier build never land: their counts went with that level.
+    if (missionPickPool) {
+        missionPickPool->ResetPools();
+        missionPickPool->random = &random();
+    }
+    activeMissionPickCount = 0;
+    pickTweenTime = defaultPickTweenTime;
+    pickTweenTimeCount = 0.0f;
     for (const auto& goal : level.goals) {
         MissionPickSetup setup;
         if (auto* g = dynamic_cast<const CollectCandyGoal*>(goal.get())) {
@@ -157,6 +166,8 @@ void GameBoard::SetUpMissionPicks() {
             continue;  // a score goal flies no icons
         }
         missionPickKeys.push_back(setup.key);
+        if (missionPickPool)
+            missionPickPool->CreatePool(static_cast<int>(missionPickKeys.size()) - 1, setup.spriteName, setup.size);
         missionPickSetups.push_back(std::move(setup));
     }
 }
@@ -212,6 +223,7 @@ void GameBoard::ResetLevelData() {
 
     // 5. Counters and the game UI.
     currentlyAwarding = false;
+    isGameFinished = false;
     currentLimit = level.limit;
     consecutiveCascades = 0;
     gameState.Reset();

@@ -62,6 +62,7 @@ void GameBoard::DestroyTile(Tile* tile, bool didAnySpecialCandyExplode, TileColo
     }
     DestroySpecialBlocks(tile, didAnySpecialCandyExplode, jewelColor);
     if (tile->tileType == TileType::SpecialBlock || !tile->destructable) return;
+    PickCandyMission(*tile);  // a jewel of a goal's colour flies to its goal
     if (fxPool) tile->ShowExplosionFx(*fxPool);
     DestroyTileNoneFX(tile, tile->tileType == TileType::ColorBomb);
     DestroyElements(index, hasHoney);

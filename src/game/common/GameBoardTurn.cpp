@@ -17,12 +17,6 @@ void GameBoard::CheckGravtyAsync() {
     gravityRoutine = StartRoutine(ApplyGravityAsync(sstvtConst.normalExplodeDelay));
 }
 
-void GameBoard::PickMissionGoldBar(int /*tileIdx*/) {
-    // Without the flying goal icon the freed bar is counted taken and landed at once.
-    ++gameState.preGoldBarMissionCount;
-    ++gameState.goldBarMissionCount;
-}
-
 void GameBoard::AddKeepSoundKey(std::string_view name) { sounds.AddKeepSoundKey(name); }
 
 void GameBoard::AddKeepDelaySoundKey(std::string_view name, float delaySeconds) {

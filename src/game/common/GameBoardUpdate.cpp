@@ -8,14 +8,7 @@
 namespace Veldane::Game::Common {
 
 void GameBoard::Update() {
-    // The award skip belongs to the end-of-level award, which is not on the board yet.
-    if (!currentlyAwarding) {
-        pickTweenTimeCount += deltaTime;
-        if (pickTweenTimeCount >= pickTweenGap) {
-            pickTweenTimeCount = 0.0f;
-            pickTweenTime = defaultPickTweenTime;
-        }
-    }
+    if (!currentlyAwarding) TickPickMissionTweenTime(world().time().deltaTime);
     CheckGravtyAsync();
     CheckFishAsync();
     TileUpdate(world().time().deltaTime);

@@ -12,6 +12,8 @@ public:
     virtual void SetBoosterBarData(const Level& level) = 0;
     // Lets the scene pick the booster it offers for a video.
     virtual void SetAdsBoosterType() = 0;
+    // A goal icon has landed: the goal check may end the level.
+    virtual void CheckEndGameMission() {}
 };
 
 }  // namespace Veldane::Game::Common

@@ -1,10 +1,18 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "engine/Math.h"
+
+namespace Veldane::Engine {
+class GameObject;
+}
 
 namespace Veldane::Game::Common {
 
 class Goal;
+class GameState;
 
 // What the board shows through the game UI: moves left, goals, level number, score bar.
 class GameUiView {
@@ -15,6 +23,13 @@ public:
     virtual void SetLevel(int level) = 0;
     virtual void SetGoals(const std::vector<std::unique_ptr<Goal>>& goals, bool scaleImages) = 0;
     virtual void InitializeProgressBar(int score1, int score2, int score3, int maxScore) = 0;
+    // Redraws every goal element from the final counts.
+    virtual void UpdateGoals(const GameState& /*state*/) {}
+    // World position of shown goal `index` (score goals are not shown), where its icons land;
+    // nothing when no goal panel is shown.
+    virtual std::optional<Engine::Vec2> GetGoalPosition(int /*index*/) const { return std::nullopt; }
+    // The object of shown goal `index`, which carries the landing effect; null without a panel.
+    virtual Engine::GameObject* GetGoalObject(int /*index*/) const { return nullptr; }
 };
 
 }  // namespace Veldane::Game::Common

@@ -2,12 +2,12 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <sstream>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 
 #include "game/common/BoardRunner.h"
 #include "game/common/SimPlay.h"
@@ -70,11 +70,15 @@ const char* SimUsage() {
            "                  [--booster TYPE,X,Y]... [--dump PATH|-] [--trace PATH|-] [--data-dir DIR]\n"
            "\n"
            "Plays a level headless on a virtual clock with the game's own board, rules and timings:\n"
-           "builds the board as the game scene does, starts the game, waits until the board is settled\n"
-           "with input unlocked, makes each --swap in order (each waits for the board to settle), then\n"
-           "lets the bot play until the level ends or K moves were made. Swaps reach the board as the\n"
+           "builds the level as the game scene does, dismisses its start popup, waits until the board is\n"
+           "settled with input unlocked, makes each --swap in order (each waits for the board to settle),\n"
+           "then lets the bot play until the level ends or K moves were made. Swaps reach the board as the\n"
            "window's do: a press, a drag and a release of the pointer, mapped through the board camera.\n"
-           "A play ends when the level's moves run out: won when every goal is met by then, else lost.\n"
+           "The level ends by the game's rules: won at the turn end at which every goal is met (the moves\n"
+           "left go to the award), lost when the moves run out with a goal unmet (a continue is\n"
+           "declined). A win stores its result in the profile: \"level_stars_N\" (only raised),\n"
+           "\"level_score_N\" (only when beaten), \"next_level\" (on a win of the level equal to it),\n"
+           "\"num_coins\" and \"num_stars\".\n"
            "  --level N          the level file \"Levels/N\" of the game's assets\n"
            "  --level-file PATH  a level file by path\n"
            "  --seed S           the seed of the game's random source (default 1)\n"
@@ -101,13 +105,14 @@ const char* SimUsage() {
            "                     seconds) and event: play, swap (from, to, result kept|swungBack|combo),\n"
            "                     match (shape, cells), specialQueued, specialCreated (kind, cell, color),\n"
            "                     explosion (tile, kind, cell, cells), layer (cell, layer, from, to),\n"
-           "                     block (cell, from, to), goalPick (item, cell), move (movesLeft),\n"
-           "                     cascade (depth), endOfTurn, turnEnd (movesLeft, score), combo (combo,\n"
-           "                     a, b), fishLaunch (fish, from, target), fishStrike (fish, cell), hint\n"
-           "                     (cells), reshuffle (attempts, playable), result; the waves of a combo\n"
-           "                     are explosions named after it, a colour bomb's targets one named\n"
-           "                     ColorBomb\n"
-           "  --data-dir DIR     accepted; a headless play reads no profile yet\n"
+           "                     block (cell, from, to), goalPick (item, cell), goalLanding (item,\n"
+           "                     goal), move (movesLeft), cascade (depth), endOfTurn, turnEnd (movesLeft,\n"
+           "                     score), combo (combo, a, b), fishLaunch (fish, from, target), fishStrike\n"
+           "                     (fish, cell), hint (cells), reshuffle (attempts, playable), result; the\n"
+           "                     waves of a combo are explosions named after it, a colour bomb's targets\n"
+           "                     one named ColorBomb\n"
+           "  --data-dir DIR     keep the player profile in DIR (created when missing); without it the\n"
+           "                     profile lives in memory and goes with the play; plays in a row share it\n"
            "  --help             show this text\n"
            "Exit codes: 0 done, 1 the board did not settle, 2 a bad argument, an unreadable level or a\n"
            "swap off the board. The same seed and arguments give a byte-identical dump and trace.\n";
@@ -121,9 +126,10 @@ bool ParseSimArguments(const std::vector<std::string>& args, SimArguments& out, 
             out.help = true;
             continue;
         }
-        const bool takesValue = flag == "--level" || flag == "--level-file" || flag == "--seed" || flag == "--dt" ||
-                                flag == "--dump" || flag == "--trace" || flag == "--swap" || flag == "--bot" ||
-                                flag == "--moves" || flag == "--plays" || flag == "--booster" || flag == "--data-dir";
+        const bool takesValue = flag == "--level" || flag == "--level-file" || flag == "--seed" ||
+                                flag == "--dt" || flag == "--dump" || flag == "--trace" || flag == "--swap" ||
+                                flag == "--bot" || flag == "--moves" || flag == "--plays" ||
+                                flag == "--booster" || flag == "--data-dir";
         if (!takesValue) {
             error = "unknown argument '" + flag + "'";
             return false;
@@ -167,8 +173,10 @@ bool ParseSimArguments(const std::vector<std::string>& args, SimArguments& out, 
             }
             out.swaps.push_back(s);
         } else if (flag == "--bot") {
-            if (value == "random") out.bot = SimBotKind::Random;
-            else if (value == "greedy") out.bot = SimBotKind::Greedy;
+            if (value == "random")
+                out.bot = SimBotKind::Random;
+            else if (value == "greedy")
+                out.bot = SimBotKind::Greedy;
             else {
                 error = "--bot needs random or greedy, not '" + value + "'";
                 return false;
@@ -247,6 +255,7 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
     options.swaps = parsed.swaps;
     options.bot = parsed.bot;
     options.maxMoves = parsed.moves;
+    options.dataDir = parsed.dataDir;
 
     std::ostringstream trace;
     std::string lastDump;
@@ -260,7 +269,8 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
                                            !parsed.dumpPath.empty() && p == parsed.plays - 1);
         if (r.exitCode == 2) {
             err << "veldane sim: cannot play "
-                << (parsed.levelFile.empty() ? "level " + std::to_string(parsed.level) : "'" + parsed.levelFile + "'")
+                << (parsed.levelFile.empty() ? "level " + std::to_string(parsed.level)
+                                             : "'" + parsed.levelFile + "'")
                 << ": " << r.error << "\n";
             return 2;
         }
@@ -293,8 +303,9 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (parsed.playsGiven) {
         const double n = parsed.plays;
         out << "{\"summary\":true,\"plays\":" << parsed.plays << ",\"winRate\":" << Fixed(won / n)
-            << ",\"meanMovesUsed\":" << Fixed(movesTotal / n) << ",\"meanScore\":" << Fixed(static_cast<double>(scoreTotal) / n)
-            << ",\"stars\":[" << starCounts[0] << "," << starCounts[1] << "," << starCounts[2] << "," << starCounts[3]
+            << ",\"meanMovesUsed\":" << Fixed(movesTotal / n)
+            << ",\"meanScore\":" << Fixed(static_cast<double>(scoreTotal) / n) << ",\"stars\":["
+            << starCounts[0] << "," << starCounts[1] << "," << starCounts[2] << "," << starCounts[3]
             << "],\"movesPerSecond\":" << Fixed(seconds > 0 ? movesTotal / seconds : 0.0) << "}\n";
     }
     return 0;

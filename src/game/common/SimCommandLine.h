@@ -10,18 +10,18 @@ namespace Veldane::Game::Common {
 
 // What `veldane sim` was asked to do.
 struct SimArguments {
-    int level = 0;          // --level N
-    std::string levelFile;  // --level-file PATH
-    uint64_t seed = 1;      // --seed S
-    float dt = 1.0f / 60.0f;  // --dt SECONDS
-    std::string dumpPath;   // --dump PATH, "-" for standard output
-    std::string tracePath;  // --trace PATH, "-" for standard output
-    std::vector<SimSwap> swaps;  // --swap X1,Y1,X2,Y2, repeated
+    int level = 0;                      // --level N
+    std::string levelFile;              // --level-file PATH
+    uint64_t seed = 1;                  // --seed S
+    float dt = 1.0f / 60.0f;            // --dt SECONDS
+    std::string dumpPath;               // --dump PATH, "-" for standard output
+    std::string tracePath;              // --trace PATH, "-" for standard output
+    std::vector<SimSwap> swaps;         // --swap X1,Y1,X2,Y2, repeated
     SimBotKind bot = SimBotKind::None;  // --bot random|greedy
-    int moves = -1;         // --moves K; -1: until the level ends
-    int plays = 1;          // --plays P
+    int moves = -1;                     // --moves K; -1: until the level ends
+    int plays = 1;                      // --plays P
     bool playsGiven = false;
-    std::string dataDir;    // --data-dir DIR (the profile is not read by a headless play yet)
+    std::string dataDir;  // --data-dir DIR: the profile's folder; empty: a profile in memory
     bool help = false;
 };
 

@@ -6,31 +6,17 @@
 #include "game/common/GameBoard.h"
 #include "game/common/Goal.h"
 #include "game/common/SimTrace.h"
+#include "game/scenes/GameSceneRunner.h"
 
 namespace Veldane::Game::Common {
 
-void SimTurnHost::CheckEndGame() {
-    // Until the game scene judges turns, a play goes on until its moves run out; it counts as
-    // won when by then every goal is met.
-    if (board.currentLimit > 0) return;
-    bool allMet = !board.level.goals.empty();
-    for (const auto& g : board.level.goals)
-        if (g && !g->IsComplete(board.gameState)) allMet = false;
-    finished = true;
-    won = allMet;
-}
-
-int SimTurnHost::Stars() const {
-    if (!won) return 0;
-    const int score = board.gameState.score;
-    const Level& l = board.level;
-    const int reached = (score >= l.score1) + (score >= l.score2) + (score >= l.score3);
-    return reached > 0 ? reached : 1;
-}
-
 SimPlayResult RunSimPlay(const SimPlayOptions& options, std::ostream* traceOut, bool wantDump) {
     SimPlayResult result;
-    BoardRunner runner(options.run);
+    Scenes::GameSceneRunOptions runOptions;
+    runOptions.run = options.run;
+    runOptions.dataDir = options.dataDir;
+    runOptions.continues = options.continues;
+    Scenes::GameSceneRunner runner(runOptions);
     if (!runner.Load(result.error)) {
         result.exitCode = 2;
         return result;
@@ -46,11 +32,9 @@ SimPlayResult RunSimPlay(const SimPlayOptions& options, std::ostream* traceOut, 
             return result;
         }
     }
-    SimTurnHost host(board);
-    board.turnHost = &host;
     std::unique_ptr<SimTrace> trace;
     if (traceOut) {
-        trace = std::make_unique<SimTrace>(*traceOut, runner.world().time(), board.Width());
+        trace = std::make_unique<SimTrace>(*traceOut, runner.runner().world().time(), board.Width());
         board.trace = trace.get();
         trace->OnPlayStart(options.run.seed, board.level.id);
     }
@@ -64,12 +48,12 @@ SimPlayResult RunSimPlay(const SimPlayOptions& options, std::ostream* traceOut, 
     auto movesLeftToMake = [&] { return options.maxMoves < 0 || board.movesMade < options.maxMoves; };
 
     bool settled = runner.RunUntilSettled();
-    for (size_t i = 0; settled && i < options.swaps.size() && !host.finished && movesLeftToMake(); ++i)
+    for (size_t i = 0; settled && i < options.swaps.size() && !runner.ended() && movesLeftToMake(); ++i)
         settled = play(options.swaps[i]);
     if (options.bot != SimBotKind::None) {
         SimBot bot(options.bot, options.run.seed);
         int fruitless = 0;  // a swap the board kept no move for; the bot's swaps always count
-        while (settled && !host.finished && movesLeftToMake()) {
+        while (settled && !runner.ended() && movesLeftToMake()) {
             SimSwap next;
             if (!bot.Choose(board, next)) {
                 result.stuck = true;
@@ -81,12 +65,12 @@ SimPlayResult RunSimPlay(const SimPlayOptions& options, std::ostream* traceOut, 
         }
     }
 
-    result.state = host.state();
-    result.stars = host.Stars();
+    result.state = runner.state();
+    result.stars = runner.stars();
     result.movesUsed = board.movesMade;
     result.movesLeft = board.currentLimit;
     result.score = board.gameState.score;
-    result.frames = runner.frameCount();
+    result.frames = runner.runner().frameCount();
     if (!settled) {
         result.exitCode = 1;
         result.error =
@@ -98,9 +82,8 @@ SimPlayResult RunSimPlay(const SimPlayOptions& options, std::ostream* traceOut, 
             (board.currentlySwapping ? ", swapping" : "") + (board.inputLocked ? ", input locked" : "") + ")";
     }
     if (trace) trace->OnResult(result.state, result.movesUsed, result.score, result.stars);
-    if (wantDump) result.dump = runner.DumpJson(result.state.c_str(), result.stars);
+    if (wantDump) result.dump = runner.DumpJson();
     board.trace = nullptr;
-    board.turnHost = nullptr;
     return result;
 }
 

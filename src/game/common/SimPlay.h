@@ -6,38 +6,13 @@
 
 #include "game/common/BoardRunner.h"
 #include "game/common/SimBot.h"
-#include "game/common/TurnHost.h"
 
 namespace Veldane::Game::Common {
 
-class GameBoard;
-
-// The end-of-turn judgement of a headless play, until the game scene's own comes: the play ends
-// when no move is left, won when every goal of the level is met by then, else lost; praise and
-// alerts are counted, not shown.
-class SimTurnHost final : public TurnHost {
-public:
-    explicit SimTurnHost(GameBoard& board) : board(board) {}
-
-    void OpenLimitAlert() override { ++limitAlerts; }
-    void ShowComplimentText(ComplimentType) override { ++compliments; }
-    void CheckEndGame() override;
-    bool gameFinished() const override { return finished; }
-
-    const char* state() const { return finished ? (won ? "won" : "lost") : "playing"; }
-    int Stars() const;
-
-    int limitAlerts = 0;
-    int compliments = 0;
-    bool finished = false;
-    bool won = false;
-
-private:
-    GameBoard& board;
-};
-
 struct SimPlayOptions {
     BoardRunOptions run;
+    std::string dataDir;         // the profile's folder; empty: a profile in memory
+    int continues = 0;           // continues taken when the moves run out (the sim declines them)
     std::vector<SimSwap> swaps;  // played first, in order
     SimBotKind bot = SimBotKind::None;
     int maxMoves = -1;  // stop once this many moves were made in the play (swaps included); -1: no limit
@@ -56,8 +31,9 @@ struct SimPlayResult {
     std::string dump;    // the final board, when asked for
 };
 
-// Plays one level headless: the level's board settles, the swaps are made through the pointer,
-// then the bot plays until the level ends, the moves run out or `maxMoves` moves were made.
+// Plays one level headless as the game scene plays it: the start popup is dismissed, the board
+// settles, the swaps are made through the pointer, then the bot plays until the level is won or
+// lost by the game's rules or `maxMoves` moves were made. The result is stored in the profile.
 // `trace` (may be null) receives the play's events as JSON lines.
 SimPlayResult RunSimPlay(const SimPlayOptions& options, std::ostream* trace, bool wantDump);
 

@@ -162,6 +162,13 @@ void SimTrace::OnGoalPick(std::string_view item, int cell) {
     End();
 }
 
+void SimTrace::OnGoalLanding(std::string_view item, int goalIndex) {
+    Begin("goalLanding");
+    Str("item", item);
+    Int("goal", goalIndex);
+    End();
+}
+
 void SimTrace::OnMoveSpent(int movesLeft) {
     Begin("move");
     Int("movesLeft", movesLeft);

@@ -30,6 +30,7 @@ public:
     void OnLayerChange(int cell, std::string_view layer, std::string_view from, std::string_view to) override;
     void OnBlockChange(int cell, SpecialBlockType from, SpecialBlockType to) override;
     void OnGoalPick(std::string_view item, int cell) override;
+    void OnGoalLanding(std::string_view item, int goalIndex) override;
     void OnMoveSpent(int movesLeft) override;
     void OnCascadeStep(int depth) override;
     void OnEndOfTurnChanges(int randomJewels, int crystalsOff, int shellsSwitched) override;

@@ -16,20 +16,24 @@ void AdResultPopup::SetTexts(const std::string& subject, const std::string& cont
 }
 
 void AdResultPopup::RegisterTemplate(Engine::World& world) {
-    world.RegisterTemplate(TEMPLATE_PATH, [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
-        // No overlay comes with this popup, so it brings its own dimmed backdrop.
-        PopupFrame frame = PopupFrame::Begin(w, parent, "LoadAdsFailPopUp", {560, 420}, "", true);
-        auto& popup = frame.root->AddComponent<AdResultPopup>();
-        popup.subjectText =
-            UiKit::MakeLabel(w, *frame.panel, "Subject", "", {0, 110}, {500, 70}, 48, UiKit::INK).GetComponent<Engine::Text>();
-        popup.contentText =
-            UiKit::MakeLabel(w, *frame.panel, "Content", "", {0, 20}, {500, 60}, 32, UiKit::INK).GetComponent<Engine::Text>();
-        Engine::ComponentRef<AdResultPopup> self(&popup);
-        UiKit::MakeTextButton(w, *frame.panel, "OkButton", "button_green", "OK", {0, -115}, {260, 100}, [self] {
-            if (AdResultPopup* p = self.get()) p->Close();
+    world.RegisterTemplate(
+        TEMPLATE_PATH, [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
+            // No overlay comes with this popup, so it brings its own dimmed backdrop.
+            PopupFrame frame = PopupFrame::Begin(w, parent, "LoadAdsFailPopUp", {560, 420}, "", true);
+            auto& popup = frame.root->AddComponent<AdResultPopup>();
+            popup.subjectText =
+                UiKit::MakeLabel(w, *frame.panel, "Subject", "", {0, 110}, {500, 70}, 48, UiKit::INK)
+                    .GetComponent<Engine::Text>();
+            popup.contentText =
+                UiKit::MakeLabel(w, *frame.panel, "Content", "", {0, 20}, {500, 60}, 32, UiKit::INK)
+                    .GetComponent<Engine::Text>();
+            Engine::ComponentRef<AdResultPopup> self(&popup);
+            UiKit::MakeTextButton(w, *frame.panel, "OkButton", "button_green", "OK", {0, -115}, {260, 100},
+                                  [self] {
+                                      if (AdResultPopup* p = self.get()) p->Close();
+                                  });
+            return frame.Finish(popup);
         });
-        return frame.Finish(popup);
-    });
 }
 
 }  // namespace Veldane::Game::Popups

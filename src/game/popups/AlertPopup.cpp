@@ -19,19 +19,21 @@ void AlertPopup::SetText(const std::string& text) {
 }
 
 void AlertPopup::RegisterTemplate(Engine::World& world) {
-    world.RegisterTemplate(TEMPLATE_PATH, [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
-        PopupFrame frame = PopupFrame::Begin(w, parent, "AlertPopup", {580, 400}, "Notice");
-        auto& popup = frame.root->AddComponent<AlertPopup>();
-        popup.titleText = frame.title;
-        popup.bodyText =
-            UiKit::MakeLabel(w, *frame.panel, "Body", "", {0, 30}, {520, 60}, 34, UiKit::INK).GetComponent<Engine::Text>();
-        Engine::ComponentRef<AlertPopup> self(&popup);
-        UiKit::MakeTextButton(w, *frame.panel, "OkButton", "button_green", "OK", {0, -100}, {260, 100}, [self] {
-            if (AlertPopup* p = self.get()) p->OnButtonPressed();
+    world.RegisterTemplate(
+        TEMPLATE_PATH, [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
+            PopupFrame frame = PopupFrame::Begin(w, parent, "AlertPopup", {580, 400}, "Notice");
+            auto& popup = frame.root->AddComponent<AlertPopup>();
+            popup.titleText = frame.title;
+            popup.bodyText = UiKit::MakeLabel(w, *frame.panel, "Body", "", {0, 30}, {520, 60}, 34, UiKit::INK)
+                                 .GetComponent<Engine::Text>();
+            Engine::ComponentRef<AlertPopup> self(&popup);
+            UiKit::MakeTextButton(w, *frame.panel, "OkButton", "button_green", "OK", {0, -100}, {260, 100},
+                                  [self] {
+                                      if (AlertPopup* p = self.get()) p->OnButtonPressed();
+                                  });
+            frame.AddCloseButton(w, popup);
+            return frame.Finish(popup);
         });
-        frame.AddCloseButton(w, popup);
-        return frame.Finish(popup);
-    });
 }
 
 }  // namespace Veldane::Game::Popups

@@ -17,21 +17,25 @@ void AllClearLevelPopup::OnButtonPressed() {
 }
 
 void AllClearLevelPopup::RegisterTemplate(Engine::World& world) {
-    world.RegisterTemplate(TEMPLATE_PATH, [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
-        PopupFrame frame = PopupFrame::Begin(w, parent, "AllClearLevelsPopUp", {600, 600}, "All Clear!");
-        auto& popup = frame.root->AddComponent<AllClearLevelPopup>();
-        UiKit::MakeImage(w, *frame.panel, "Chest", "coin_chest", {0, 110}, {240, 210});
-        UiKit::MakeLabel(w, *frame.panel, "Line1", "Every sea is charted!", {0, -30}, {540, 50}, 36, UiKit::INK);
-        UiKit::MakeLabel(w, *frame.panel, "Line2", "New waters are on their way.", {0, -80}, {540, 44}, 30,
-                         UiKit::INK);
-        Engine::ComponentRef<AllClearLevelPopup> self(&popup);
-        UiKit::MakeTextButton(w, *frame.panel, "MoreGamesButton", "button_blue", "More Games", {0, -190},
-                              {300, 100}, [self] {
-                                  if (AllClearLevelPopup* p = self.get()) p->OnButtonPressed();
-                              }, 34);
-        frame.AddCloseButton(w, popup);
-        return frame.Finish(popup);
-    });
+    world.RegisterTemplate(
+        TEMPLATE_PATH, [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
+            PopupFrame frame = PopupFrame::Begin(w, parent, "AllClearLevelsPopUp", {600, 600}, "All Clear!");
+            auto& popup = frame.root->AddComponent<AllClearLevelPopup>();
+            UiKit::MakeImage(w, *frame.panel, "Chest", "coin_chest", {0, 110}, {240, 210});
+            UiKit::MakeLabel(w, *frame.panel, "Line1", "Every sea is charted!", {0, -30}, {540, 50}, 36,
+                             UiKit::INK);
+            UiKit::MakeLabel(w, *frame.panel, "Line2", "New waters are on their way.", {0, -80}, {540, 44},
+                             30, UiKit::INK);
+            Engine::ComponentRef<AllClearLevelPopup> self(&popup);
+            UiKit::MakeTextButton(
+                w, *frame.panel, "MoreGamesButton", "button_blue", "More Games", {0, -190}, {300, 100},
+                [self] {
+                    if (AllClearLevelPopup* p = self.get()) p->OnButtonPressed();
+                },
+                34);
+            frame.AddCloseButton(w, popup);
+            return frame.Finish(popup);
+        });
 }
 
 }  // namespace Veldane::Game::Popups

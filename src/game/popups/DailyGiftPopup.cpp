@@ -15,10 +15,14 @@ using Core::UiKit;
 
 const char* DailyGiftPopup::BoosterSpriteName(Common::BoosterType type) {
     switch (type) {
-        case Common::BoosterType::Lollipop: return "BoosterLollipop";
-        case Common::BoosterType::Bomb: return "BoosterBomb";
-        case Common::BoosterType::ColorBomb: return "BoosterColorBomb";
-        default: return "";
+        case Common::BoosterType::Lollipop:
+            return "BoosterLollipop";
+        case Common::BoosterType::Bomb:
+            return "BoosterBomb";
+        case Common::BoosterType::ColorBomb:
+            return "BoosterColorBomb";
+        default:
+            return "";
     }
 }
 
@@ -26,10 +30,13 @@ void DailyGiftPopup::Initialize(Common::BoosterType type) {
     boosterType = type;
     if (!boosterIconImage) return;
     const std::string name = BoosterSpriteName(type);
-    boosterIconImage->sprite = Core::ResourceManager::instance ? Core::ResourceManager::instance->GetCommonSprite(name) : name;
+    boosterIconImage->sprite =
+        Core::ResourceManager::instance ? Core::ResourceManager::instance->GetCommonSprite(name) : name;
 }
 
-void DailyGiftPopup::OnGetButtonPressed() { Close(); }
+void DailyGiftPopup::OnGetButtonPressed() {
+    Close();
+}
 
 void DailyGiftPopup::OnAdsButtonPressed() {
     Core::BaseScene* scene = parentScene.get();
@@ -53,26 +60,30 @@ void DailyGiftPopup::OnAdsButtonPressed() {
 }
 
 void DailyGiftPopup::RegisterTemplate(Engine::World& world) {
-    world.RegisterTemplate(TEMPLATE_PATH, [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
-        PopupFrame frame = PopupFrame::Begin(w, parent, "DailyGiftPopUp", {600, 640}, "Daily Gift");
-        auto& popup = frame.root->AddComponent<DailyGiftPopup>();
-        UiKit::MakeImage(w, *frame.panel, "Glow", "fx_glow", {0, 110}, {300, 300});
-        UiKit::MakeImage(w, *frame.panel, "Gift", "daily_gift", {-150, 170}, {110, 110});
-        Engine::GameObject& icon = UiKit::MakeImage(w, *frame.panel, "BoosterIcon", "BoosterLollipop", {0, 110}, {190, 190});
-        popup.boosterIconImage = icon.GetComponent<Engine::Image>();
-        UiKit::MakeLabel(w, *frame.panel, "Message", "A gift from the harbour master!", {0, -40}, {540, 50}, 32,
-                         UiKit::INK);
-        Engine::ComponentRef<DailyGiftPopup> self(&popup);
-        UiKit::MakeTextButton(w, *frame.panel, "GetButton", "button_green", "Get", {-135, -180}, {240, 100}, [self] {
-            if (DailyGiftPopup* p = self.get()) p->OnGetButtonPressed();
+    world.RegisterTemplate(
+        TEMPLATE_PATH, [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
+            PopupFrame frame = PopupFrame::Begin(w, parent, "DailyGiftPopUp", {600, 640}, "Daily Gift");
+            auto& popup = frame.root->AddComponent<DailyGiftPopup>();
+            UiKit::MakeImage(w, *frame.panel, "Glow", "fx_glow", {0, 110}, {300, 300});
+            UiKit::MakeImage(w, *frame.panel, "Gift", "daily_gift", {-150, 170}, {110, 110});
+            Engine::GameObject& icon =
+                UiKit::MakeImage(w, *frame.panel, "BoosterIcon", "BoosterLollipop", {0, 110}, {190, 190});
+            popup.boosterIconImage = icon.GetComponent<Engine::Image>();
+            UiKit::MakeLabel(w, *frame.panel, "Message", "A gift from the harbour master!", {0, -40},
+                             {540, 50}, 32, UiKit::INK);
+            Engine::ComponentRef<DailyGiftPopup> self(&popup);
+            UiKit::MakeTextButton(w, *frame.panel, "GetButton", "button_green", "Get", {-135, -180},
+                                  {240, 100}, [self] {
+                                      if (DailyGiftPopup* p = self.get()) p->OnGetButtonPressed();
+                                  });
+            Engine::GameObject& ads = UiKit::MakeTextButton(w, *frame.panel, "AdsButton", "button_orange",
+                                                            "    +1", {135, -180}, {240, 100}, [self] {
+                                                                if (DailyGiftPopup* p = self.get())
+                                                                    p->OnAdsButtonPressed();
+                                                            });
+            UiKit::MakeImage(w, ads, "VideoIcon", "button_video", {-62, 4}, {70, 70});
+            return frame.Finish(popup);
         });
-        Engine::GameObject& ads = UiKit::MakeTextButton(w, *frame.panel, "AdsButton", "button_orange", "    +1",
-                                                        {135, -180}, {240, 100}, [self] {
-                                                            if (DailyGiftPopup* p = self.get()) p->OnAdsButtonPressed();
-                                                        });
-        UiKit::MakeImage(w, ads, "VideoIcon", "button_video", {-62, 4}, {70, 70});
-        return frame.Finish(popup);
-    });
 }
 
 }  // namespace Veldane::Game::Popups

@@ -23,7 +23,8 @@ PopupFrame PopupFrame::Begin(Engine::World& world, GameObject* parent, const std
     root.SetActive(false);
     root.AddComponent<Engine::CanvasGroup>();
     frame.root = &root;
-    if (ownBackdrop) UiKit::AddImage(UiKit::MakeStretch(world, root, "Backdrop"), "", Engine::Color::Hex(0x000000, 0.6f));
+    if (ownBackdrop)
+        UiKit::AddImage(UiKit::MakeStretch(world, root, "Backdrop"), "", Engine::Color::Hex(0x000000, 0.6f));
     GameObject& panel = UiKit::MakeCentered(world, root, "Panel", {0, 0}, panelSize);
     UiKit::AddImage(panel, "panel_popup");
     frame.panel = &panel;
@@ -31,8 +32,8 @@ PopupFrame PopupFrame::Begin(Engine::World& world, GameObject* parent, const std
         GameObject& ribbon = UiKit::MakeCentered(world, panel, "Ribbon", {0, panelSize.y * 0.5f - 6.0f},
                                                  {panelSize.x + 60.0f, 120.0f});
         UiKit::AddImage(ribbon, "panel_ribbon").raycastTarget = false;
-        GameObject& label = UiKit::MakeLabel(world, ribbon, "Title", title, {0, 6}, {panelSize.x - 80.0f, 70}, 46,
-                                             UiKit::CREAM, true);
+        GameObject& label = UiKit::MakeLabel(world, ribbon, "Title", title, {0, 6}, {panelSize.x - 80.0f, 70},
+                                             46, UiKit::CREAM, true);
         frame.title = label.GetComponent<Engine::Text>();
     }
     return frame;
@@ -41,8 +42,8 @@ PopupFrame PopupFrame::Begin(Engine::World& world, GameObject* parent, const std
 void PopupFrame::AddCloseButton(Engine::World& world, Core::Popup& popup) const {
     const Engine::Vec2 size = panel->GetComponent<Engine::RectTransform>()->sizeDelta;
     Engine::ComponentRef<Core::Popup> target(&popup);
-    UiKit::MakeIconButton(world, *panel, "CloseButton", "button_close", {size.x * 0.5f - 20.0f, size.y * 0.5f + 10.0f},
-                          {90, 90}, [target] {
+    UiKit::MakeIconButton(world, *panel, "CloseButton", "button_close",
+                          {size.x * 0.5f - 20.0f, size.y * 0.5f + 10.0f}, {90, 90}, [target] {
                               if (Core::Popup* p = target.get()) p->Close();
                           });
 }

@@ -26,20 +26,22 @@ namespace {
 // A plain popup with a picture, one line set through its text setter and an OK button.
 void RegisterMessagePopup(Engine::World& world, const std::string& path, const std::string& name,
                           const std::string& title, const std::string& picture, std::string (*line)()) {
-    world.RegisterTemplate(path, [name, title, picture, line](Engine::World& w,
-                                                              Engine::GameObject* parent) -> Engine::GameObject& {
-        PopupFrame frame = PopupFrame::Begin(w, parent, name, {560, 520}, title);
-        auto& popup = frame.root->AddComponent<Core::Popup>();
-        UiKit::MakeImage(w, *frame.panel, "Picture", picture, {0, 75}, {190, 190});
-        Engine::GameObject& text = UiKit::MakeLabel(w, *frame.panel, "Amount", line(), {0, -65}, {500, 70}, 52,
-                                                    UiKit::GOLD, true);
-        frame.root->AddComponent<Presentation::TextSetter>().text = text.GetComponent<Engine::Text>();
-        Engine::ComponentRef<Core::Popup> self(&popup);
-        UiKit::MakeTextButton(w, *frame.panel, "OkButton", "button_green", "OK", {0, -170}, {260, 100}, [self] {
-            if (Core::Popup* p = self.get()) p->Close();
+    world.RegisterTemplate(
+        path,
+        [name, title, picture, line](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
+            PopupFrame frame = PopupFrame::Begin(w, parent, name, {560, 520}, title);
+            auto& popup = frame.root->AddComponent<Core::Popup>();
+            UiKit::MakeImage(w, *frame.panel, "Picture", picture, {0, 75}, {190, 190});
+            Engine::GameObject& text = UiKit::MakeLabel(w, *frame.panel, "Amount", line(), {0, -65},
+                                                        {500, 70}, 52, UiKit::GOLD, true);
+            frame.root->AddComponent<Presentation::TextSetter>().text = text.GetComponent<Engine::Text>();
+            Engine::ComponentRef<Core::Popup> self(&popup);
+            UiKit::MakeTextButton(w, *frame.panel, "OkButton", "button_green", "OK", {0, -170}, {260, 100},
+                                  [self] {
+                                      if (Core::Popup* p = self.get()) p->Close();
+                                  });
+            return frame.Finish(popup);
         });
-        return frame.Finish(popup);
-    });
 }
 
 std::string RewardedCoinsLine() {
@@ -47,7 +49,9 @@ std::string RewardedCoinsLine() {
     return "+" + std::to_string(manager ? manager->gameConfig.rewardedAdCoins : 0);
 }
 
-std::string EmptyLine() { return ""; }
+std::string EmptyLine() {
+    return "";
+}
 
 }  // namespace
 
@@ -58,9 +62,10 @@ void RegisterPopupTemplates(Engine::World& world) {
     AllClearLevelPopup::RegisterTemplate(world);
     AlertPopup::RegisterTemplate(world);
     AdResultPopup::RegisterTemplate(world);
-    RegisterMessagePopup(world, "Popups/AdsRewardPopUp", "AdsRewardPopUp", "Reward!", "coin_stack", &RewardedCoinsLine);
-    RegisterMessagePopup(world, "Popups/PurchaseCompletePopUp", "PurchaseCompletePopUp", "Thank You!", "coin_chest",
-                         &EmptyLine);
+    RegisterMessagePopup(world, "Popups/AdsRewardPopUp", "AdsRewardPopUp", "Reward!", "coin_stack",
+                         &RewardedCoinsLine);
+    RegisterMessagePopup(world, "Popups/PurchaseCompletePopUp", "PurchaseCompletePopUp", "Thank You!",
+                         "coin_chest", &EmptyLine);
 }
 
 }  // namespace Veldane::Game::Popups

@@ -28,23 +28,27 @@ Engine::Routine RateStarPopUp::RateRoutine(int starIndex) {
 }
 
 void RateStarPopUp::RegisterTemplate(Engine::World& world) {
-    world.RegisterTemplate(TEMPLATE_PATH, [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
-        PopupFrame frame = PopupFrame::Begin(w, parent, "RateStarPopUp", {620, 520}, "Enjoying the voyage?");
-        auto& popup = frame.root->AddComponent<RateStarPopUp>();
-        UiKit::MakeImage(w, *frame.panel, "Mascot", "pellara_cheer", {0, 95}, {190, 190});
-        UiKit::MakeLabel(w, *frame.panel, "Ask", "Tap a star to rate Veldane", {0, -30}, {540, 50}, 32, UiKit::INK);
-        Engine::ComponentRef<RateStarPopUp> self(&popup);
-        for (int i = 0; i < 5; ++i) {
-            Engine::GameObject& star = UiKit::MakeIconButton(w, *frame.panel, "Star" + std::to_string(i + 1),
-                                                             "star_empty", {-200.0f + 100.0f * i, -140}, {92, 92},
-                                                             [self, i] {
-                                                                 if (RateStarPopUp* p = self.get()) p->OnStarPressed(i);
-                                                             });
-            popup.stars[static_cast<size_t>(i)] = star.GetComponent<Engine::Image>();
-        }
-        frame.AddCloseButton(w, popup);
-        return frame.Finish(popup);
-    });
+    world.RegisterTemplate(
+        TEMPLATE_PATH, [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
+            PopupFrame frame = PopupFrame::Begin(w, parent, "RateStarPopUp", {620, 540}, "Rate Us");
+            auto& popup = frame.root->AddComponent<RateStarPopUp>();
+            UiKit::MakeImage(w, *frame.panel, "Mascot", "pellara_cheer", {0, 105}, {180, 180});
+            UiKit::MakeLabel(w, *frame.panel, "Ask", "Enjoying the voyage?", {0, -5}, {540, 50}, 36,
+                             UiKit::INK);
+            UiKit::MakeLabel(w, *frame.panel, "Hint", "Tap a star to rate Veldane", {0, -50}, {540, 40}, 28,
+                             UiKit::INK);
+            Engine::ComponentRef<RateStarPopUp> self(&popup);
+            for (int i = 0; i < 5; ++i) {
+                Engine::GameObject& star =
+                    UiKit::MakeIconButton(w, *frame.panel, "Star" + std::to_string(i + 1), "star_empty",
+                                          {-200.0f + 100.0f * i, -150}, {92, 92}, [self, i] {
+                                              if (RateStarPopUp* p = self.get()) p->OnStarPressed(i);
+                                          });
+                popup.stars[static_cast<size_t>(i)] = star.GetComponent<Engine::Image>();
+            }
+            frame.AddCloseButton(w, popup);
+            return frame.Finish(popup);
+        });
 }
 
 }  // namespace Veldane::Game::Popups

@@ -3,23 +3,29 @@
 #include <algorithm>
 #include <string>
 
+#include "core/SceneAudio.h"
 #include "core/SceneChanger.h"
 #include "core/SceneServices.h"
+#include "core/SoundManager.h"
 #include "core/UiKit.h"
 #include "define/SceneNames.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/ComponentRef.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/common/BoardScene.h"
+#include "game/common/GameAudio.h"
 #include "game/common/GameBoard.h"
 #include "game/common/Loader.h"
 #include "game/common/PuzzleMatchManager.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/PopupTemplates.h"
+#include "game/scenes/AlertGamePopups.h"
 #include "logging/DebugLog.h"
+#include "services/AdvertiseManager.h"
 
 namespace Veldane::Game::Scenes {
 
@@ -27,14 +33,34 @@ using Common::PuzzleMatchManager;
 using Core::UiKit;
 using Engine::GameObject;
 
-void GameScene::OnHomeButtonPressed() { LoadSceneAfterInterstitial(Define::SceneName::LEVEL); }
+namespace {
+constexpr const char* kBoosterSprites[] = {"LineBooster", "CrashBooster", "FishBooster", "ColorBomb"};
+constexpr const char* kPausePopup = "Popups/InGameSettingsPopup";
+}  // namespace
+
+PuzzleMatchManager* GameScene::manager() const {
+    return PuzzleMatchManager::instance;
+}
+
+void GameScene::PlayMusic(const char* name) {
+    if (Core::SoundManager::Instance) Core::SoundManager::Instance->PlayBGM(name);
+}
+
+// --- building and loading -------------------------------------------------------------------------
+
+void GameScene::OnHomeButtonPressed() {
+    LoadSceneAfterInterstitial(Define::SceneName::LEVEL);
+}
 
 void GameScene::LoadBoard() {
-    PuzzleMatchManager* manager = PuzzleMatchManager::instance;
-    handOver.lastSelectedLevel = manager ? manager->lastSelectedLevel : 1;
-    handOver.startBoosterTypeIndex = manager ? manager->startBoosterTypeIndex : -1;
+    PuzzleMatchManager* m = manager();
+    handOver.lastSelectedLevel = m ? m->lastSelectedLevel : 1;
+    handOver.startBoosterTypeIndex = m ? m->startBoosterTypeIndex : -1;
     if (!board) return;
     board->handOver = &handOver;
+    board->soundPlayer = &Common::GameAudio::Shared();
+    board->gameScene = this;
+    board->turnHost = this;
     board->InitializeObjectPools();
     levelLoaded = board->LoadLevel();
     if (!levelLoaded) {
@@ -43,28 +69,36 @@ void GameScene::LoadBoard() {
         return;
     }
     // The pre-level booster is used once, by this board.
-    if (manager) manager->startBoosterTypeIndex = handOver.startBoosterTypeIndex;
+    if (m) m->startBoosterTypeIndex = handOver.startBoosterTypeIndex;
     if (levelText) levelText->text = "Level " + std::to_string(handOver.lastSelectedLevel);
-    board->StartGame();
+    OnLevelLoaded();
     FitWorldToBoard();
+}
+
+void GameScene::OnLevelLoaded() {
+    levelLoaded = board != nullptr;
+    level = board ? &board->level : nullptr;
+    if (PuzzleMatchManager* m = manager()) {
+        m->isGameStarted = true;
+        m->unlockedNextLevel = false;
+    }
 }
 
 void GameScene::Start() {
     BaseScene::Start();
-    if (PuzzleMatchManager* manager = PuzzleMatchManager::instance) manager->isGameStarted = true;
-    if (!levelLoaded) {
-        Engine::ComponentRef<GameScene> self(this);
-        auto* alert = OpenPopup<Popups::AlertPopup>(Popups::AlertPopup::TEMPLATE_PATH, [](Popups::AlertPopup& popup) {
-            popup.SetText("This level could not be read.");
+    if (PuzzleMatchManager* m = manager()) m->isGameStarted = true;
+    if (levelLoaded) return;
+    Engine::ComponentRef<GameScene> self(this);
+    auto* alert = OpenPopup<Popups::AlertPopup>(
+        Popups::AlertPopup::TEMPLATE_PATH,
+        [](Popups::AlertPopup& popup) { popup.SetText("This level could not be read."); });
+    // Nothing to play here: the map takes over once the notice is read.
+    if (alert)
+        alert->onClose.AddListener([self] {
+            if (GameScene* s = self.get()) s->CreateSceneTransition(Define::SceneName::LEVEL);
         });
-        // Nothing to play here: the map takes over once the notice is read.
-        if (alert)
-            alert->onClose.AddListener([self] {
-                if (GameScene* s = self.get()) s->CreateSceneTransition(Define::SceneName::LEVEL);
-            });
-        else
-            CreateSceneTransition(Define::SceneName::LEVEL);
-    }
+    else
+        CreateSceneTransition(Define::SceneName::LEVEL);
 }
 
 void GameScene::FitWorldToBoard() {
@@ -81,7 +115,117 @@ void GameScene::FitWorldToBoard() {
     }
 }
 
-void GameScene::LateUpdate() { FitWorldToBoard(); }
+void GameScene::LateUpdate() {
+    FitWorldToBoard();
+}
+
+// --- the start and play -----------------------------------------------------------------------------
+
+void GameScene::OnStartGameScene() {
+    PlayMusic("GameMusic");
+    if (board) board->inputLocked = true;
+    const bool hasTutorial =
+        level && world().HasTemplate("Popups/Tutorial/Tutorial" + std::to_string(level->id));
+    if (popups)
+        popups->OpenGameStartPopup(*this, hasTutorial, [this] { StartGame(); });
+    else
+        StartGame();
+}
+
+void GameScene::StartGame() {
+    gameStarted = true;
+    if (board) board->StartGame();
+}
+
+void GameScene::RestartGame() {
+    LoadSceneAfterInterstitial(Define::SceneName::GAME);
+}
+
+void GameScene::StartNextLevelGame() {
+    if (PuzzleMatchManager* m = manager()) ++m->lastSelectedLevel;
+    RestartGame();
+}
+
+void GameScene::Update() {
+    const bool playing = board && gameStarted && !finished && canPopup();
+    if (!playing) {
+        BaseScene::Update();  // open popups hear the back key
+        return;
+    }
+    // Presses the UI took (the bar, a popup) never reach the board.
+    if (!boosterMode && !isSceneChanging() && !world().input().pointerConsumed()) board->HandleInput();
+    if (world().input().backPressed()) {
+        if (boosterMode)
+            DisableBoosterMode();
+        else
+            OnPauseButtonPressed();
+    }
+}
+
+void GameScene::OnPauseButtonPressed() {
+    if (!board || board->inputLocked || board->CurrentlyAwarding()) return;
+    if (!canPopup()) {
+        CloseCurrentPopup();
+        return;
+    }
+    // Without the in-game settings the way out of a level is back to the map.
+    if (world().HasTemplate(kPausePopup))
+        OpenPopup<Core::Popup>(kPausePopup, [this](Core::Popup&) { OpenNativeBanner(); });
+    else
+        OnHomeButtonPressed();
+}
+
+void GameScene::DisableBoosterMode() {
+    boosterMode = false;
+}
+
+void GameScene::SetBoosterBarData(const Common::Level& /*level*/) {
+    // The booster bar belongs to the game UI, which reads the level's boosters itself.
+}
+
+int GameScene::GetRandomBoosterSprite(std::string& spriteName) {
+    const int index = board ? board->random().Range(4) : 0;
+    spriteName = kBoosterSprites[index];
+    return index;
+}
+
+void GameScene::SetAdsBoosterType() {
+    std::string sprite;
+    adsBoosterTypeIndex = GetRandomBoosterSprite(sprite);
+}
+
+void GameScene::OnAdButtonPressed() {
+    if (!board || board->inputLocked || board->CurrentlyAwarding()) return;
+    // The button goes with its reward, so a level grants at most one booster for a video.
+    if (adBoosterGranted) return;
+    adFinishedAction = [this] {
+        adBoosterGranted = true;
+        if (adBoosterButton) world().Destroy(*adBoosterButton);
+        adBoosterButton = nullptr;
+        board->CreateBombRandomMap(adsBoosterTypeIndex);
+    };
+    Engine::ComponentRef<GameScene> self(this);
+    Core::AdvertiseManager::StartAdvertiseReward([self](Core::AdResult result) {
+        if (GameScene* s = self.get()) s->HandleAdResult(result);
+    });
+}
+
+void GameScene::AddMoveStart(int moveCount) {
+    if (board) board->AddMoveStart(moveCount);
+}
+
+void GameScene::OpenLimitAlert() {
+    // The alert's banner is the game UI's; the sound marks it.
+    Core::SceneAudio::Current().PlaySound("LimitAlert");
+}
+
+void GameScene::ShowComplimentText(Common::ComplimentType /*type*/) {
+    // The praise words are the game UI's; a finished game shows none.
+    if (finished) return;
+    Core::SceneAudio::Current().PlaySound("ComplimentText");
+}
+
+// --- the scene --------------------------------------------------------------------------------------
 
 void GameScene::BuildScene(Engine::World& world) {
     world.CreateObject("Loader").AddComponent<Common::Loader>();
@@ -110,16 +254,19 @@ void GameScene::BuildScene(Engine::World& world) {
     GameObject& ui = *canvas.content;
     GameObject& bar = UiKit::MakeRect(world, ui, "TopBar", {0, 1}, {1, 1}, {0, 10}, {16, 130}, {0.5f, 1});
     UiKit::AddImage(bar, "panel_hud");
-    GameObject& level = UiKit::MakeRect(world, bar, "Level", {0.5f, 1}, {0.5f, 1}, {0, -70}, {360, 70});
-    scene.levelText = &UiKit::AddText(level, "Level", 48, UiKit::CREAM, true);
+    GameObject& levelLabel = UiKit::MakeRect(world, bar, "Level", {0.5f, 1}, {0.5f, 1}, {0, -70}, {360, 70});
+    scene.levelText = &UiKit::AddText(levelLabel, "Level", 48, UiKit::CREAM, true);
     GameObject& home = UiKit::MakeRect(world, bar, "HomeButton", {0.5f, 1}, {0.5f, 1}, {-290, -70}, {96, 96});
     UiKit::AddImage(home, "button_home");
     UiKit::AddButton(home, [self] {
         if (GameScene* s = self.get()) s->OnHomeButtonPressed();
     });
 
+    scene.ownPopups = std::make_unique<AlertGamePopups>();
+    scene.popups = scene.ownPopups.get();
     scene.LoadBoard();
     controller.SetActive(true);
+    if (scene.levelLoaded) scene.OnStartGameScene();
     Core::SceneChanger::CreateReveal(world, *canvas.root);
 }
 

@@ -1,41 +1,123 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "core/BaseScene.h"
+#include "engine/Routine.h"
 #include "game/common/BoardCamera.h"
+#include "game/common/GameSceneLink.h"
 #include "game/common/LevelHandOver.h"
+#include "game/common/TurnHost.h"
 
 namespace Veldane::Engine {
 class World;
 class Camera;
+class GameObject;
 class SpriteRenderer;
 class Text;
 }  // namespace Veldane::Engine
 namespace Veldane::Game::Common {
 class GameBoard;
-}
+class GameUiView;
+class Level;
+class PuzzleMatchManager;
+}  // namespace Veldane::Game::Common
 
 namespace Veldane::Game::Scenes {
 
+class GameScenePopups;
+
 // The level scene ("GameScene"): the board of the level chosen on the map (the persistent
-// manager's lastSelectedLevel), under a bar with the level's number and the way back to the map.
-// The flow around the board (start popup, result, win and lose popups) builds on this controller.
-class GameScene : public Core::BaseScene {
+// manager's lastSelectedLevel) under a bar with the level's number and the way back to the map.
+// It starts the game after the start popup, routes input to the board, decides from the goals and
+// the moves left when the level is won or lost, stores the result in the profile and opens the
+// popups that close the level. GameScene.cpp holds the scene's life and input, GameSceneFlow.cpp
+// the end of the level.
+class GameScene final : public Core::BaseScene, public Common::GameSceneLink, public Common::TurnHost {
 public:
-    Common::BoardCamera tileCamera;     // what the board lays itself out for
-    Common::LevelHandOver handOver;     // the level and the pre-level booster, from the manager
-    Common::GameBoard* board = nullptr;  // non-owning; in this scene
+    // How the current try stands, as the headless runner reports it.
+    enum class Outcome { Playing, Won, Lost };
+
+    // --- set when the scene is built (non-owning) ---------------------------------------------
+    Common::BoardCamera tileCamera;  // what the board lays itself out for
+    Common::LevelHandOver handOver;  // the level and the pre-level booster, from the manager
+    Common::GameBoard* board = nullptr;
+    Common::GameUiView* gameUi = nullptr;
     Engine::Camera* worldCamera = nullptr;
     Engine::SpriteRenderer* background = nullptr;
     Engine::Text* levelText = nullptr;
+    // The popups that close a level; none: the start popup is skipped and a continue declined.
+    GameScenePopups* popups = nullptr;
+    Engine::GameObject* adBoosterButton = nullptr;  // the free-booster button; may be absent
+    std::unique_ptr<GameScenePopups> ownPopups;     // the window's, when the scene made them
+
+    // --- state of the try -------------------------------------------------------------------
     bool levelLoaded = false;
     std::string loadError;
+    const Common::Level* level = nullptr;  // the board's level, once loaded
+    int adsBoosterTypeIndex = 0;  // the special jewel the ad grants: 0 line, 1 crash, 2 fish, 3 colour bomb
+    bool gameStarted = false;
+    bool boosterMode = false;
+    int addMovesPlayCount = 0;  // continues taken in this level
+    bool isWatchedBoosterAd = false;
+    bool gameMissionFinished = false;  // the goal check has concluded
+    bool gameGravityFinished = false;  // the turn-end check has concluded
+    bool unlockedNextLevel = false;    // this win raised "next_level"
+    // The result of the last win (GetGameData).
+    int gameStars = 0;
+    int addStar = 0;
+    int gainGold = 0;
 
+    bool gameFinished() const override { return finished; }
+    Outcome outcome() const { return currentOutcome; }
+
+    // --- the scene's life and input (GameScene.cpp) ------------------------------------------
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    // The board has built its level: the hand-over values for this try are set.
+    void OnLevelLoaded();
+    // The entry transition is over: music, the start popup (and tutorial), then play.
+    void OnStartGameScene();
+    void StartGame();
+    void EndGame() { finished = true; }
+    // Loads the scene again for a replay; the next level first raises lastSelectedLevel.
+    void RestartGame();
+    void StartNextLevelGame();
     // Back to the level map, with a between-levels advert when one is due.
     void OnHomeButtonPressed();
+    void OnPauseButtonPressed();
+    void OnAdButtonPressed();
+    // Draws the special jewel offered for a video (0..3) and names its sprite.
+    int GetRandomBoosterSprite(std::string& spriteName);
+    void AddMoveStart(int moveCount);
+    void DisableBoosterMode();
 
-    void Start() override;
-    void LateUpdate() override;
+    // --- Common::GameSceneLink --------------------------------------------------------------
+    void SetBoosterBarData(const Common::Level& level) override;
+    void SetAdsBoosterType() override;
+
+    // --- Common::TurnHost -------------------------------------------------------------------
+    void OpenLimitAlert() override;
+    void ShowComplimentText(Common::ComplimentType type) override;
+
+    // --- the end of the level (GameSceneFlow.cpp) --------------------------------------------
+    // The turn-end check, called by the board when a turn is over.
+    void CheckEndGame() override;
+    // The goal check, called by the board each time a goal icon lands.
+    void CheckEndGameMission() override;
+    // The award is over and the board is quiet.
+    void StartOpenWinPopup() override;
+    // Out of moves, to play on: the moves become the configuration's numExtraMoves.
+    void Continue();
+    // Computes the stars, stores them, the best score and the coins earned.
+    void GetGameData(int& outGameStars, int& outAddStar, int& outGainGold);
+    void OpenWinPopup(int stars, int newStars, int coins);
+    void OpenNoMovesOrTimePopup();
+    void OpenLosePopup();
+    // Stars a score earns against the level's thresholds.
+    static int StarsForScore(int score, int score1, int score2, int score3);
 
     // Builds the level scene into `world` and loads the selected level onto the board.
     static void BuildScene(Engine::World& world);
@@ -46,6 +128,20 @@ protected:
 private:
     void LoadBoard();
     void FitWorldToBoard();
+    void Win();
+    void StartOutOfMoves();
+    bool AllGoalsPreComplete() const;
+    bool AllGoalsComplete() const;
+    Common::PuzzleMatchManager* manager() const;
+    void PlayMusic(const char* name);
+    Engine::Routine OpenNoMovesOrTimePopupAsync();
+    Engine::Routine StartOpenWinPopupAsync();
+
+    bool finished = false;
+    bool winPopupStarted = false;
+    bool adBoosterGranted = false;
+    Outcome currentOutcome = Outcome::Playing;
+    Engine::RoutineHandle outOfMovesRoutine;
 };
 
 }  // namespace Veldane::Game::Scenes

@@ -66,7 +66,9 @@ void HomeScene::UpdateButtons() {
     if (musicButton) musicButton->SetEnabled(ProtectedSettingsStore::GetInt("music_enabled") == 1);
 }
 
-void HomeScene::OnQuitButtonPressed() { OpenPopup<Popups::GameQuitPopup>(Popups::GameQuitPopup::TEMPLATE_PATH); }
+void HomeScene::OnQuitButtonPressed() {
+    OpenPopup<Popups::GameQuitPopup>(Popups::GameQuitPopup::TEMPLATE_PATH);
+}
 
 void HomeScene::BuildScene(Engine::World& world) {
     world.CreateObject("Loader").AddComponent<Common::Loader>();
@@ -81,7 +83,8 @@ void HomeScene::BuildScene(Engine::World& world) {
     UiKit::AddImage(logo, "title_logo_plate").raycastTarget = false;
     UiKit::MakeLabel(world, logo, "Name", "VELDANE", {0, 8}, {560, 140}, 112, UiKit::CREAM, true);
     GameObject& ribbon = UiKit::MakeImage(world, ui, "Ribbon", "panel_ribbon", {0, 238}, {520, 110});
-    UiKit::MakeLabel(world, ribbon, "Tagline", "Treasure of the Tides", {0, 6}, {420, 56}, 36, UiKit::CREAM, true);
+    UiKit::MakeLabel(world, ribbon, "Tagline", "Treasure of the Tides", {0, 6}, {420, 56}, 36, UiKit::CREAM,
+                     true);
     world.tweens()
         .Scale(logo.transform(), {1.03f, 1.03f}, 1.6f, Engine::Ease::InOutSine)
         .SetLoops(-1, Engine::LoopType::Yoyo)
@@ -99,16 +102,19 @@ void HomeScene::BuildScene(Engine::World& world) {
     scene.Attach(canvas);
     Engine::ComponentRef<HomeScene> self(&scene);
 
-    GameObject& play = UiKit::MakeTextButton(world, ui, "PlayButton", "button_green", "PLAY", {0, -340}, {380, 130},
-                                             [self] {
-                                                 if (HomeScene* s = self.get()) s->LoginTitle();
-                                             }, 64);
+    GameObject& play = UiKit::MakeTextButton(
+        world, ui, "PlayButton", "button_green", "PLAY", {0, -340}, {380, 130},
+        [self] {
+            if (HomeScene* s = self.get()) s->LoginTitle();
+        },
+        64);
     world.tweens()
         .Scale(play.transform(), {1.06f, 1.06f}, 0.7f, Engine::Ease::InOutSine)
         .SetLoops(-1, Engine::LoopType::Yoyo)
         .SetIgnoreTimeScale();
 
-    auto toggle = [&](const char* name, const char* on, const char* off, float x, void (HomeScene::*press)()) {
+    auto toggle = [&](const char* name, const char* on, const char* off, float x,
+                      void (HomeScene::*press)()) {
         GameObject& button = UiKit::MakeIconButton(world, ui, name, on, {x, -550}, {100, 100}, [self, press] {
             if (HomeScene* s = self.get()) (s->*press)();
         });
@@ -117,13 +123,15 @@ void HomeScene::BuildScene(Engine::World& world) {
         swapper.disabledSprite = off;
         return &swapper;
     };
-    scene.soundButton = toggle("SoundButton", "button_sound_on", "button_sound_off", -285, &HomeScene::OnSoundButtonPressed);
-    scene.musicButton = toggle("MusicButton", "button_music_on", "button_music_off", -170, &HomeScene::OnMusicButtonPressed);
+    scene.soundButton =
+        toggle("SoundButton", "button_sound_on", "button_sound_off", -285, &HomeScene::OnSoundButtonPressed);
+    scene.musicButton =
+        toggle("MusicButton", "button_music_on", "button_music_off", -170, &HomeScene::OnMusicButtonPressed);
     UiKit::MakeIconButton(world, ui, "QuitButton", "button_quit", {285, -550}, {100, 100}, [self] {
         if (HomeScene* s = self.get()) s->OnQuitButtonPressed();
     });
-    UiKit::MakeLabel(world, ui, "Version", std::string("v") + Define::BuildVersion(), {0, -615}, {300, 34}, 22,
-                     Engine::Color::Hex(0xFFFFFF, 0.7f));
+    UiKit::MakeLabel(world, ui, "Version", std::string("v") + Define::BuildVersion(), {0, -615}, {300, 34},
+                     22, Engine::Color::Hex(0xFFFFFF, 0.7f));
 
     controller.SetActive(true);
     Core::SceneChanger::CreateReveal(world, *canvas.root);

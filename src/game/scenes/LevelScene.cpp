@@ -39,7 +39,8 @@ constexpr int kRatingFromLevel = 30;
 // "n0": thousands separated by commas.
 std::string GroupThousands(int value) {
     std::string digits = std::to_string(value < 0 ? -value : value);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(static_cast<size_t>(i), ",");
     return value < 0 ? "-" + digits : digits;
 }
 }  // namespace
@@ -78,10 +79,11 @@ void LevelScene::Start() {
     if (maxLevel >= next) {
         ProtectedSettingsStore::SetInt("AllClear", 0);
     } else if (ProtectedSettingsStore::GetInt("AllClear") != 1) {
-        OpenPopup<Popups::AllClearLevelPopup>(Popups::AllClearLevelPopup::TEMPLATE_PATH, [](Popups::AllClearLevelPopup&) {
-            ProtectedSettingsStore::SetInt("AllClear", 1);
-            ProtectedSettingsStore::Save();
-        });
+        OpenPopup<Popups::AllClearLevelPopup>(Popups::AllClearLevelPopup::TEMPLATE_PATH,
+                                              [](Popups::AllClearLevelPopup&) {
+                                                  ProtectedSettingsStore::SetInt("AllClear", 1);
+                                                  ProtectedSettingsStore::Save();
+                                              });
     }
 
     if (rewardedAdButton) rewardedAdButton->SetActive(true);
@@ -96,7 +98,8 @@ void LevelScene::Start() {
     }
     if (manager && manager->coinsSystem) {
         coinToken = manager->coinsSystem->Subscribe([self](int coins) {
-            if (LevelScene* s = self.get(); s && s->coinCountText) s->coinCountText->text = GroupThousands(coins);
+            if (LevelScene* s = self.get(); s && s->coinCountText)
+                s->coinCountText->text = GroupThousands(coins);
         });
         if (coinCountText) coinCountText->text = GroupThousands(manager->coinsSystem->Coins());
     }
@@ -113,10 +116,11 @@ void LevelScene::Start() {
         manager->isGameStarted = false;
         if (!gift && ProtectedSettingsStore::GetInt("next_level") >= kRatingFromLevel &&
             ProtectedSettingsStore::GetString("RatedStar") != "True")
-            OpenPopup<Popups::RateStarPopUp>(Popups::RateStarPopUp::TEMPLATE_PATH, [](Popups::RateStarPopUp&) {
-                ProtectedSettingsStore::SetString("RatedStar", "True");
-                ProtectedSettingsStore::Save();
-            });
+            OpenPopup<Popups::RateStarPopUp>(Popups::RateStarPopUp::TEMPLATE_PATH,
+                                             [](Popups::RateStarPopUp&) {
+                                                 ProtectedSettingsStore::SetString("RatedStar", "True");
+                                                 ProtectedSettingsStore::Save();
+                                             });
     }
     CheckCanOpenStarBox();
 }
@@ -147,7 +151,9 @@ bool LevelScene::IsGiftDue(bool hasGift, int giftStamp, int giftYear, int stamp,
     return giftStamp + 10000 < stamp;
 }
 
-Engine::LocalDateTime LevelScene::GetNetworkDateTime() const { return Core::NetworkTime::Now(); }
+Engine::LocalDateTime LevelScene::GetNetworkDateTime() const {
+    return Core::NetworkTime::Now();
+}
 
 bool LevelScene::CheckDailyGift() {
     const Engine::LocalDateTime now = GetNetworkDateTime();
@@ -172,13 +178,16 @@ bool LevelScene::CheckDailyGift() {
 
 // --- choosing a level ---------------------------------------------------------------------------
 
-void LevelScene::OnGameStartButtonPressed() { OnLevelButtonPressed(NextPlayableLevel()); }
+void LevelScene::OnGameStartButtonPressed() {
+    OnLevelButtonPressed(NextPlayableLevel());
+}
 
 void LevelScene::OnLevelButtonPressed(int numLevel) {
     if (levelButtonPressed || isSceneChanging()) return;
     if (!Core::FileUtils::FileExists("Levels/" + std::to_string(numLevel))) {
-        OpenPopup<Popups::AlertPopup>(Popups::AlertPopup::TEMPLATE_PATH,
-                                      [](Popups::AlertPopup& alert) { alert.SetText("This level does not exist."); });
+        OpenPopup<Popups::AlertPopup>(Popups::AlertPopup::TEMPLATE_PATH, [](Popups::AlertPopup& alert) {
+            alert.SetText("This level does not exist.");
+        });
         return;
     }
     Core::SceneAudio::Current().FadeMusicDown();
@@ -189,7 +198,9 @@ void LevelScene::OnLevelButtonPressed(int numLevel) {
 
 // --- other controls -----------------------------------------------------------------------------
 
-void LevelScene::OnSettingsButtonPressed() { OpenPopup<Core::Popup>("Popups/OutGameOptionPopUp"); }
+void LevelScene::OnSettingsButtonPressed() {
+    OpenPopup<Core::Popup>("Popups/OutGameOptionPopUp");
+}
 
 void LevelScene::OnStarBoxButtonPressed() {
     if (!CanOpenStarBox()) return;
@@ -217,13 +228,17 @@ void LevelScene::OnAchieveButtonPressed() {
     });
 }
 
-void LevelScene::OnSocialButtonPressed() { Engine::Device::Current().OpenUrl(Define::Links::SOCIAL_PAGE); }
+void LevelScene::OnSocialButtonPressed() {
+    Engine::Device::Current().OpenUrl(Define::Links::SOCIAL_PAGE);
+}
 
 void LevelScene::OnQuitButtonPressed() {
     OpenPopup<Popups::GameQuitPopup>(Popups::GameQuitPopup::TEMPLATE_PATH);
 }
 
-void LevelScene::OnCoinBarPressed() { OpenPopup<Core::Popup>("Popups/BuyCoinsPopup"); }
+void LevelScene::OnCoinBarPressed() {
+    OpenPopup<Core::Popup>("Popups/BuyCoinsPopup");
+}
 
 void LevelScene::OnStarsChanged(int numStars, int numStarPrice) {
     if (starCountText) starCountText->text = std::to_string(numStars) + "/" + std::to_string(numStarPrice);

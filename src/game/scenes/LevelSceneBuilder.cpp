@@ -43,11 +43,14 @@ std::function<void()> Bind(const Engine::ComponentRef<LevelScene>& scene, Press 
 }
 
 // One cell of the recycling grid: the path dots toward the next level, then the level button.
-GameObject& MakeLevelCell(Engine::World& world, GameObject& content, int slot, const Engine::ComponentRef<LevelScene>& scene) {
-    GameObject& cell = UiKit::MakeCentered(world, content, "Cell" + std::to_string(slot), {0, 0}, {kCellWidth, kCellHeight});
+GameObject& MakeLevelCell(Engine::World& world, GameObject& content, int slot,
+                          const Engine::ComponentRef<LevelScene>& scene) {
+    GameObject& cell =
+        UiKit::MakeCentered(world, content, "Cell" + std::to_string(slot), {0, 0}, {kCellWidth, kCellHeight});
     std::array<Engine::RectTransform*, 6> dots{};
     for (size_t i = 0; i < dots.size(); ++i)
-        dots[i] = UiKit::MakeImage(world, cell, "Dot", "map_path_dot", {0, 0}, {22, 22}).GetComponent<Engine::RectTransform>();
+        dots[i] = UiKit::MakeImage(world, cell, "Dot", "map_path_dot", {0, 0}, {22, 22})
+                      .GetComponent<Engine::RectTransform>();
 
     GameObject& node = UiKit::MakeCentered(world, cell, "LevelButton", {0, 0}, {120, 120});
     node.SetActive(false);
@@ -67,7 +70,8 @@ GameObject& MakeLevelCell(Engine::World& world, GameObject& content, int slot, c
         .SetIgnoreTimeScale();
 
     auto label = [&](const char* name, Vec2 at, float size, Engine::Color color) {
-        return UiKit::MakeLabel(world, node, name, "", at, {120, 60}, size, color, true).GetComponent<Engine::Text>();
+        return UiKit::MakeLabel(world, node, name, "", at, {120, 60}, size, color, true)
+            .GetComponent<Engine::Text>();
     };
     level.currentLevelText = label("CurrentText", {0, 4}, 50, Engine::Color::White());
     level.clearLevelText = label("ClearText", {0, 4}, 46, Engine::Color::White());
@@ -75,8 +79,9 @@ GameObject& MakeLevelCell(Engine::World& world, GameObject& content, int slot, c
     const Vec2 starAt[3] = {{-40, -52}, {0, -62}, {40, -52}};
     Engine::Image* stars[3];
     for (int i = 0; i < 3; ++i)
-        stars[i] = UiKit::MakeImage(world, node, "Star" + std::to_string(i + 1), "star_empty", starAt[i], {44, 44})
-                       .GetComponent<Engine::Image>();
+        stars[i] =
+            UiKit::MakeImage(world, node, "Star" + std::to_string(i + 1), "star_empty", starAt[i], {44, 44})
+                .GetComponent<Engine::Image>();
     level.buttonImage = &face;
     level.star1 = stars[0];
     level.star2 = stars[1];
@@ -90,15 +95,18 @@ GameObject& MakeLevelCell(Engine::World& world, GameObject& content, int slot, c
     return cell;
 }
 
-void BuildTopBar(Engine::World& world, GameObject& ui, LevelScene& scene, const Engine::ComponentRef<LevelScene>& self) {
-    GameObject& bar = UiKit::MakeRect(world, ui, "TopBar", {0, 1}, {1, 1}, {0, 10}, {16, kTopBar + 10}, {0.5f, 1});
+void BuildTopBar(Engine::World& world, GameObject& ui, LevelScene& scene,
+                 const Engine::ComponentRef<LevelScene>& self) {
+    GameObject& bar =
+        UiKit::MakeRect(world, ui, "TopBar", {0, 1}, {1, 1}, {0, 10}, {16, kTopBar + 10}, {0.5f, 1});
     UiKit::AddImage(bar, "panel_hud");  // takes presses, so none fall through to the map
     const float y = -(kTopBar + 10) * 0.5f - 5.0f;
     // Everything on the bar hangs from its top edge.
     auto at = [&](GameObject& parent, const char* name, Vec2 p, Vec2 size) -> GameObject& {
         return UiKit::MakeRect(world, parent, name, {0.5f, 1}, {0.5f, 1}, p, size);
     };
-    auto icon = [&](GameObject& parent, const char* name, const char* sprite, Vec2 p, Vec2 size, Press press) -> GameObject& {
+    auto icon = [&](GameObject& parent, const char* name, const char* sprite, Vec2 p, Vec2 size,
+                    Press press) -> GameObject& {
         GameObject& o = at(parent, name, p, size);
         UiKit::AddImage(o, sprite);
         UiKit::AddButton(o, Bind(self, press));
@@ -108,18 +116,23 @@ void BuildTopBar(Engine::World& world, GameObject& ui, LevelScene& scene, const 
     GameObject& starPill = at(bar, "StarCounter", {-180, y}, {150, 58});
     UiKit::AddImage(starPill, "panel_dark").raycastTarget = false;
     scene.starCountText =
-        UiKit::MakeLabel(world, starPill, "Count", "0/0", {16, 0}, {120, 50}, 30, UiKit::CREAM, true).GetComponent<Engine::Text>();
-    scene.disabledStarBox = &icon(bar, "StarBoxClosed", "star_box_closed", {-292, y}, {116, 102}, &LevelScene::OnStarBoxButtonPressed);
-    scene.enabledStarBox = &icon(bar, "StarBoxOpen", "star_box_open", {-292, y}, {116, 102}, &LevelScene::OnStarBoxButtonPressed);
+        UiKit::MakeLabel(world, starPill, "Count", "0/0", {16, 0}, {120, 50}, 30, UiKit::CREAM, true)
+            .GetComponent<Engine::Text>();
+    scene.disabledStarBox = &icon(bar, "StarBoxClosed", "star_box_closed", {-292, y}, {116, 102},
+                                  &LevelScene::OnStarBoxButtonPressed);
+    scene.enabledStarBox = &icon(bar, "StarBoxOpen", "star_box_open", {-292, y}, {116, 102},
+                                 &LevelScene::OnStarBoxButtonPressed);
 
     GameObject& wheel = at(bar, "ShipsWheel", {-58, y}, {96, 96});
     UiKit::AddImage(wheel, "ships_wheel").raycastTarget = false;
     scene.steeringTm = &wheel;
 
-    GameObject& coinPill = icon(bar, "CoinBar", "panel_dark", {104, y}, {164, 58}, &LevelScene::OnCoinBarPressed);
+    GameObject& coinPill =
+        icon(bar, "CoinBar", "panel_dark", {104, y}, {164, 58}, &LevelScene::OnCoinBarPressed);
     UiKit::MakeImage(world, coinPill, "Coin", "coin", {-76, 0}, {56, 56});
     scene.coinCountText =
-        UiKit::MakeLabel(world, coinPill, "Count", "0", {4, 0}, {110, 50}, 30, UiKit::CREAM, true).GetComponent<Engine::Text>();
+        UiKit::MakeLabel(world, coinPill, "Count", "0", {4, 0}, {110, 50}, 30, UiKit::CREAM, true)
+            .GetComponent<Engine::Text>();
     UiKit::MakeImage(world, coinPill, "Plus", "button_plus", {76, 0}, {44, 44});
 
     icon(bar, "SocialButton", "button_social", {232, y}, {84, 84}, &LevelScene::OnSocialButtonPressed);
@@ -138,8 +151,8 @@ void BuildVideoOffer(Engine::World& world, GameObject& bar, LevelScene& scene, V
     UiKit::MakeImage(world, face, "Coin", "coin", {28, -30}, {42, 42});
     GameObject& cool = UiKit::MakeCentered(world, offer, "Cooling", {0, 0}, {110, 56});
     UiKit::AddImage(cool, "panel_dark").raycastTarget = false;
-    rewarded.coolText =
-        UiKit::MakeLabel(world, cool, "Time", "", {0, 0}, {120, 50}, 28, UiKit::CREAM, true).GetComponent<Engine::Text>();
+    rewarded.coolText = UiKit::MakeLabel(world, cool, "Time", "", {0, 0}, {120, 50}, 28, UiKit::CREAM, true)
+                            .GetComponent<Engine::Text>();
     rewarded.adButton = &face;
     rewarded.adCool = &cool;
     rewarded.tweenBtnTrigger = face.GetComponent<Engine::Button>();
@@ -147,8 +160,10 @@ void BuildVideoOffer(Engine::World& world, GameObject& bar, LevelScene& scene, V
     scene.rewardedAdButton = &offer;
 }
 
-void BuildBottomBar(Engine::World& world, GameObject& ui, LevelScene& scene, const Engine::ComponentRef<LevelScene>& self) {
-    GameObject& bar = UiKit::MakeRect(world, ui, "BottomBar", {0, 0}, {1, 0}, {0, -10}, {16, kBottomBar + 10}, {0.5f, 0});
+void BuildBottomBar(Engine::World& world, GameObject& ui, LevelScene& scene,
+                    const Engine::ComponentRef<LevelScene>& self) {
+    GameObject& bar =
+        UiKit::MakeRect(world, ui, "BottomBar", {0, 0}, {1, 0}, {0, -10}, {16, kBottomBar + 10}, {0.5f, 0});
     UiKit::AddImage(bar, "panel_hud");
     const float y = (kBottomBar + 10) * 0.5f + 5.0f;
     auto button = [&](const char* name, const char* sprite, float x, Press press) {
@@ -157,7 +172,8 @@ void BuildBottomBar(Engine::World& world, GameObject& ui, LevelScene& scene, con
         return &b;
     };
     button("QuitButton", "button_quit", -310, &LevelScene::OnQuitButtonPressed);
-    GameObject* achieve = button("AchieveButton", "button_achievements", -215, &LevelScene::OnAchieveButtonPressed);
+    GameObject* achieve =
+        button("AchieveButton", "button_achievements", -215, &LevelScene::OnAchieveButtonPressed);
     scene.loginImage = achieve->GetComponent<Engine::Image>();
     scene.googleImg = "button_achievements";
     scene.gameCenterImg = "button_achievements";
@@ -165,8 +181,9 @@ void BuildBottomBar(Engine::World& world, GameObject& ui, LevelScene& scene, con
     scene.noAdsButton = button("NoAdsButton", "button_no_ads", 310, &LevelScene::OnCoinBarPressed);
     BuildVideoOffer(world, bar, scene, {215, y});
 
-    GameObject& play = UiKit::MakeTextButton(world, bar, "PlayButton", "button_green", "Level 1", {0, y}, {260, 116},
-                                             Bind(self, &LevelScene::OnGameStartButtonPressed), 46);
+    GameObject& play =
+        UiKit::MakeTextButton(world, bar, "PlayButton", "button_green", "Level 1", {0, y}, {260, 116},
+                              Bind(self, &LevelScene::OnGameStartButtonPressed), 46);
     play.GetComponent<Engine::RectTransform>()->SetAnchors({0.5f, 0}, {0.5f, 0});
     scene.nextLevelText = play.GetComponentInChildren<Engine::Text>();
     world.tweens()
@@ -196,7 +213,8 @@ void LevelScene::BuildScene(Engine::World& world) {
                                        {0, -(kTopBar + kBottomBar)});
     view.SetActive(false);
     UiKit::AddImage(view, "", UiKit::SEA);  // the press target under the sea art, so a drag anywhere scrolls
-    GameObject& contentObject = UiKit::MakeRect(world, view, "Content", {0.5f, 1}, {0.5f, 1}, {0, 0}, {720, 0}, {0.5f, 1});
+    GameObject& contentObject =
+        UiKit::MakeRect(world, view, "Content", {0.5f, 1}, {0.5f, 1}, {0, 0}, {720, 0}, {0.5f, 1});
     GameObject& art = UiKit::MakeStretch(world, contentObject, "MapArt");
     auto& scroll = view.AddComponent<Engine::ScrollRect>();
     scroll.content = contentObject.GetComponent<Engine::RectTransform>();
@@ -213,7 +231,8 @@ void LevelScene::BuildScene(Engine::World& world) {
     list.topPadding = 70.0f;  // the ship over a first-row level stays in view
     const int rows = static_cast<int>((1280.0f - kTopBar - kBottomBar) / kCellHeight) + 3;
     for (int slot = 0; slot < rows * kPerLine; ++slot)
-        list.children.push_back(MakeLevelCell(world, contentObject, slot, self).GetComponent<Engine::RectTransform>());
+        list.children.push_back(
+            MakeLevelCell(world, contentObject, slot, self).GetComponent<Engine::RectTransform>());
     auto& maker = view.AddComponent<UI::LevelMaker>();
     maker.content = scroll.content.get();
     maker.wrapScrollView = &list;

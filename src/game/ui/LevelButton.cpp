@@ -22,7 +22,9 @@ constexpr float kUnderButton = 92.0f;   // a path leaving downwards starts below
 constexpr float kDotSpacing = 34.0f;
 }  // namespace
 
-int LevelButton::StarsShown(int storedStars) { return storedStars == 1 || storedStars == 2 ? storedStars : 3; }
+int LevelButton::StarsShown(int storedStars) {
+    return storedStars == 1 || storedStars == 2 ? storedStars : 3;
+}
 
 void LevelButton::Initialize(int index) {
     numLevel = index + 1;
@@ -65,14 +67,17 @@ void LevelButton::OnButtonPressed() {
         scene->isLevelButtonPressed())
         return;
     if (!Core::FileUtils::FileExists("Levels/" + std::to_string(numLevel))) {
-        scene->OpenPopup<Popups::AlertPopup>(Popups::AlertPopup::TEMPLATE_PATH,
-                                             [](Popups::AlertPopup& alert) { alert.SetText("This level does not exist."); });
+        scene->OpenPopup<Popups::AlertPopup>(
+            Popups::AlertPopup::TEMPLATE_PATH,
+            [](Popups::AlertPopup& alert) { alert.SetText("This level does not exist."); });
         return;
     }
     scene->OnLevelButtonPressed(numLevel);
 }
 
-float LevelButton::positionY() const { return rectTm ? rectTm->anchoredPosition().y : 0.0f; }
+float LevelButton::positionY() const {
+    return rectTm ? rectTm->anchoredPosition().y : 0.0f;
+}
 
 void LevelButton::SetPathTo(Engine::Vec2 toNext, bool visible) {
     const float length = toNext.Length();
@@ -87,7 +92,8 @@ void LevelButton::SetPathTo(Engine::Vec2 toNext, bool visible) {
         dot->gameObject().SetActive(shown);
         if (!shown) continue;
         // Spread evenly over the gap between the two buttons.
-        const float along = start + (count == 1 ? usable * 0.5f : usable * static_cast<float>(i) / (count - 1));
+        const float along =
+            start + (count == 1 ? usable * 0.5f : usable * static_cast<float>(i) / (count - 1));
         const Engine::Vec2 base = rectTm ? rectTm->anchoredPosition() : Engine::Vec2{};
         dot->SetAnchoredPosition(base + dir * along);
     }

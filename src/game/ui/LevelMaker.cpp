@@ -46,8 +46,8 @@ const Decoration kTileDecorations[3][4] = {
 
 void LevelMaker::RegisterTemplates(Engine::World& world) {
     world.RegisterTemplate(FILLER_TEMPLATE, [](Engine::World& w, GameObject* parent) -> GameObject& {
-        GameObject& root = parent ? UiKit::MakeRect(w, *parent, "MapHarbour", {0.5f, 0}, {0.5f, 0}, {0, 0}, {720, 420},
-                                                    {0.5f, 0})
+        GameObject& root = parent ? UiKit::MakeRect(w, *parent, "MapHarbour", {0.5f, 0}, {0.5f, 0}, {0, 0},
+                                                    {720, 420}, {0.5f, 0})
                                   : w.CreateObject("MapHarbour");
         UiKit::MakeImage(w, root, "Island", "map_island_large", {-170, -10}, {380, 285});
         UiKit::MakeImage(w, root, "Lighthouse", "map_lighthouse", {230, 40}, {130, 216});
@@ -64,7 +64,8 @@ void LevelMaker::Awake() {
 }
 
 void LevelMaker::Start() {
-    if (content && world().HasTemplate(fillerTemplate)) world().Instantiate(fillerTemplate, &content->gameObject());
+    if (content && world().HasTemplate(fillerTemplate))
+        world().Instantiate(fillerTemplate, &content->gameObject());
     BuildSea();
     SetScrollCurrentLevel(lastScrollLevel > 0);
 }
@@ -75,8 +76,9 @@ void LevelMaker::BuildSea() {
     const int tiles = static_cast<int>(std::ceil(height / kSeaTile));
     Engine::World& w = world();
     for (int k = 0; k < tiles; ++k) {
-        GameObject& tile = UiKit::MakeRect(w, *mapArt, "Sea" + std::to_string(k), {0.5f, 1}, {0.5f, 1},
-                                           {0, -kSeaTile * static_cast<float>(k)}, {kSeaTile, kSeaTile}, {0.5f, 1});
+        GameObject& tile =
+            UiKit::MakeRect(w, *mapArt, "Sea" + std::to_string(k), {0.5f, 1}, {0.5f, 1},
+                            {0, -kSeaTile * static_cast<float>(k)}, {kSeaTile, kSeaTile}, {0.5f, 1});
         UiKit::AddImage(tile, "map_sea").raycastTarget = false;
         for (const Decoration& d : kTileDecorations[k % 3])
             UiKit::MakeImage(w, tile, d.sprite, d.sprite, d.position, d.size);
@@ -122,7 +124,8 @@ void LevelMaker::SetScrollCurrentLevel(bool isLast) {
     // Never past the end of the map: the scroll view would only spring back from there.
     float view = 0.0f;
     if (scrollRect)
-        if (auto* rt = scrollRect->gameObject().GetComponent<Engine::RectTransform>()) view = rt->frame().rectSize.y;
+        if (auto* rt = scrollRect->gameObject().GetComponent<Engine::RectTransform>())
+            view = rt->frame().rectSize.y;
     y = std::clamp(y, 0.0f, std::max(0.0f, wrapScrollView->ContentHeight() - view));
     content->SetAnchoredPosition({content->anchoredPosition().x, y});
     wrapScrollView->targetY = y;

@@ -24,7 +24,8 @@ float UIWrapScrollView::ContentHeight() const {
     const int rows = (std::max(0, maxIndex) + perLine - 1) / perLine;
     float view = 0.0f;
     if (scrollRect)
-        if (auto* rt = scrollRect->gameObject().GetComponent<Engine::RectTransform>()) view = rt->frame().rectSize.y;
+        if (auto* rt = scrollRect->gameObject().GetComponent<Engine::RectTransform>())
+            view = rt->frame().rectSize.y;
     return std::max(view, static_cast<float>(rows) * cellHeight + topPadding) + addContentY;
 }
 
@@ -36,7 +37,8 @@ Engine::Vec2 UIWrapScrollView::CellPosition(int row, int column) const {
 
 int UIWrapScrollView::IndexAt(Engine::Vec2 position) const {
     const float centre = 0.5f * static_cast<float>(std::max(1, maxPerLine) - 1);
-    const int row = static_cast<int>(std::lround((contentHalf - topPadding - 0.5f * cellHeight - position.y) / cellHeight));
+    const int row = static_cast<int>(
+        std::lround((contentHalf - topPadding - 0.5f * cellHeight - position.y) / cellHeight));
     const int column = static_cast<int>(std::lround(position.x / cellWidth + centre));
     return column + row * std::max(1, maxPerLine);
 }

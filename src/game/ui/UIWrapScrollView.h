@@ -18,8 +18,8 @@ namespace Veldane::Game::UI {
 // other end and are initialised with their new item index.
 class UIWrapScrollView : public Engine::Component {
 public:
-    Engine::ScrollRect* scrollRect = nullptr;   // non-owning; the view around `content`
-    Engine::RectTransform* content = nullptr;   // non-owning; anchored to the view's top
+    Engine::ScrollRect* scrollRect = nullptr;  // non-owning; the view around `content`
+    Engine::RectTransform* content = nullptr;  // non-owning; anchored to the view's top
     int maxPerLine = 1;
     float cellWidth = 200.0f;
     float cellHeight = 200.0f;

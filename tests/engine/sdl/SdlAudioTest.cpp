@@ -10,6 +10,7 @@
 
 #include "engine/ScratchDir.h"
 #include "engine/WavFile.h"
+#include "core/SoundNames.h"
 #include "engine/sdl/SdlAudio.h"
 
 using namespace Veldane::Engine;
@@ -24,7 +25,7 @@ void Sleep(double seconds) {
 
 // Polls until `done` holds or `seconds` pass; the dummy device plays in real time.
 template <class F>
-bool Eventually(F done, double seconds = 2.0) {
+bool Eventually(F done, double seconds = 10.0) {  // generous: a loaded CI machine runs audio threads late
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
         if (done()) return true;
@@ -169,4 +170,21 @@ TEST(MixerOutput, APlayedClipReachesTheDeviceAtItsVolume) {
     EXPECT_GT(full, 6000) << "the tone's amplitude is 8000";
     EXPECT_NEAR(quarter, full / 4, full / 20);
     EXPECT_EQ(silent, 0);
+}
+
+// The build synthesises one file per name the game plays; the mixer must take every one.
+TEST(MixerGameSounds, EveryGeneratedSoundAndMusicDecodes) {
+    std::unique_ptr<AudioSystem> audio = Sdl::OpenAudio();
+    audio->AddSoundFolder(std::string(VELDANE_BUILD_DIR) + "/generated/Sounds");
+    std::vector<std::string> names(std::begin(Veldane::Core::kSoundNames), std::end(Veldane::Core::kSoundNames));
+    names.insert(names.end(), std::begin(Veldane::Core::kMusicNames), std::end(Veldane::Core::kMusicNames));
+    for (const std::string& name : names) {
+        const AudioClip* clip = audio->LoadClip(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_GT(clip->length(), 0.02f) << name;
+    }
+    const AudioClip* match = audio->LoadClip(std::string(Veldane::Core::SoundName::JewelMatch));
+    EXPECT_TRUE(audio->IsPlaying(audio->Play(*match)));
+    audio->PlayMusic(*audio->LoadClip(std::string(Veldane::Core::MusicName::GameMusic)), true, 0.5f);
+    EXPECT_TRUE(audio->IsMusicPlaying());
 }

@@ -259,3 +259,31 @@ TEST_P(WindowRun, TheTextCacheStaysWithinItsBound) {
         for (int x = 280; x < 440; ++x) lit += image.At(x, y).r > 200 ? 1 : 0;
     EXPECT_GT(lit, 300) << "the title still shows after 40 evictions";
 }
+
+TEST_P(WindowRun, TheSetIsRasterisedBehindTheGameWithoutDrawingAnySpriteTwice) {
+    items->items = {ScreenSprite("Block", {100, 100}, {100, 100})};
+    options.preloadSprites = Sdl::WindowOptions::Preload::AfterFirstFrame;
+    const Sdl::ImageRgba image = Shoot(360, 640, 60);
+    EXPECT_EQ(stats.spritesRasterised, 4) << "Block when first drawn, the other three good ones behind it";
+    EXPECT_TRUE(Near(image, 50, 50, {0, 0xC0, 0}));
+}
+
+TEST(WindowSpriteSet, EveryGameSpriteRasterisesAtTheWindowScale) {
+    SpriteCatalogue catalogue;
+    std::string error;
+    ASSERT_TRUE(catalogue.LoadFile(std::string(VELDANE_TEST_ASSETS) + "/Sprites/manifest.json", &error))
+        << error;
+    World world;
+    Sdl::WindowStats stats;
+    Sdl::WindowOptions options;
+    options.frames = 1;
+    options.sprites = &catalogue;
+    options.preloadSprites = Sdl::WindowOptions::Preload::BeforeFirstFrame;
+    options.stats = &stats;
+#if defined(__SANITIZE_ADDRESS__)
+    options.renderer = "software";  // the GL driver's own leaks, as above
+#endif
+    ASSERT_EQ(Sdl::RunWindow(world, options), 0);
+    EXPECT_EQ(stats.spritesRasterised, static_cast<int>(catalogue.sprites().size()));
+    ::testing::Test::RecordProperty("rasterMs", std::to_string(stats.spriteRasterMs));
+}

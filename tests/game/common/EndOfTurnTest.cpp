@@ -132,6 +132,9 @@ TEST(EndOfTurn, AnchorsLeaveFromTheBottomOfTheirColumnButNotFromABox) {
     EXPECT_EQ(w.trace.Count("pick Anchor1 0,3"), 2);
     EXPECT_EQ(w.trace.Count("pick Anchor1 1,2"), 1);
     EXPECT_EQ(w.trace.Count("pick Anchor1 2,0"), 0);
+    EXPECT_EQ(b.gameState.preCollectedCollectables[CollectableType::Anchor1], w.trace.Count("pick Anchor1"));
+    // Each counts for the goal once its icon has landed on the goal panel.
+    for (int frame = 0; frame < 3 * 60; ++frame) w.runner->Step();
     EXPECT_EQ(b.gameState.collectedCollectables[CollectableType::Anchor1], w.trace.Count("pick Anchor1"));
     const Tile* kept = b.GetNewTile(2, 0);
     ASSERT_NE(kept, nullptr);

@@ -291,16 +291,20 @@ TEST(GameBoard, AGoldBarIsFreedOnceWhenItsLastCoveringIsCleared) {
     GameBoard& b = runner->board();
     ASSERT_EQ(b.goldbarLevelDatas.size(), 1u);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(b.gameState.goldBarMissionCount, 0) << "still covered before clearing " << i;
+        EXPECT_EQ(b.gameState.preGoldBarMissionCount, 0) << "still covered before clearing " << i;
         b.level.tiles[static_cast<size_t>(cells[i])]->elementType = ElementType::None;
         b.CheckGoldBar(cells[i]);
     }
-    EXPECT_EQ(b.gameState.goldBarMissionCount, 1);
+    EXPECT_EQ(b.gameState.preGoldBarMissionCount, 1);
     EXPECT_FALSE(b.goldbarLevelDatas[0].goldBar->activeSelf());
     b.CheckGoldBar(0);
     b.CheckGoldBar(4);
-    EXPECT_EQ(b.gameState.goldBarMissionCount, 1) << "freed only once";
+    EXPECT_EQ(b.gameState.preGoldBarMissionCount, 1) << "freed only once";
     b.CheckGoldBar(8);  // a cell outside any bar
+    EXPECT_EQ(b.gameState.preGoldBarMissionCount, 1);
+    // The bar counts for its goal once its icon has landed on the goal panel.
+    EXPECT_EQ(b.gameState.goldBarMissionCount, 0);
+    for (int frame = 0; frame < 120; ++frame) runner->Step();
     EXPECT_EQ(b.gameState.goldBarMissionCount, 1);
     auto dump = nlohmann::json::parse(runner->DumpJson());
     EXPECT_EQ(dump["cells"][0]["goldBar"], "None");

@@ -68,7 +68,9 @@ TEST(SimCombos, EachPairOnTheFixtureFiresItsCombo) {
         ASSERT_EQ(combos.size(), 1u);
         EXPECT_EQ(combos[0]["combo"], c.combo);
         EXPECT_TRUE(HasExplosion(lines, c.wave, c.waveKind));
-        EXPECT_EQ(Events(lines, "turnEnd").size(), 1u);
+        // At least the swap's own turn ends; a combo that meets the fixture's goal goes on into
+        // the win award, whose blasts end further turns.
+        EXPECT_GE(Events(lines, "turnEnd").size(), 1u);
     }
 }
 

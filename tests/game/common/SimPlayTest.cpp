@@ -50,22 +50,22 @@ int CountEvents(const std::vector<nlohmann::json>& lines, const char* event) {
     return n;
 }
 
-// A small level with layers and blocks, so a short play meets most rules.
-std::string FixtureFile() {
+// A small level with layers and blocks, so a short play meets most rules; its one goal is a score.
+std::string FixtureFile(int goalScore = 500) {
     BoardFixture::LevelText text("?????? / ?????? / ??E??? / ?????? / ?W???? / ??????",
                                  {"Blue", "Green", "Red", "Yellow"});
     text.Cell(1, 3)["fwdElementType"] = "Ice2";
     text.Cell(4, 3)["elementType"] = "Syrup2";
     text.Cell(4, 5)["elementType"] = "Honey";
     text.Root()["limit"] = 8;
-    text.AddGoal({{"$type", "Veldane.Game.Common.ReachScoreGoal"}, {"score", 500}});
-    const std::string path = Temp("sim_play_fixture.json");
+    text.AddGoal({{"$type", "Veldane.Game.Common.ReachScoreGoal"}, {"score", goalScore}});
+    const std::string path = Temp("sim_play_fixture_" + std::to_string(goalScore) + ".json");
     std::ofstream(path, std::ios::binary) << text.Text();
     return path;
 }
 
 TEST(SimPlay, TheSameSeedAndArgumentsGiveTheSameDumpAndTrace) {
-    const std::string file = FixtureFile();
+    const std::string file = FixtureFile(1000000);  // out of reach: the play stops at --moves
     auto run = [&](const char* tag) {
         const std::string dump = Temp(std::string("play_dump_") + tag),
                           trace = Temp(std::string("play_trace_") + tag);
@@ -97,22 +97,32 @@ TEST(SimPlay, TheSameSeedAndArgumentsGiveTheSameDumpAndTrace) {
     }
 }
 
-TEST(SimPlay, APlayEndsWhenItsMovesRunOutAndCountsAsWonWhenTheGoalsAreMet) {
+TEST(SimPlay, APlayIsWonAtTheTurnEndThatMeetsItsGoalsAndLostWhenItsMovesRunOut) {
     const std::string file = FixtureFile();
     const Result r = Sim({"--level-file", file, "--seed", "3", "--bot", "random", "--plays", "3"});
     ASSERT_EQ(r.code, 0) << r.err;
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 4u);
+    double movesUsed = 0;
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(lines[static_cast<size_t>(i)]["seed"], 3 + i);
-        EXPECT_EQ(lines[static_cast<size_t>(i)]["movesUsed"], 8);
-        EXPECT_EQ(lines[static_cast<size_t>(i)]["movesLeft"], 0);
-        const bool won = lines[static_cast<size_t>(i)]["score"].get<int>() >= 500;
-        EXPECT_EQ(lines[static_cast<size_t>(i)]["state"], won ? "won" : "lost");
+        const auto& play = lines[static_cast<size_t>(i)];
+        EXPECT_EQ(play["seed"], 3 + i);
+        // The level awards nothing for moves left over, so a won play keeps them.
+        if (play["state"] == "won") {
+            EXPECT_GE(play["score"].get<int>(), 500);
+            EXPECT_LE(play["movesUsed"].get<int>(), 8);
+            EXPECT_EQ(play["movesLeft"].get<int>(), 8 - play["movesUsed"].get<int>());
+        } else {
+            EXPECT_EQ(play["state"], "lost");
+            EXPECT_LT(play["score"].get<int>(), 500);
+            EXPECT_EQ(play["movesUsed"], 8);
+            EXPECT_EQ(play["movesLeft"], 0);
+        }
+        movesUsed += play["movesUsed"].get<int>();
     }
     const auto& summary = lines[3];
     EXPECT_EQ(summary["plays"], 3);
-    EXPECT_DOUBLE_EQ(summary["meanMovesUsed"].get<double>(), 8.0);
+    EXPECT_NEAR(summary["meanMovesUsed"].get<double>(), movesUsed / 3.0, 1e-4);
     int histogram = 0;
     for (const auto& n : summary["stars"]) histogram += n.get<int>();
     EXPECT_EQ(histogram, 3);
@@ -167,9 +177,11 @@ TEST(SimPlay, AGreedyPlayOfTheFirstLevelTracesTheWholeTurnCycle) {
     for (const char* event : {"play", "swap", "match", "specialQueued", "specialCreated", "explosion", "move",
                               "cascade", "endOfTurn", "turnEnd", "result"})
         EXPECT_GT(CountEvents(lines, event), 0) << event;
-    // The first level has 20 moves: the play ends when they run out.
-    EXPECT_EQ(CountEvents(lines, "move"), 20);
-    EXPECT_EQ(lines.back()["movesUsed"], 20);
+    // The first level asks for a score: the play is won at the turn end that reaches it, well
+    // before its 20 moves run out.
+    EXPECT_EQ(lines.back()["state"], "won");
+    EXPECT_LT(CountEvents(lines, "move"), 20);
+    EXPECT_EQ(lines.back()["movesUsed"], CountEvents(lines, "move"));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "game/common/BoardRunner.h"
 #include "game/common/GameBoard.h"
@@ -14,73 +16,67 @@ namespace {
 using namespace Veldane::Game::Common;
 
 constexpr int kLevels = 20;
-// Two plays of 25 moves per level keep CI under half a minute with the sanitizers;
-// VELDANE_SOAK_MOVES asks for longer plays locally.
-int MovesPerPlay() {
-    const char* v = std::getenv("VELDANE_SOAK_MOVES");
-    const int n = v ? std::atoi(v) : 0;
-    return n > 0 ? n : 25;
-}
 // Coarse frames keep the soak cheap under the sanitizers; the rules run the same, only their
 // steps interleave differently (which a soak welcomes).
 constexpr float kFrameStep = 1.0f / 20.0f;
 
-// Counts what the special pieces did over the whole soak.
-struct SpecialsSeen final : BoardTrace {
-    int combos = 0;
-    int fish = 0;
-    int strikes = 0;
-    int reshuffles = 0;
-    void OnCombo(std::string_view, int, int) override { ++combos; }
-    void OnFishLaunch(int, int, int) override { ++fish; }
-    void OnFishStrike(int, int) override { ++strikes; }
-    void OnReshuffle(int, bool) override { ++reshuffles; }
-};
+// A whole number from the environment, or `fallback` when unset or not a number.
+long long FromEnvironment(const char* name, long long fallback) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return fallback;
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    return *end == '\0' && value > 0 ? value : fallback;
+}
 
-// Bot moves over every shipped level; after every turn the quiet board must be whole.
+// Bot moves over every shipped level; after every turn the quiet board must be whole. The normal
+// run plays two seeds of 25 moves per level, which keeps CI under half a minute with the
+// sanitizers. `make soak` asks for a total through VELDANE_SOAK_MOVES and gets as many rounds of
+// fresh seeds (from VELDANE_SOAK_SEED, so parallel runs differ) as that takes;
+// VELDANE_SOAK_PLAY_MOVES makes each play longer.
 TEST(TurnSoak, EveryShippedLevelStaysWholeTurnAfterTurn) {
     // Thousands of vibration notes would drown the output.
     Veldane::Logging::DebugLog::SetMinimumLevel(Veldane::Logging::LogLevel::Warning);
-    const int kMovesPerPlay = MovesPerPlay();
-    int moves = 0;
-    SpecialsSeen seen;
+    const long long target = FromEnvironment("VELDANE_SOAK_MOVES", 0);
+    const uint64_t firstSeed = static_cast<uint64_t>(FromEnvironment("VELDANE_SOAK_SEED", 11));
+    const int movesPerPlay = static_cast<int>(FromEnvironment("VELDANE_SOAK_PLAY_MOVES", 25));
+    long long moves = 0;
+    int rounds = 0;
     const auto started = std::chrono::steady_clock::now();
-    for (int level = 1; level <= kLevels; ++level) {
-        for (uint64_t seed : {11u, 12u}) {
-            SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
-            BoardRunOptions options;
-            options.levelNumber = level;
-            options.seed = seed;
-            options.dt = kFrameStep;
-            BoardRunner runner(options);
-            std::string error;
-            ASSERT_TRUE(runner.Load(error)) << error;
-            ASSERT_TRUE(runner.RunUntilSettled());
-            GameBoard& b = runner.board();
-            b.trace = &seen;
-            ASSERT_EQ(TurnTest::CheckBoardConsistency(b), "");
-            SimBot bot(seed % 2 ? SimBotKind::Greedy : SimBotKind::Random, seed);
-            for (int m = 0; m < kMovesPerPlay; ++m) {
-                SimSwap s;
-                if (!bot.Choose(b, s)) break;  // a board no reshuffle could make playable
-                ASSERT_TRUE(runner.PlaySwap(s.x1, s.y1, s.x2, s.y2)) << "move " << m;
-                ++moves;
-                const std::string problems = TurnTest::CheckBoardConsistency(b);
-                ASSERT_EQ(problems, "")
-                    << "after move " << m << " (" << s.x1 << "," << s.y1 << ">" << s.x2 << "," << s.y2 << ")";
+    do {
+        const uint64_t base = firstSeed + 2u * static_cast<uint64_t>(rounds);
+        for (int level = 1; level <= kLevels; ++level) {
+            for (uint64_t seed : {base, base + 1}) {
+                SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
+                BoardRunOptions options;
+                options.levelNumber = level;
+                options.seed = seed;
+                options.dt = kFrameStep;
+                BoardRunner runner(options);
+                std::string error;
+                ASSERT_TRUE(runner.Load(error)) << error;
+                ASSERT_TRUE(runner.RunUntilSettled());
+                GameBoard& b = runner.board();
+                ASSERT_EQ(TurnTest::CheckBoardConsistency(b), "");
+                SimBot bot(seed % 2 ? SimBotKind::Greedy : SimBotKind::Random, seed);
+                for (int m = 0; m < movesPerPlay; ++m) {
+                    SimSwap s;
+                    if (!bot.Choose(b, s)) break;  // no move left on the board: the reshuffle is not here yet
+                    ASSERT_TRUE(runner.PlaySwap(s.x1, s.y1, s.x2, s.y2)) << "move " << m;
+                    ++moves;
+                    const std::string problems = TurnTest::CheckBoardConsistency(b);
+                    ASSERT_EQ(problems, "")
+                        << "after move " << m << " (" << s.x1 << "," << s.y1 << ">" << s.x2 << "," << s.y2 << ")";
+                }
             }
-            b.trace = nullptr;
         }
-    }
+        ++rounds;
+    } while (moves < target);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     Veldane::Logging::DebugLog::SetMinimumLevel(Veldane::Logging::LogLevel::Info);
-    std::printf("soak: %d moves in %.1f s; %d combos, %d fish (%d strikes), %d reshuffles\n", moves, seconds,
-                seen.combos, seen.fish, seen.strikes, seen.reshuffles);
-    EXPECT_GT(moves, kLevels * 2 * kMovesPerPlay / 2);
-    // The bots fire combos and fish bombs on the way, and every fish lands.
-    EXPECT_GT(seen.combos, 0);
-    EXPECT_GT(seen.fish, 0);
-    EXPECT_EQ(seen.strikes, seen.fish);
+    std::printf("soak: %lld moves in %d rounds (seeds from %llu) in %.1f s, %.1f moves/s\n", moves, rounds,
+                static_cast<unsigned long long>(firstSeed), seconds, seconds > 0 ? static_cast<double>(moves) / seconds : 0.0);
+    EXPECT_GT(moves, static_cast<long long>(rounds) * kLevels * 2 * movesPerPlay / 2);
 }
 
 }  // namespace

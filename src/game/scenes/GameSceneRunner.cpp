@@ -1,0 +1,97 @@
+#include "game/scenes/GameSceneRunner.h"
+
+#include "core/ProtectedSettingsStore.h"
+#include "define/SceneNames.h"
+#include "engine/GameObject.h"
+#include "engine/SettingsStore.h"
+#include "engine/World.h"
+#include "game/common/BoardDump.h"
+#include "game/common/BoardScene.h"
+#include "game/common/GameBoard.h"
+#include "game/common/Loader.h"
+#include "game/common/PuzzleMatchManager.h"
+#include "game/scenes/GameScene.h"
+
+namespace Veldane::Game::Scenes {
+
+using Core::ProtectedSettingsStore;
+
+GameSceneRunner::GameSceneRunner(GameSceneRunOptions options)
+    : runOptions(std::move(options)),
+      profile(runOptions.dataDir.empty() ? Engine::SettingsStore::InMemory()
+                                         : Engine::SettingsStore::Open(runOptions.dataDir)),
+      boardRunner(std::make_unique<Common::BoardRunner>(runOptions.run)) {
+    previousProfile = ProtectedSettingsStore::Attached();
+    ProtectedSettingsStore::Attach(profile.get());
+    // Signing draws its salts from a source of its own; seeded, a play stores the same bytes.
+    ProtectedSettingsStore::SeedSaltChoice(runOptions.run.seed);
+    headlessPopups.continues = runOptions.continues;
+}
+
+GameSceneRunner::~GameSceneRunner() {
+    // The board's world (with the persistent manager) goes before the profile it writes to.
+    boardRunner.reset();
+    ProtectedSettingsStore::Save();
+    ProtectedSettingsStore::Attach(previousProfile);
+}
+
+bool GameSceneRunner::Load(std::string& error) {
+    boardRunner->onSceneBuilt = [this](Common::BoardSceneObjects& objects) {
+        Engine::World& world = boardRunner->world();
+        // As in every scene: the loader makes sure the persistent manager exists first.
+        world.CreateObject("Loader").AddComponent<Common::Loader>();
+        if (Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance)
+            manager->lastSelectedLevel = runOptions.run.levelNumber;
+        Engine::GameObject& sceneObject = world.CreateObject(Define::SceneName::GAME, objects.root);
+        gameScene = &sceneObject.AddComponent<GameScene>();
+        gameScene->board = objects.board;
+        gameScene->popups = &headlessPopups;
+        objects.board->gameScene = gameScene;
+        objects.board->turnHost = gameScene;
+    };
+    if (!boardRunner->Load(error)) return false;
+    gameScene->OnLevelLoaded();
+    gameScene->OnStartGameScene();
+    return true;
+}
+
+bool GameSceneRunner::RunUntilSettled() {
+    if (!boardRunner->RunUntilSettled()) return false;
+    // A decided level plays out its ending (the award, the popup delays) before its result is read.
+    for (int frame = 0; gameScene->gameFinished() && !ended(); ++frame) {
+        if (frame >= boardRunner->options().maxSettleFrames) return false;
+        Step();
+    }
+    return true;
+}
+
+bool GameSceneRunner::PlaySwap(int x1, int y1, int x2, int y2) {
+    return boardRunner->PlaySwap(x1, y1, x2, y2) && RunUntilSettled();
+}
+
+bool GameSceneRunner::ended() const {
+    return gameScene && gameScene->outcome() != GameScene::Outcome::Playing;
+}
+
+const char* GameSceneRunner::state() const {
+    if (!gameScene) return "playing";
+    switch (gameScene->outcome()) {
+        case GameScene::Outcome::Won:
+            return "won";
+        case GameScene::Outcome::Lost:
+            return "lost";
+        case GameScene::Outcome::Playing:
+            break;
+    }
+    return "playing";
+}
+
+int GameSceneRunner::stars() const {
+    return gameScene && gameScene->outcome() == GameScene::Outcome::Won ? gameScene->gameStars : 0;
+}
+
+std::string GameSceneRunner::DumpJson() const {
+    return boardRunner->DumpJson(state(), stars());
+}
+
+}  // namespace Veldane::Game::Scenes

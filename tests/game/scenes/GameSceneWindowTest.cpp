@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "core/ProtectedSettingsStore.h"
+#include "define/SceneNames.h"
+#include "engine/ui/Text.h"
+#include "game/common/GameBoard.h"
+#include "game/common/SimBot.h"
+#include "game/popups/AlertPopup.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/SceneFixture.h"
+
+using namespace Veldane;
+using Core::ProtectedSettingsStore;
+using Game::Scenes::GameScene;
+
+namespace {
+
+// The level scene as the window builds it, with the first shipped level, played by pointer.
+class LevelInTheWindow : public Testing::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        Game::Scenes::RegisterGameScenes(*world);
+        world->LoadScene(Define::SceneName::GAME);
+        RunSeconds(1.0f);
+        scene = Scene<GameScene>();
+        ASSERT_NE(scene, nullptr);
+        ASSERT_TRUE(scene->levelLoaded);
+    }
+    // A press on one cell, a drag onto the other and a release, one frame each.
+    void Swipe(const Game::Common::SimSwap& s) {
+        const Engine::Vec2 from = scene->tileCamera.WorldToScreen(scene->board->GetTilePosition(s.x1, s.y1));
+        const Engine::Vec2 to = scene->tileCamera.WorldToScreen(scene->board->GetTilePosition(s.x2, s.y2));
+        world->input().Queue({Engine::InputEventType::PointerDown, from});
+        Step();
+        world->input().Queue({Engine::InputEventType::PointerMove, to});
+        Step();
+        world->input().Queue({Engine::InputEventType::PointerUp, to});
+        Step();
+    }
+    GameScene* scene = nullptr;
+};
+
+TEST_F(LevelInTheWindow, AWonLevelShowsItsResultAndLeadsBackToTheMap) {
+    Game::Common::GameBoard& board = *scene->board;
+    Game::Common::SimBot bot(Game::Common::SimBotKind::Greedy, 1);
+    int moves = 0;
+    for (int frame = 0; frame < 60 * 180 && scene->outcome() == GameScene::Outcome::Playing; ++frame) {
+        if (board.IsSettled() && !board.inputLocked && !scene->gameFinished() && moves < 40) {
+            Game::Common::SimSwap next;
+            ASSERT_TRUE(bot.Choose(board, next));
+            Swipe(next);
+            ++moves;
+        } else {
+            Step();
+        }
+    }
+    ASSERT_EQ(scene->outcome(), GameScene::Outcome::Won) << moves << " moves";
+    EXPECT_EQ(board.movesMade, moves);  // every swipe reached the board as a move
+    EXPECT_EQ(ProtectedSettingsStore::GetInt("next_level"), 2);
+    EXPECT_EQ(ProtectedSettingsStore::GetInt("level_stars_1"), scene->gameStars);
+    EXPECT_EQ(OpenPopupKeys(), (std::vector<std::string>{"AlertPopup"}));
+    auto alerts = All<Game::Popups::AlertPopup>();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->titleText->text, "Level 1 cleared");
+    alerts[0]->OnButtonPressed();
+    RunSeconds(4.0f);
+    EXPECT_EQ(world->activeSceneName(), "LevelScene");
+}
+
+}  // namespace
