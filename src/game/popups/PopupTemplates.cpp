@@ -15,6 +15,7 @@
 #include "game/popups/GameQuitPopup.h"
 #include "game/popups/PopupFrame.h"
 #include "game/popups/RateStarPopUp.h"
+#include "game/popups/RegenLevelPopup.h"
 #include "presentation/TextSetter.h"
 
 namespace Veldane::Game::Popups {
@@ -62,6 +63,7 @@ void RegisterPopupTemplates(Engine::World& world) {
     AllClearLevelPopup::RegisterTemplate(world);
     AlertPopup::RegisterTemplate(world);
     AdResultPopup::RegisterTemplate(world);
+    RegenLevelPopup::RegisterTemplate(world);
     RegisterMessagePopup(world, "Popups/AdsRewardPopUp", "AdsRewardPopUp", "Reward!", "coin_stack",
                          &RewardedCoinsLine);
     RegisterMessagePopup(world, "Popups/PurchaseCompletePopUp", "PurchaseCompletePopUp", "Thank You!",
