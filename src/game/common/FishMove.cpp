@@ -38,9 +38,9 @@ void FishMove::StartFish(float /*standardDistance*/, std::function<void()> actio
     flying = true;
 }
 
-void FishMove::LateUpdate() {
-    if (!flying) return;
-    flyTime += world().time().deltaTime / tweenTime;
+bool FishMove::Advance(float deltaTime) {
+    if (!flying) return false;
+    flyTime += deltaTime / tweenTime;
     bezierTime = Engine::Evaluate(tweenCurveLong, std::min(flyTime, 1.0f));
     if (flyTime >= 1.0f) {
         bezierTime = 1.0f;
@@ -49,10 +49,11 @@ void FishMove::LateUpdate() {
         std::function<void()> action = std::exchange(onComplete, nullptr);
         if (auto* marker = gameObject().GetComponent<Core::PooledObject>()) marker->ReturnObject();
         if (action) action();
-        return;
+        return false;
     }
     transform().SetPosition(
         Engine::Bezier(bezierPoints[0], bezierPoints[1], bezierPoints[2], bezierPoints[3], bezierTime));
+    return true;
 }
 
 }  // namespace Veldane::Game::Common

@@ -14,9 +14,13 @@ class SpriteRenderer;
 namespace Veldane::Game::Common {
 
 // A flying fish: leaps from its bomb to the target along an arc that bulges to one side by half
-// the distance, and calls its completion action on arrival, after it went back to its pool.
+// the distance, and calls its completion action on arrival, after it went back to its pool. The
+// board advances its fish in flight after the other per-frame updates, so an idle fish in a pool
+// costs the frame nothing.
 class FishMove final : public Engine::Component {
 public:
+    FishMove() { SetReceivesUpdates(false); }
+
     Engine::SpriteRenderer* spriteRenderer = nullptr;       // taken on creation from the object or its child
     Engine::Ease tweenCurveLong = Engine::Ease::InOutSine;  // flight progress to curve parameter
     Engine::Vec2 targetPosition{};
@@ -33,8 +37,8 @@ public:
     // `standardDistance` is carried for the templates and does not change the flight.
     void StartFish(float standardDistance, std::function<void()> action);
     bool isFlying() const { return flying; }
-    // Advances the flight; the board's frame runs this after the other per-frame updates.
-    void LateUpdate() override;
+    // Advances the flight by `deltaTime` seconds; false once it has landed (or was taken off).
+    bool Advance(float deltaTime);
 
 private:
     bool flying = false;

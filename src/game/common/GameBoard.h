@@ -44,6 +44,7 @@ class GameUiView;
 class GameSceneLink;
 class ReshuffleHost;
 class FishBombFlyPool;
+class FishMove;
 class BoardSoundPlayer;
 class MissionPickPool;
 class BoardTrace;
@@ -322,6 +323,9 @@ public:
         int target = -1;
     };
     FishBombFlyPool* fishFlyPool = nullptr;  // the flying fish by colour; none: flights are only waited for
+    std::vector<FishMove*> flyingFish;       // non-owning: fish of the pools in flight, advanced each frame
+    // Flies the fish, after the other per-frame updates.
+    void LateUpdate() override;
     std::vector<int> fishGoalScratch;
     Engine::Routine FishRoutine(TileColor color, int ownCell, Engine::Vec2 pos, int fishKind, bool hasHoney);
     void FishStrike(const FishStrikeData& strike);

@@ -70,6 +70,7 @@ Engine::Routine GameBoard::CorFishProcess(Tile* tile, Engine::Vec2 pos, int fish
 }
 
 void GameBoard::ResetFish() {
+    flyingFish.clear();
     if (fishFlyPool) fishFlyPool->ResetPools();
     fishDataList.clear();
     fishTargetIndexList.clear();
@@ -118,6 +119,22 @@ Engine::Routine GameBoard::FishRoutine(TileColor color, int ownCell, Engine::Vec
     fish->targetPosition = to;
     fish->random = &random();
     fish->StartFish(sstvtConst.fishMoveStandardDistance, [this, strike] { FishStrike(strike); });
+    flyingFish.push_back(fish);
+}
+
+void GameBoard::LateUpdate() {
+    if (flyingFish.empty()) return;
+    const float dt = world().time().deltaTime;
+    // A landing strikes, and a strike may send more fish; those join the list at its end and fly
+    // from the next frame.
+    const size_t n = flyingFish.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i) {
+        FishMove* fish = flyingFish[i];
+        if (fish->Advance(dt)) flyingFish[kept++] = fish;
+    }
+    flyingFish.erase(flyingFish.begin() + static_cast<std::ptrdiff_t>(kept),
+                     flyingFish.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void GameBoard::FishStrike(const FishStrikeData& s) {

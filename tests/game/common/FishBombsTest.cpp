@@ -297,6 +297,7 @@ TEST(FishBombs, TheFlightArcsToOneSideAndTakesAtLeastASecond) {
         fish->random = &b.random();
         int arrivals = 0;
         fish->StartFish(5.0f, [&arrivals] { ++arrivals; });
+        b.flyingFish.push_back(fish);              // the board flies it
         EXPECT_TRUE(fish->spriteRenderer->flipX);  // heading right
         const double start = runner->world().time().time;
         float widest = 0.0f;

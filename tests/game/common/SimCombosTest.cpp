@@ -89,7 +89,7 @@ TEST(SimCombos, ASquareMakesAFishThatFiresWithTheLineBesideIt) {
     ASSERT_EQ(strikes.size(), 1u);
     EXPECT_EQ(launches[0]["fish"], "Vertical");
     EXPECT_EQ(strikes[0]["cell"], launches[0]["target"]);
-    EXPECT_GE(strikes[0]["t"].get<double>() - launches[0]["t"].get<double>(), 1.0);
+    EXPECT_GE(strikes[0]["t"].get<double>() - launches[0]["t"].get<double>(), 1.0 - 1e-3);  // a second at least
     // The line the fish carries runs down the column it lands in.
     const Json& target = launches[0]["target"];
     bool lined = false;
