@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ProtectedSettingsStore.h"
+#include "core/Singleton.h"
 #include "engine/Audio.h"
 #include "engine/World.h"
 
@@ -11,13 +12,10 @@ namespace Veldane::Core {
 BackgroundMusic* BackgroundMusic::instance = nullptr;
 
 void BackgroundMusic::Awake() {
-    if (instance && instance != this) {
+    if (!Core::ClaimSingleton(*this, instance)) {
         duplicate = true;
-        world().Destroy(gameObject());
         return;
     }
-    instance = this;
-    world().DontDestroyOnLoad(gameObject());
     world().AddSceneLoadedListener([this](const std::string& name) {
         if (instance == this && isActiveAndEnabled() && name == levelSceneName) PlayBGM("LevelMusic");
     });

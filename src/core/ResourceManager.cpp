@@ -1,5 +1,6 @@
 #include "core/ResourceManager.h"
 
+#include "core/Singleton.h"
 #include "core/SpriteCatalog.h"
 #include "core/UiKit.h"
 #include "engine/GameObject.h"
@@ -59,13 +60,10 @@ const std::vector<Presentation::TweenSettings>& ResourceManager::HintTweenHandle
 }
 
 void ResourceManager::Awake() {
-    if (instance && instance != this) {
+    if (!Core::ClaimSingleton(*this, instance)) {
         duplicate = true;
-        world().Destroy(gameObject());
         return;
     }
-    instance = this;
-    world().DontDestroyOnLoad(gameObject());
 }
 
 void ResourceManager::OnDestroy() {

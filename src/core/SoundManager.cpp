@@ -4,6 +4,7 @@
 
 #include "core/BackgroundMusic.h"
 #include "core/ProtectedSettingsStore.h"
+#include "core/Singleton.h"
 #include "engine/Audio.h"
 #include "engine/World.h"
 
@@ -12,13 +13,10 @@ namespace Veldane::Core {
 SoundManager* SoundManager::Instance = nullptr;
 
 void SoundManager::Awake() {
-    if (Instance && Instance != this) {
+    if (!Core::ClaimSingleton(*this, Instance)) {
         duplicate = true;
-        world().Destroy(gameObject());
         return;
     }
-    Instance = this;
-    world().DontDestroyOnLoad(gameObject());
     keepSoundKeyList.reserve(16);
 }
 

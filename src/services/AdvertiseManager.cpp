@@ -4,6 +4,7 @@
 
 #include "core/ProtectedSettingsStore.h"
 #include "core/ResourceManager.h"
+#include "core/Singleton.h"
 #include "core/UiKit.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -25,13 +26,10 @@ void AdvertiseManager::RegisterTemplate(Engine::World& world) {
 }
 
 void AdvertiseManager::Awake() {
-    if (instance && instance != this) {
+    if (!Core::ClaimSingleton(*this, instance)) {
         duplicate = true;
-        world().Destroy(gameObject());
         return;
     }
-    instance = this;
-    world().DontDestroyOnLoad(gameObject());
     if (!ProtectedSettingsStore::HasKey("NoAds")) ProtectedSettingsStore::SetString("NoAds", "False");
     CheckNoAds();
     isInit = true;

@@ -19,9 +19,10 @@ struct Outcome {
 
 // Runs `veldane ARGS` through the shell with `env` before it; keeps only standard error. The
 // profile goes to a scratch folder, never the user's.
-Outcome RunVeldane(const std::string& env, const std::string& args, const Veldane::Testing::ScratchDir& data) {
-    const std::string cmd = "XDG_DATA_HOME='" + data.Path() + "' " + env + " " + VELDANE_BINARY + " " + args +
-                            " 2>&1 >/dev/null";
+Outcome RunVeldane(const std::string& env, const std::string& args,
+                   const Veldane::Testing::ScratchDir& data) {
+    const std::string cmd =
+        "XDG_DATA_HOME='" + data.Path() + "' " + env + " " + VELDANE_BINARY + " " + args + " 2>&1 >/dev/null";
     Outcome r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -143,7 +144,8 @@ TEST(BadCommandLine, ABadEnvironmentIsReportedAndTheGamePlaysOnDefaults) {
         Veldane::Testing::ScratchDir data;
         // HOME in the scratch folder too, so the relative XDG_DATA_HOME case stays out of the user's.
         // The last shipped level, so the headless demo plays one level, not three.
-        const Outcome r = RunVeldane("HOME='" + data.Path() + "' " + c.env, "--headless --level 20 " + c.args, data);
+        const Outcome r =
+            RunVeldane("HOME='" + data.Path() + "' " + c.env, "--headless --level 20 " + c.args, data);
         ASSERT_TRUE(r.exited) << c.env << c.args << " crashed:\n" << r.err;
         EXPECT_EQ(r.exitCode, 0) << c.env << c.args << "\n" << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.env << c.args << "\n" << r.err;

@@ -15,7 +15,9 @@
 using namespace Veldane;
 using namespace Veldane::Game::Common;
 
-VELDANE_FUZZ_SETUP(BoardBuild) { Fuzz::SilenceLog(); }
+VELDANE_FUZZ_SETUP(BoardBuild) {
+    Fuzz::SilenceLog();
+}
 
 VELDANE_FUZZ_TARGET(BoardBuild) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

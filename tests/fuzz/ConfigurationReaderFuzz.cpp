@@ -6,12 +6,12 @@
 #include <string_view>
 #include <type_traits>
 
+#include "FuzzSupport.h"
 #include "engine/JsonReader.h"
 #include "game/common/GameConfiguration.h"
 #include "game/common/GamePlayConstants.h"
 #include "game/common/ScoreConstants.h"
 #include "game/common/SensitivityConstants.h"
-#include "FuzzSupport.h"
 
 using namespace Veldane;
 using namespace Veldane::Game::Common;
@@ -59,10 +59,13 @@ VELDANE_FUZZ_TARGET(ConfigurationReader) {
     const auto config = ReadAs<GameConfiguration>(text, "game_configuration");
     if (config.IsOk()) {
         for (BoosterType kind : {BoosterType::Lollipop, BoosterType::Bomb, BoosterType::ColorBomb}) {
-            Fuzz::Require(config.value->ingameBoosterAmount.count(kind) == 1, "file entries never remove a booster amount");
-            Fuzz::Require(config.value->ingameBoosterCost.count(kind) == 1, "file entries never remove a booster cost");
+            Fuzz::Require(config.value->ingameBoosterAmount.count(kind) == 1,
+                          "file entries never remove a booster amount");
+            Fuzz::Require(config.value->ingameBoosterCost.count(kind) == 1,
+                          "file entries never remove a booster cost");
         }
-        for (const auto& entry : config.value->scoreOverrides) Fuzz::Require(entry != nullptr, "every score entry has a record");
+        for (const auto& entry : config.value->scoreOverrides)
+            Fuzz::Require(entry != nullptr, "every score entry has a record");
     }
     ReadAs<GamePlayConstants>(text, "Data/GamePlayConstants");
     ReadAs<ScoreConstants>(text, "Data/ScoreConstants");

@@ -62,7 +62,9 @@ protected:
         previousSink = Logging::DebugLog::SetSink({});
         previousDevice = Engine::Device::SetCurrent(nullptr);
         Engine::Device::SetCurrent(previousDevice);
-        Fuzz::BrokenRuleHandler() = [this](const char* rule) { ADD_FAILURE() << current << ": broken rule: " << rule; };
+        Fuzz::BrokenRuleHandler() = [this](const char* rule) {
+            ADD_FAILURE() << current << ": broken rule: " << rule;
+        };
     }
     void TearDown() override {
         Fuzz::BrokenRuleHandler() = nullptr;

@@ -21,12 +21,12 @@
 #define VELDANE_FUZZ_SETUP(Name) void Name##FuzzSetUp()
 #else
 #define VELDANE_FUZZ_TARGET(Name) extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-#define VELDANE_FUZZ_SETUP(Name)                                   \
-    static void Name##FuzzSetUp();                                 \
-    extern "C" int LLVMFuzzerInitialize(int*, char***) {           \
-        Name##FuzzSetUp();                                         \
-        return 0;                                                  \
-    }                                                              \
+#define VELDANE_FUZZ_SETUP(Name)                         \
+    static void Name##FuzzSetUp();                       \
+    extern "C" int LLVMFuzzerInitialize(int*, char***) { \
+        Name##FuzzSetUp();                               \
+        return 0;                                        \
+    }                                                    \
     static void Name##FuzzSetUp()
 #endif
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "engine/JsonReader.h"
 #include "game/common/Level.h"
 #include "game/common/LevelChecker.h"
-#include "FuzzSupport.h"
 
 using namespace Veldane;
 using Game::Common::Level;
@@ -23,10 +23,12 @@ VELDANE_FUZZ_TARGET(LevelReader) {
     if (read.IsOk()) {
         const Level& level = *read.value;
         Fuzz::Require(level.width > 0 && level.height > 0, "a read level has rows and columns");
-        Fuzz::Require(static_cast<long long>(level.tiles.size()) == static_cast<long long>(level.width) * level.height,
-                      "a read level has width x height cells");
+        Fuzz::Require(
+            static_cast<long long>(level.tiles.size()) == static_cast<long long>(level.width) * level.height,
+            "a read level has width x height cells");
         for (int y = 0; y < level.height; ++y)
-            for (int x = 0; x < level.width; ++x) Fuzz::Require(level.TileAt(x, y) != nullptr, "every cell has a record");
+            for (int x = 0; x < level.width; ++x)
+                Fuzz::Require(level.TileAt(x, y) != nullptr, "every cell has a record");
         for (const auto& goal : level.goals) Fuzz::Require(goal != nullptr, "every goal has a record");
     } else {
         Fuzz::Require(!read.ErrorText().empty(), "a refused level says why");
@@ -36,6 +38,7 @@ VELDANE_FUZZ_TARGET(LevelReader) {
     const auto problems = checker.CheckText(text, "Levels/7.json");
     // The checker reads with the same reader, so whatever the reader refuses it reports too.
     Fuzz::Require(read.IsOk() || !problems.empty(), "the checker reports every refused level");
-    for (const auto& problem : problems) Fuzz::Require(!problem.text.empty(), "every problem says what is wrong");
+    for (const auto& problem : problems)
+        Fuzz::Require(!problem.text.empty(), "every problem says what is wrong");
     return 0;
 }

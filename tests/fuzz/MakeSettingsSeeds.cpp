@@ -23,7 +23,9 @@ std::string ReadAll(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void Write(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 void PlayedProfile(Engine::SettingsStore& store) {
     Core::ProtectedSettingsStore::Attach(&store);
@@ -72,7 +74,8 @@ int main(int argc, char** argv) {
         store->SetInt("num_coins", 900);
         store->DeleteKey("volume");
         store->Save();
-        Write(out / "profile-with-log.db", ReadAll(db) + "\nVELDANE-WAL\n" + ReadAll(fs::path(db.string() + "-wal")));
+        Write(out / "profile-with-log.db",
+              ReadAll(db) + "\nVELDANE-WAL\n" + ReadAll(fs::path(db.string() + "-wal")));
     }
 
     fs::remove_all(work);
@@ -82,10 +85,12 @@ int main(int argc, char** argv) {
 
     fs::remove_all(work);
     fs::create_directories(work);
-    RawDatabase(db,
-                "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL CHECK (type IN (0, 1, 2)), value);"
-                "INSERT INTO settings VALUES ('num_coins', 0, 'many'), ('num_stars', 2, 5), ('big', 0, 9000000000),"
-                "('ok', 0, 12), ('text', 2, 'hello'), ('nan', 1, NULL);");
+    RawDatabase(
+        db,
+        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL CHECK (type IN (0, 1, "
+        "2)), value);"
+        "INSERT INTO settings VALUES ('num_coins', 0, 'many'), ('num_stars', 2, 5), ('big', 0, 9000000000),"
+        "('ok', 0, 12), ('text', 2, 'hello'), ('nan', 1, NULL);");
     Write(out / "mistyped-rows.db", ReadAll(db));
 
     fs::remove_all(work);

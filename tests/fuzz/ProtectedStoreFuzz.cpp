@@ -33,11 +33,11 @@ using Game::Common::PuzzleMatchManager;
 
 namespace {
 
-const char* const kProfileKeys[] = {"num_lives",     "num_coins",       "num_stars",       "num_star_price",
-                                    "sound_enabled", "music_enabled",   "vibe_enabled",    "next_level",
-                                    "level_stars_1", "level_score_1",   "num_boosters_0",  "num_boosters_1",
-                                    "num_boosters_3", "RatedStar",      "NoAds",           "GiftDay",
-                                    "isAutoLogin",   "AllClear",        "buildVersion"};
+const char* const kProfileKeys[] = {"num_lives",      "num_coins",     "num_stars",      "num_star_price",
+                                    "sound_enabled",  "music_enabled", "vibe_enabled",   "next_level",
+                                    "level_stars_1",  "level_score_1", "num_boosters_0", "num_boosters_1",
+                                    "num_boosters_3", "RatedStar",     "NoAds",          "GiftDay",
+                                    "isAutoLogin",    "AllClear",      "buildVersion"};
 
 std::vector<std::string_view> SplitFields(std::string_view line, std::size_t maxFields) {
     std::vector<std::string_view> fields;
@@ -67,7 +67,9 @@ int ToInt(std::string_view text) {
 }
 
 // A default that differs from `v`, so a read that fell back to it shows.
-int Other(int v) { return v == 2147483647 ? v - 1 : v + 1; }
+int Other(int v) {
+    return v == 2147483647 ? v - 1 : v + 1;
+}
 
 float ToFloat(std::string_view text) {
     const std::string copy(text);
@@ -93,13 +95,16 @@ void CheckReads(const Engine::SettingsStore& store, const std::string& key) {
         Fuzz::Require(SignatureHolds(store, key, "int", std::to_string(value)),
                       "an int reads through only with its check value");
     }
-    if (value != -7) Fuzz::Require(ProtectedSettingsStore::GetInt(key) == value, "a verified int ignores the default");
+    if (value != -7)
+        Fuzz::Require(ProtectedSettingsStore::GetInt(key) == value, "a verified int ignores the default");
     const std::string text = ProtectedSettingsStore::GetString(key, "\x01");
     if (text != "\x01") {
         Fuzz::Require(store.GetString(key, "\x02") == text, "a string reads through only as it is stored");
-        Fuzz::Require(SignatureHolds(store, key, "string", text), "a string reads through only with its check value");
+        Fuzz::Require(SignatureHolds(store, key, "string", text),
+                      "a string reads through only with its check value");
     }
-    Fuzz::Require(ProtectedSettingsStore::HasKey(key) == store.HasKey(key), "HasKey looks only at the plain key");
+    Fuzz::Require(ProtectedSettingsStore::HasKey(key) == store.HasKey(key),
+                  "HasKey looks only at the plain key");
 }
 
 struct Profile {
@@ -145,7 +150,8 @@ VELDANE_FUZZ_TARGET(ProtectedStore) {
             Fuzz::Require(ProtectedSettingsStore::GetInt(key, Other(v)) == v, "a signed int reads back");
         } else if (op == "ss" && f.size() >= 2) {
             ProtectedSettingsStore::SetString(key, std::string(value));
-            Fuzz::Require(ProtectedSettingsStore::GetString(key, "\x01") == value, "a signed string reads back");
+            Fuzz::Require(ProtectedSettingsStore::GetString(key, "\x01") == value,
+                          "a signed string reads back");
         } else if (op == "d" && f.size() >= 2) {
             ProtectedSettingsStore::DeleteKey(key);
             Fuzz::Require(ProtectedSettingsStore::GetInt(key, 5) == 5, "a deleted int reads as the default");
@@ -164,7 +170,8 @@ VELDANE_FUZZ_TARGET(ProtectedStore) {
                 profile.coins->BuyCoins(amount);
             } else if (op == "spend") {
                 profile.coins->SpendCoins(amount);
-                if (amount >= 0) Fuzz::Require(profile.coins->Coins() >= 0, "spending never leaves a negative balance");
+                if (amount >= 0)
+                    Fuzz::Require(profile.coins->Coins() >= 0, "spending never leaves a negative balance");
             } else if (op == "addstar") {
                 profile.stars->AddStar(amount);
             } else if (op == "spendstar") {

@@ -41,7 +41,8 @@ VELDANE_FUZZ_TARGET(SettingsDb) {
     {
         std::unique_ptr<SettingsStore> store = SettingsStore::Open(folder.Path());
         Fuzz::Require(store != nullptr, "the store always opens");
-        for (const char* key : {"num_coins", "num_coins_encryption_check", "num_coins_used_key", "buildVersion", ""}) {
+        for (const char* key :
+             {"num_coins", "num_coins_encryption_check", "num_coins_used_key", "buildVersion", ""}) {
             const int i = store->GetInt(key, 3);
             const float f = store->GetFloat(key, 0.5f);
             const std::string s = store->GetString(key, "d");

@@ -13,11 +13,14 @@ namespace {
 // Totals are worked out wide and kept within an int: a balance at the top of the range stays
 // there rather than wrapping round to a negative one.
 int ClampToInt(long long value) {
-    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 }  // namespace
 
-int CoinsSystem::Coins() const { return ProtectedSettingsStore::GetInt(COINS_KEY); }
+int CoinsSystem::Coins() const {
+    return ProtectedSettingsStore::GetInt(COINS_KEY);
+}
 
 void CoinsSystem::BuyCoins(int amount) {
     const int total = ClampToInt(static_cast<long long>(Coins()) + amount);
@@ -44,7 +47,8 @@ void StarSystem::AddStar(int amount) {
 
 void StarSystem::SpendStar() {
     int price = ProtectedSettingsStore::GetInt(STAR_PRICE_KEY);
-    const int stars = ClampToInt(std::max(0LL, static_cast<long long>(ProtectedSettingsStore::GetInt(STAR_KEY)) - price));
+    const int stars =
+        ClampToInt(std::max(0LL, static_cast<long long>(ProtectedSettingsStore::GetInt(STAR_KEY)) - price));
     ProtectedSettingsStore::SetInt(STAR_KEY, stars);
     if (price < maxStarPrice) {
         price = ClampToInt(2LL * price);

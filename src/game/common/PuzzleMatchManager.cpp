@@ -4,6 +4,7 @@
 
 #include "core/FileUtils.h"
 #include "core/ProtectedSettingsStore.h"
+#include "core/Singleton.h"
 #include "engine/Device.h"
 #include "engine/World.h"
 #include "game/common/CoinsSystem.h"
@@ -38,13 +39,10 @@ int PuzzleMatchManager::CountLevelFiles() {
 }
 
 void PuzzleMatchManager::Awake() {
-    if (instance && instance != this) {
+    if (!Core::ClaimSingleton(*this, instance)) {
         duplicate = true;
-        world().Destroy(gameObject());
         return;
     }
-    instance = this;
-    world().DontDestroyOnLoad(gameObject());
     coinsSystem = gameObject().GetComponent<CoinsSystem>();
     starSystem = gameObject().GetComponent<StarSystem>();
 

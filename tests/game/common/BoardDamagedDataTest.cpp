@@ -37,7 +37,8 @@ TEST(BoardDamagedData, AnUnreadableConfigurationLeavesTheBoardOnItsDefaults) {
         SCOPED_TRACE(content);
         DamagedAssets assets("game_configuration.json", content);
         std::string logged;
-        auto previousSink = Logging::DebugLog::SetSink([&](Logging::LogLevel, std::string_view m) { logged += m; });
+        auto previousSink =
+            Logging::DebugLog::SetSink([&](Logging::LogLevel, std::string_view m) { logged += m; });
         BoardRunOptions options;
         options.levelNumber = 1;
         BoardRunner runner(options);
