@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ struct Program {
     void (*setUp)();
     int (*runOne)(const uint8_t*, size_t);
 };
+
+// Names the program in test listings instead of dumping its bytes.
+void PrintTo(const Program& program, std::ostream* os) {
+    *os << program.name;
+}
 
 const Program kPrograms[] = {
     {"fuzz_level_reader", LevelReaderFuzzSetUp, LevelReaderFuzzOne},
