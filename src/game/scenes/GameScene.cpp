@@ -61,6 +61,7 @@ void GameScene::LoadBoard() {
     board->soundPlayer = &Common::GameAudio::Shared();
     board->gameScene = this;
     board->turnHost = this;
+    board->reshuffleHost = this;
     board->InitializeObjectPools();
     levelLoaded = board->LoadLevel();
     if (!levelLoaded) {
@@ -252,6 +253,7 @@ void GameScene::BuildScene(Engine::World& world) {
     scene.board = boardObjects.board;
 
     GameObject& ui = *canvas.content;
+    scene.sceneContent = &ui;
     GameObject& bar = UiKit::MakeRect(world, ui, "TopBar", {0, 1}, {1, 1}, {0, 10}, {16, 130}, {0.5f, 1});
     UiKit::AddImage(bar, "panel_hud");
     GameObject& levelLabel = UiKit::MakeRect(world, bar, "Level", {0.5f, 1}, {0.5f, 1}, {0, -70}, {360, 70});

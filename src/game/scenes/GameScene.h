@@ -8,6 +8,7 @@
 #include "game/common/BoardCamera.h"
 #include "game/common/GameSceneLink.h"
 #include "game/common/LevelHandOver.h"
+#include "game/common/ReshuffleHost.h"
 #include "game/common/TurnHost.h"
 
 namespace Veldane::Engine {
@@ -34,7 +35,10 @@ class GameScenePopups;
 // the moves left when the level is won or lost, stores the result in the profile and opens the
 // popups that close the level. GameScene.cpp holds the scene's life and input, GameSceneFlow.cpp
 // the end of the level.
-class GameScene final : public Core::BaseScene, public Common::GameSceneLink, public Common::TurnHost {
+class GameScene final : public Core::BaseScene,
+                        public Common::GameSceneLink,
+                        public Common::TurnHost,
+                        public Common::ReshuffleHost {
 public:
     // How the current try stands, as the headless runner reports it.
     enum class Outcome { Playing, Won, Lost };
@@ -50,6 +54,7 @@ public:
     // The popups that close a level; none: the start popup is skipped and a continue declined.
     GameScenePopups* popups = nullptr;
     Engine::GameObject* adBoosterButton = nullptr;  // the free-booster button; may be absent
+    Engine::GameObject* sceneContent = nullptr;     // the canvas content, where the shuffle wave runs
     std::unique_ptr<GameScenePopups> ownPopups;     // the window's, when the scene made them
 
     // --- state of the try -------------------------------------------------------------------
@@ -101,6 +106,10 @@ public:
     // --- Common::TurnHost -------------------------------------------------------------------
     void OpenLimitAlert() override;
     void ShowComplimentText(Common::ComplimentType type) override;
+
+    // --- Common::ReshuffleHost (GameSceneReshuffle.cpp) -------------------------------------
+    void OpenRegenLevelPopup() override;
+    void CreateShuffleWave(std::function<void()> onCovered) override;
 
     // --- the end of the level (GameSceneFlow.cpp) --------------------------------------------
     // The turn-end check, called by the board when a turn is over.
