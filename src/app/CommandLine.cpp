@@ -20,7 +20,7 @@ namespace {
 
 const char* kUsage =
     "usage: veldane [--data-dir DIR] [--headless] [--scene NAME] [--level N] [--seed S]\n"
-    "               [--screenshot PATH --frames N] [--demo-swaps K]\n"
+    "               [--screenshot PATH --frames N] [--demo-swaps K] [--script FILE]\n"
     "       veldane sim --help\n"
     "       veldane check-level FILE...\n"
     "       veldane gallery [--page N] [--screenshot PATH --frames N]\n"
@@ -36,7 +36,9 @@ const char* kUsage =
     "  --seed S           seed of the game's random source (default: from the clock)\n"
     "  --screenshot PATH  write a PNG of frame N (see --frames) and exit\n"
     "  --frames N         run N frames and exit\n"
-    "  --demo-swaps K     let the bot play K moves in the window\n";
+    "  --demo-swaps K     let the bot play K moves in the window\n"
+    "  --script FILE      play the steps in FILE (taps, swaps, bot moves, waits, screenshots)\n"
+    "                     and exit; with --headless on the virtual clock, without pictures\n";
 
 // A whole number in [min, max] from `text`; false when it is not one.
 bool ParseNumber(const char* text, long long min, long long max, long long& out) {
@@ -52,7 +54,8 @@ bool ParseNumber(const char* text, long long min, long long max, long long& out)
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
-    if (argc >= 2 && std::strcmp(argv[1], "sim") == 0) return RunSim(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc >= 2 && std::strcmp(argv[1], "sim") == 0)
+        return RunSim(std::vector<std::string>(argv + 2, argv + argc));
     if (argc >= 2 && std::strcmp(argv[1], "check-level") == 0) {
         if (argc == 2) {
             std::fputs("usage: veldane check-level FILE...\n", stderr);
@@ -85,6 +88,12 @@ int RunCommandLine(int argc, char** argv) {
             const char* v = value("a scene name");
             if (!v || !*v) return 2;
             game.scene = v;
+            continue;
+        }
+        if (arg == "--script") {
+            const char* v = value("a script file");
+            if (!v) return 2;
+            game.scriptPath = v;
             continue;
         }
         if (arg == "--headless") {

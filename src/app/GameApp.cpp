@@ -3,14 +3,17 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "core/FileUtils.h"
 #include "core/ProtectedSettingsStore.h"
 #include "define/SceneNames.h"
 #include "engine/Audio.h"
+#include "engine/Device.h"
 #include "engine/Input.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
@@ -19,11 +22,13 @@
 #include "game/common/GameAudio.h"
 #include "game/common/GameBoard.h"
 #include "game/common/Level.h"
-#include "game/common/SimBot.h"
 #include "game/common/Loader.h"
 #include "game/common/PuzzleMatchManager.h"
+#include "game/common/SessionRandom.h"
+#include "game/common/SimBot.h"
 #include "game/common/SimPlay.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/ScriptedPlay.h"
 #include "logging/DebugLog.h"
 
 #ifdef VELDANE_HAVE_SDL
@@ -94,12 +99,15 @@ public:
                 if (left <= 0 || !board.IsSettled() || board.inputLocked || !bot.Choose(board, swap)) return;
                 input.Queue({Engine::InputEventType::PointerDown, runner.CellOnScreen(swap.x1, swap.y1)});
                 break;
-            case 1: input.Queue({Engine::InputEventType::PointerMove, runner.CellOnScreen(swap.x2, swap.y2)}); break;
+            case 1:
+                input.Queue({Engine::InputEventType::PointerMove, runner.CellOnScreen(swap.x2, swap.y2)});
+                break;
             case 2:
                 input.Queue({Engine::InputEventType::PointerUp, runner.CellOnScreen(swap.x2, swap.y2)});
                 --left;
                 break;
-            default: break;
+            default:
+                break;
         }
         step = (step + 1) % 4;  // one quiet frame after the release, so the swap has begun
     }
@@ -137,19 +145,18 @@ int RunBoardDemoInWindow(const GameOptions& options) {
     return Engine::Sdl::RunWindow(runner.world(), window);
 }
 
-// The game in its window: the title first (or the scene asked for), then wherever the player goes.
-int RunScenesInWindow(const GameOptions& options) {
-    // The sound device, or silence when there is none; the game never fails for lack of it.
-    std::unique_ptr<Engine::AudioSystem> audio = Engine::Sdl::OpenAudio();
-    audio->AddSoundFolder(GeneratedSoundsDir());
-    Engine::AudioSystem* previousAudio = Engine::AudioSystem::SetCurrent(audio.get());
-    Engine::World world;
+#endif
+
+// The game's scenes in `world`, opened at the title (or the scene or level asked for). False, with
+// a message, when the scene asked for does not exist.
+bool OpenScenes(Engine::World& world, const GameOptions& options) {
+    Game::Common::SeedSession(ChooseSeed(options.seed));
     Game::Common::GameAudio::EnsurePlayers(world);
     Game::Scenes::RegisterGameScenes(world);
     std::string first = options.scene.empty() ? Define::SceneName::HOME : options.scene;
     if (!world.HasScene(first)) {
         std::fprintf(stderr, "veldane: no scene '%s' (HomeScene, LevelScene, GameScene)\n", first.c_str());
-        return 2;
+        return false;
     }
     if (options.level > 0) {
         // The manager comes first, so the level scene finds the level it is asked to open.
@@ -159,9 +166,99 @@ int RunScenesInWindow(const GameOptions& options) {
         if (options.scene.empty()) first = Define::SceneName::GAME;
     }
     world.LoadScene(first);
+    return true;
+}
+
+// The play script named in the options, or none. False, with a message, when it cannot be read.
+bool LoadScript(const GameOptions& options, std::unique_ptr<Game::Scenes::ScriptedPlay>& play) {
+    if (options.scriptPath.empty()) return true;
+    std::ifstream in(options.scriptPath, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "veldane: cannot read script '%s'\n", options.scriptPath.c_str());
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    std::string error;
+    std::vector<Game::Scenes::ScriptStep> steps;
+    if (!Game::Scenes::ScriptedPlay::Parse(text, steps, error)) {
+        std::fprintf(stderr, "veldane: %s: %s\n", options.scriptPath.c_str(), error.c_str());
+        return false;
+    }
+    play = std::make_unique<Game::Scenes::ScriptedPlay>(std::move(steps), ChooseSeed(options.seed));
+    return true;
+}
+
+// How a scripted run ended: 0 when the script was played through, 1 with its error.
+int ScriptResult(const Game::Scenes::ScriptedPlay& play) {
+    if (play.failed()) {
+        std::fprintf(stderr, "veldane: %s\n", play.error().c_str());
+        return 1;
+    }
+    if (!play.finished()) {
+        std::fputs("veldane: the script did not finish\n", stderr);
+        return 1;
+    }
+    return 0;
+}
+
+// A script played without a window, on the virtual clock; its screenshots are skipped.
+int RunScriptHeadless(const GameOptions& options) {
+    std::unique_ptr<Game::Scenes::ScriptedPlay> play;
+    if (!LoadScript(options, play)) return 2;
+    Engine::World world;
+    if (!OpenScenes(world, options)) return 2;
+    const int64_t maxFrames = options.frames > 0 ? options.frames : 60LL * 60 * 30;
+    for (int64_t frame = 0; frame < maxFrames && !play->finished(); ++frame) {
+        play->OnFrame(world);
+        world.Step(Engine::Time::kDefaultStep);
+        const std::string shot = play->TakeScreenshotRequest();
+        if (!shot.empty()) std::printf("screenshot %s skipped: no window\n", shot.c_str());
+    }
+    for (const std::string& line : play->progress()) std::printf("%s\n", line.c_str());
+    ProtectedSettingsStore::Save();
+    return ScriptResult(*play);
+}
+
+#ifdef VELDANE_HAVE_SDL
+// The game in its window: the title first (or the scene asked for), then wherever the player goes.
+int RunScenesInWindow(const GameOptions& options) {
+    std::unique_ptr<Game::Scenes::ScriptedPlay> play;
+    if (!LoadScript(options, play)) return 2;
+    // The sound device, or silence when there is none; the game never fails for lack of it.
+    std::unique_ptr<Engine::AudioSystem> audio = Engine::Sdl::OpenAudio();
+    audio->AddSoundFolder(GeneratedSoundsDir());
+    Engine::AudioSystem* previousAudio = Engine::AudioSystem::SetCurrent(audio.get());
+    Engine::World world;
+    if (!OpenScenes(world, options)) {
+        Engine::AudioSystem::SetCurrent(previousAudio);
+        return 2;
+    }
     Engine::Sdl::WindowOptions window;
     window.screenshotPath = options.screenshotPath;
     window.frames = options.frames;
+    if (play) {
+        // Scripted runs step a fixed 60th of a second, so a script replays frame for frame, and
+        // keep the canvas size, so its pictures are full-size whatever the display.
+        window.fixedStep = Engine::Time::kDefaultStep;
+        window.width = 720;
+        window.height = 1280;
+        window.onFrame = [&play](Engine::World& w) {
+            play->OnFrame(w);
+            if (play->finished()) Engine::Device::Current().Quit();
+        };
+        window.screenshotRequest = [&play](Engine::World&) {
+            std::string path = play->TakeScreenshotRequest();
+            if (!path.empty()) {
+                std::error_code ec;
+                const auto parent = std::filesystem::path(path).parent_path();
+                if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+                std::printf("screenshot %s\n", path.c_str());
+            }
+            return path;
+        };
+    }
     window.view = [](Engine::World&) {
         Engine::RenderView view;
         if (const Engine::Camera* camera = Engine::Camera::main()) {
@@ -170,26 +267,35 @@ int RunScenesInWindow(const GameOptions& options) {
         }
         return view;
     };
-    const int status = Engine::Sdl::RunWindow(world, window);
+    int status = Engine::Sdl::RunWindow(world, window);
     ProtectedSettingsStore::Save();
     Engine::AudioSystem::SetCurrent(previousAudio);
+    if (play && status == 0) status = ScriptResult(*play);
     return status;
 }
 #endif
 
 }  // namespace
 
-std::string GeneratedSoundsDir() { return ExecutableDir() + "/generated/Sounds"; }
+std::string GeneratedSoundsDir() {
+    return ExecutableDir() + "/generated/Sounds";
+}
 
 int RunGame(const GameOptions& options) {
     // Routine notes (vibration pulses and the like) go to the log only when asked for.
     if (!std::getenv("VELDANE_VERBOSE")) Logging::DebugLog::SetMinimumLevel(Logging::LogLevel::Warning);
-    const std::string dataDir = options.dataDir.empty() ? Engine::SettingsStore::DefaultDataDir() : options.dataDir;
+    const std::string dataDir =
+        options.dataDir.empty() ? Engine::SettingsStore::DefaultDataDir() : options.dataDir;
     std::unique_ptr<Engine::SettingsStore> store = Engine::SettingsStore::Open(dataDir);
     ProtectedSettingsStore::ConfigureFromEnvironment();
     ProtectedSettingsStore::Attach(store.get());
     Engine::AudioSystem::Current().AddSoundFolder(GeneratedSoundsDir());
 
+    if (!options.scriptPath.empty() && options.headless) {
+        const int status = RunScriptHeadless(options);
+        ProtectedSettingsStore::Attach(nullptr);
+        return status;
+    }
 #ifdef VELDANE_HAVE_SDL
     if (!options.headless) {
         const int status = options.demoSwaps > 0 ? RunBoardDemoInWindow(options) : RunScenesInWindow(options);

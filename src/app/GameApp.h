@@ -13,6 +13,7 @@ struct GameOptions {
     std::string scene;           // the scene the window opens ("HomeScene" when empty)
     uint64_t seed = 0;           // 0: from the clock
     int demoSwaps = 0;           // moves the greedy bot makes in the window, through the pointer
+    std::string scriptPath;      // a play script to follow (see ScriptedPlay); the run ends with it
 };
 
 // Opens the profile and plays: in a window, or headless when asked (or when no window opens).

@@ -19,6 +19,7 @@ struct InputEvent {
 class Input {
 public:
     void Queue(InputEvent event) { queued.push_back(event); }
+    bool hasQueued() const { return !queued.empty(); }
     void BeginFrame();
 
     const std::vector<InputEvent>& events() const { return frameEvents; }

@@ -322,6 +322,10 @@ int RunWindow(World& world, const WindowOptions& options) {
         if (!options.screenshotPath.empty() && stats.frames == frames &&
             !SaveScreenshot(renderer.get(), options.screenshotPath))
             result = 1;
+        if (options.screenshotRequest) {
+            const std::string path = options.screenshotRequest(world);
+            if (!path.empty() && !SaveScreenshot(renderer.get(), path)) result = 1;
+        }
         const Clock::time_point presentStart = Clock::now();
         SDL_RenderPresent(renderer.get());
         if (finish) finish();

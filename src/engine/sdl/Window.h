@@ -64,8 +64,10 @@ struct WindowOptions {
     Preload preloadSprites = Preload::AfterFirstFrame;
     std::function<void(World&)> onFrame;     // before every Step, after the frame's input was queued
     std::function<RenderView(World&)> view;  // the world camera's view; a default view if empty
-    WindowStats* stats = nullptr;            // receives the measurements, when set
-    bool printStats = false;  // also writes them to the debug log (so does VELDANE_WINDOW_STATS=1)
+    // After each frame is drawn: a path to write that frame to as a PNG, or empty for none.
+    std::function<std::string(World&)> screenshotRequest;
+    WindowStats* stats = nullptr;  // receives the measurements, when set
+    bool printStats = false;       // also writes them to the debug log (so does VELDANE_WINDOW_STATS=1)
 };
 
 // Opens the portrait window and runs `world` in it: each frame translates window events into

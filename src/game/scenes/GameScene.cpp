@@ -21,6 +21,7 @@
 #include "game/common/GameBoard.h"
 #include "game/common/Loader.h"
 #include "game/common/PuzzleMatchManager.h"
+#include "game/common/SessionRandom.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/scenes/AlertGamePopups.h"
@@ -62,6 +63,7 @@ void GameScene::LoadBoard() {
     board->gameScene = this;
     board->turnHost = this;
     board->reshuffleHost = this;
+    if (!board->randomSource) board->randomSource = &Common::SessionRandom();
     board->InitializeObjectPools();
     levelLoaded = board->LoadLevel();
     if (!levelLoaded) {

@@ -18,6 +18,7 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/common/PuzzleMatchManager.h"
+#include "game/common/SessionRandom.h"
 #include "services/GameServices.h"
 #include "services/ReminderScheduler.h"
 
@@ -43,6 +44,7 @@ protected:
         previousServices = Core::GameServices::SetCurrent(&services);
         previousReminders = Core::ReminderScheduler::SetCurrent(&reminders);
         device.SetLocalTime({2024, 3, 15, 10, 30, 0, 75});
+        Game::Common::SeedSession(1);  // every test deals the same boards
         world = std::make_unique<Engine::World>();
     }
     void TearDown() override {

@@ -1,0 +1,314 @@
+#include "game/scenes/ScriptedPlay.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "core/BaseScene.h"
+#include "core/Popup.h"
+#include "define/SceneNames.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/common/GameBoard.h"
+#include "game/scenes/GameScene.h"
+
+namespace Veldane::Game::Scenes {
+
+namespace {
+
+constexpr float kDefaultTimeout = 20.0f;
+
+struct VerbShape {
+    const char* verb;
+    size_t minArgs;
+    size_t maxArgs;
+};
+constexpr VerbShape kVerbs[] = {
+    {"wait", 1, 1},      {"wait-scene", 1, 2}, {"wait-popup", 1, 2}, {"wait-no-popup", 0, 1},
+    {"tap", 1, 2},       {"tap-at", 2, 2},     {"back", 0, 0},       {"swap", 4, 4},
+    {"bot-moves", 1, 2}, {"bot-finish", 0, 1}, {"screenshot", 1, 1}, {"log", 0, 64},
+};
+
+bool IsNumber(const std::string& word) {
+    char* end = nullptr;
+    std::strtod(word.c_str(), &end);
+    return !word.empty() && end && *end == '\0';
+}
+
+Core::BaseScene* CurrentScene(Engine::World& world) {
+    for (const char* name : {Define::SceneName::HOME, Define::SceneName::LEVEL, Define::SceneName::GAME})
+        if (Engine::GameObject* o = world.Find(name))
+            if (auto* scene = o->GetComponent<Core::BaseScene>()) return scene;
+    return nullptr;
+}
+
+// The wave between scenes takes every press while it runs.
+bool TransitionRunning(Engine::World& world) {
+    return world.Find("SceneChange") != nullptr;
+}
+
+GameScene* CurrentGameScene(Engine::World& world) {
+    Engine::GameObject* o = world.Find(Define::SceneName::GAME);
+    return o ? o->GetComponent<GameScene>() : nullptr;
+}
+
+bool PopupOpen(Engine::World& world, const std::string& key) {
+    Core::BaseScene* scene = CurrentScene(world);
+    if (!scene) return false;
+    for (const auto& entry : scene->currentPopups)
+        if (Core::Popup* p = entry.get())
+            if (!p->isClose && (key.empty() || p->popupKey == key)) return true;
+    return false;
+}
+
+Engine::GameObject* FindIn(Engine::GameObject& object, const std::string& name) {
+    if (!object.activeInHierarchy()) return nullptr;
+    if (object.name() == name && object.GetComponent<Engine::RectTransform>()) return &object;
+    for (Engine::Transform* child : object.transform().children())
+        if (Engine::GameObject* found = FindIn(child->gameObject(), name)) return found;
+    return nullptr;
+}
+
+Engine::Vec2 Centre(Engine::GameObject& object) {
+    const Engine::RectF r = object.GetComponent<Engine::RectTransform>()->ScreenRect();
+    return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+}
+
+}  // namespace
+
+bool ScriptedPlay::Parse(const std::string& text, std::vector<ScriptStep>& out, std::string& error) {
+    out.clear();
+    std::istringstream lines(text);
+    std::string raw;
+    for (int number = 1; std::getline(lines, raw); ++number) {
+        if (const size_t hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        ScriptStep step;
+        step.line = number;
+        if (!(words >> step.verb)) continue;
+        for (std::string word; words >> word;) step.args.push_back(word);
+        const VerbShape* shape = nullptr;
+        for (const VerbShape& v : kVerbs)
+            if (step.verb == v.verb) shape = &v;
+        if (!shape) {
+            error = "line " + std::to_string(number) + ": unknown step '" + step.verb + "'";
+            return false;
+        }
+        if (step.args.size() < shape->minArgs || step.args.size() > shape->maxArgs) {
+            error = "line " + std::to_string(number) + ": '" + step.verb + "' takes " +
+                    std::to_string(shape->minArgs) +
+                    (shape->maxArgs == shape->minArgs ? "" : " to " + std::to_string(shape->maxArgs)) +
+                    " words";
+            return false;
+        }
+        // Every word after the name of a scene, popup or object is a number, except for log and screenshot.
+        const bool named = step.verb == "wait-scene" || step.verb == "wait-popup" || step.verb == "tap";
+        if (step.verb != "log" && step.verb != "screenshot")
+            for (size_t i = named ? 1 : 0; i < step.args.size(); ++i)
+                if (!IsNumber(step.args[i])) {
+                    error = "line " + std::to_string(number) + ": '" + step.args[i] + "' is not a number";
+                    return false;
+                }
+        out.push_back(std::move(step));
+    }
+    return true;
+}
+
+ScriptedPlay::ScriptedPlay(std::vector<ScriptStep> steps, uint64_t botSeed)
+    : script(std::move(steps)), bot(Common::SimBotKind::Greedy, botSeed) {
+    done = script.empty();
+}
+
+Engine::GameObject* ScriptedPlay::FindUiObject(Engine::World& world, const std::string& name) {
+    // Popups and scene canvases hang under the canvas roots; the first hit in drawing order wins.
+    for (const char* root : {"Canvas", "SceneCanvas"})
+        if (Engine::GameObject* r = world.Find(root))
+            if (Engine::GameObject* found = FindIn(*r, name)) return found;
+    return nullptr;
+}
+
+float ScriptedPlay::Number(const ScriptStep& step, size_t index, float fallback) {
+    return index < step.args.size() ? std::strtof(step.args[index].c_str(), nullptr) : fallback;
+}
+
+void ScriptedPlay::Fail(const ScriptStep& step, const std::string& why) {
+    errorText = "script line " + std::to_string(step.line) + " (" + step.verb + "): " + why;
+    done = true;
+}
+
+void ScriptedPlay::OnFrame(Engine::World& world) {
+    while (!done) {
+        const ScriptStep& step = script[current];
+        if (!stepStarted) {
+            stepStarted = true;
+            stepStart = world.time().unscaledTime;
+            phase = 0;
+            swapFrame = -1;
+            std::string line = std::to_string(step.line) + ": " + step.verb;
+            for (const std::string& a : step.args) line += " " + a;
+            progressLines.push_back(line);
+        }
+        if (!RunStep(world, step)) return;
+        if (done) return;  // failed
+        stepStarted = false;
+        if (++current >= script.size()) done = true;
+        // A step that queued input or asked for a picture ends this frame's work.
+        if (world.input().hasQueued() || !screenshot.empty()) return;
+    }
+}
+
+bool ScriptedPlay::BoardMove(Engine::World& world) {
+    GameScene* scene = CurrentGameScene(world);
+    Common::GameBoard* board = scene ? scene->board : nullptr;
+    if (!board) return false;
+    Engine::Input& input = world.input();
+    auto at = [&](int x, int y) { return scene->tileCamera.WorldToScreen(board->GetTilePosition(x, y)); };
+    switch (swapFrame) {
+        case -1:
+            if (!board->IsSettled() || board->inputLocked || scene->gameFinished() || !scene->canPopup() ||
+                TransitionRunning(world))
+                return false;
+            if (!bot.Choose(*board, swap)) return false;
+            movesBefore = board->movesMade;
+            input.Queue({Engine::InputEventType::PointerDown, at(swap.x1, swap.y1)});
+            swapFrame = 0;
+            return false;
+        case 0:
+            input.Queue({Engine::InputEventType::PointerMove, at(swap.x2, swap.y2)});
+            swapFrame = 1;
+            return false;
+        default:
+            input.Queue({Engine::InputEventType::PointerUp, at(swap.x2, swap.y2)});
+            swapFrame = -1;
+            return true;
+    }
+}
+
+bool ScriptedPlay::RunStep(Engine::World& world, const ScriptStep& step) {
+    const double elapsed = world.time().unscaledTime - stepStart;
+    const std::string& v = step.verb;
+    Engine::Input& input = world.input();
+    auto timedOut = [&](float fallback, size_t index) { return elapsed > Number(step, index, fallback); };
+
+    if (v == "wait") return elapsed >= Number(step, 0, 0.0f);
+    if (v == "log") return true;
+    if (v == "screenshot") {
+        screenshot = step.args[0];
+        return true;
+    }
+    if (v == "back") {
+        input.Queue({Engine::InputEventType::Back, {}});
+        return true;
+    }
+    if (v == "wait-scene") {
+        Core::BaseScene* scene = CurrentScene(world);
+        if (world.activeSceneName() == step.args[0] && scene && !scene->isSceneChanging() &&
+            !TransitionRunning(world))
+            return true;
+        if (timedOut(kDefaultTimeout, 1)) Fail(step, "scene is still '" + world.activeSceneName() + "'");
+        return done;
+    }
+    if (v == "wait-popup") {
+        if (PopupOpen(world, step.args[0])) return true;
+        if (timedOut(kDefaultTimeout, 1)) Fail(step, "no popup '" + step.args[0] + "' opened");
+        return done;
+    }
+    if (v == "wait-no-popup") {
+        if (!PopupOpen(world, "")) return true;
+        if (timedOut(kDefaultTimeout, 0)) Fail(step, "a popup is still open");
+        return done;
+    }
+    if (v == "tap" || v == "tap-at") {
+        if (phase == 1) {
+            input.Queue({Engine::InputEventType::PointerUp, tapPoint});
+            return true;
+        }
+        Engine::Vec2 point{Number(step, 0, 0.0f), Number(step, 1, 0.0f)};
+        if (v == "tap") {
+            Engine::GameObject* target = FindUiObject(world, step.args[0]);
+            const auto* button = target ? target->GetComponent<Engine::Button>() : nullptr;
+            if (!target || (button && !button->IsInteractable())) {
+                if (timedOut(kDefaultTimeout, 1))
+                    Fail(step, target ? "'" + step.args[0] + "' cannot be pressed"
+                                      : "no '" + step.args[0] + "' on screen");
+                return done;
+            }
+            point = Centre(*target);
+        }
+        input.Queue({Engine::InputEventType::PointerDown, point});
+        tapPoint = point;
+        phase = 1;
+        return false;
+    }
+    if (v == "swap") {
+        GameScene* scene = CurrentGameScene(world);
+        Common::GameBoard* board = scene ? scene->board : nullptr;
+        if (!board) {
+            Fail(step, "no board on screen");
+            return true;
+        }
+        if (swapFrame < 0 && (!board->IsSettled() || board->inputLocked || !scene->canPopup())) {
+            if (elapsed > kDefaultTimeout) Fail(step, "the board never took input");
+            return done;
+        }
+        const int x1 = static_cast<int>(Number(step, 0, 0)), y1 = static_cast<int>(Number(step, 1, 0));
+        const int x2 = static_cast<int>(Number(step, 2, 0)), y2 = static_cast<int>(Number(step, 3, 0));
+        auto at = [&](int x, int y) { return scene->tileCamera.WorldToScreen(board->GetTilePosition(x, y)); };
+        if (x1 < 0 || y1 < 0 || x2 < 0 || y2 < 0 || x1 >= board->level.width || x2 >= board->level.width ||
+            y1 >= board->level.height || y2 >= board->level.height) {
+            Fail(step, "a cell is off the board");
+            return true;
+        }
+        const Engine::InputEventType kinds[] = {Engine::InputEventType::PointerDown,
+                                                Engine::InputEventType::PointerMove,
+                                                Engine::InputEventType::PointerUp};
+        swapFrame = swapFrame < 0 ? 0 : swapFrame + 1;
+        input.Queue({kinds[swapFrame], swapFrame == 0 ? at(x1, y1) : at(x2, y2)});
+        if (swapFrame < 2) return false;
+        swapFrame = -1;
+        return true;
+    }
+    if (v == "bot-moves" || v == "bot-finish") {
+        GameScene* scene = CurrentGameScene(world);
+        if (!scene || !scene->board) {
+            Fail(step, "no board on screen");
+            return true;
+        }
+        if (phase == 0) {
+            movesLeft = v == "bot-moves" ? static_cast<int>(Number(step, 0, 0)) : 1 << 30;
+            phase = 1;
+        }
+        const bool over = scene->outcome() != GameScene::Outcome::Playing || scene->gameFinished();
+        if (phase == 1 && (movesLeft <= 0 || over)) return true;
+        if (phase == 2) {
+            // The swap must reach the board as a move before the next one is chosen.
+            if (scene->board->movesMade > movesBefore) {
+                --movesLeft;
+                phase = 1;
+            } else if (world.time().unscaledTime - releasedAt > 1.0) {
+                Fail(step, "the board did not take the swap");
+            }
+            return done;
+        }
+        if (BoardMove(world)) {
+            phase = 2;
+            releasedAt = world.time().unscaledTime;
+        }
+        if (timedOut(v == "bot-finish" ? 600.0f : 300.0f, v == "bot-finish" ? 0 : 1))
+            Fail(step,
+                 v == "bot-finish" ? "the level did not end in time" : "the moves were not played in time");
+        return done;
+    }
+    Fail(step, "unknown step");
+    return true;
+}
+
+std::string ScriptedPlay::TakeScreenshotRequest() {
+    std::string out;
+    out.swap(screenshot);
+    return out;
+}
+
+}  // namespace Veldane::Game::Scenes

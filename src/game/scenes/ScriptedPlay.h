@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "game/common/SimBot.h"
+
+namespace Veldane::Engine {
+class World;
+class GameObject;
+}  // namespace Veldane::Engine
+
+namespace Veldane::Game::Scenes {
+
+// One line of a play script: a verb and its words.
+struct ScriptStep {
+    int line = 0;
+    std::string verb;
+    std::vector<std::string> args;
+};
+
+// Plays the game from a script, as a player would, through pointer and back-key input only:
+// taps on named buttons, swaps and bot moves on the board, waits for scenes and popups, and
+// screenshots. It drives the window for recorded walkthroughs and the headless world in tests.
+//
+//   wait SECONDS                 wait-scene NAME [TIMEOUT]      wait-popup KEY [TIMEOUT]
+//   wait-no-popup [TIMEOUT]      tap NAME [TIMEOUT]             tap-at X Y
+//   back                         swap X1 Y1 X2 Y2               bot-moves N [TIMEOUT]
+//   bot-finish [TIMEOUT]         screenshot PATH                log TEXT...
+//
+// Lines may hold a '#' comment. A step that times out stops the script with an error naming its line.
+class ScriptedPlay {
+public:
+    static bool Parse(const std::string& text, std::vector<ScriptStep>& out, std::string& error);
+
+    ScriptedPlay(std::vector<ScriptStep> steps, uint64_t botSeed);
+
+    // Before every frame: advances the script and queues this frame's input.
+    void OnFrame(Engine::World& world);
+    // After the frame is drawn: the screenshot asked for by this frame's step, once; else empty.
+    std::string TakeScreenshotRequest();
+
+    bool finished() const { return done; }
+    bool failed() const { return !errorText.empty(); }
+    const std::string& error() const { return errorText; }
+    // One line per step begun, for the run's log.
+    const std::vector<std::string>& progress() const { return progressLines; }
+
+    // The first active object called `name` that has a rectangle on screen; null when none.
+    static Engine::GameObject* FindUiObject(Engine::World& world, const std::string& name);
+
+private:
+    // Runs the current step for this frame; true when it is over.
+    bool RunStep(Engine::World& world, const ScriptStep& step);
+    bool BoardMove(Engine::World& world);  // one bot swap, in frames; true once released
+    void Fail(const ScriptStep& step, const std::string& why);
+    float Number(const ScriptStep& step, size_t index, float fallback);
+
+    std::vector<ScriptStep> script;
+    size_t current = 0;
+    bool stepStarted = false;
+    double stepStart = 0.0;
+    int phase = 0;
+    int movesLeft = 0;
+    int movesBefore = 0;
+    double releasedAt = 0.0;
+    Common::SimBot bot;
+    Common::SimSwap swap;
+    Engine::Vec2 tapPoint{};
+    int swapFrame = -1;  // -1: no swap under way; else frames into the press, drag and release
+    std::string screenshot;
+    std::string errorText;
+    std::vector<std::string> progressLines;
+    bool done = false;
+};
+
+}  // namespace Veldane::Game::Scenes

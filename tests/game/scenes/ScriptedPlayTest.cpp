@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "define/SceneNames.h"
+#include "game/common/GameBoard.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/SceneFixture.h"
+#include "game/scenes/ScriptedPlay.h"
+
+using namespace Veldane;
+using Game::Scenes::ScriptedPlay;
+using Game::Scenes::ScriptStep;
+
+namespace {
+
+TEST(ScriptedPlayParse, ReadsStepsAndRefusesBadLines) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(ScriptedPlay::Parse(
+        "# title\nwait 1.5\n\ntap PlayButton 3  # soon\nswap 1 0 1 1\nlog hello there\n", steps, error))
+        << error;
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[1].line, 4);
+    EXPECT_EQ(steps[1].verb, "tap");
+    EXPECT_EQ(steps[1].args, (std::vector<std::string>{"PlayButton", "3"}));
+
+    const struct {
+        const char* text;
+        const char* message;
+    } bad[] = {
+        {"jump 3", "line 1: unknown step 'jump'"},
+        {"wait", "line 1: 'wait' takes 1 words"},
+        {"wait\n", "line 1: 'wait' takes 1 words"},
+        {"wait 1\nswap 1 2 3", "line 2: 'swap' takes 4 words"},
+        {"wait soon", "line 1: 'soon' is not a number"},
+        {"tap PlayButton later", "line 1: 'later' is not a number"},
+        {"bot-moves 2 3 4", "line 1: 'bot-moves' takes 1 to 2 words"},
+    };
+    for (const auto& c : bad) {
+        EXPECT_FALSE(ScriptedPlay::Parse(c.text, steps, error)) << c.text;
+        EXPECT_EQ(error, c.message) << c.text;
+    }
+}
+
+class ScriptedRun : public Testing::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        Game::Scenes::RegisterGameScenes(*world);
+        world->LoadScene(Define::SceneName::HOME);
+    }
+    // Plays `text` to its end (or `seconds`); the script's error, or empty.
+    std::string Play(const std::string& text, float seconds = 120.0f) {
+        std::vector<ScriptStep> steps;
+        std::string error;
+        if (!ScriptedPlay::Parse(text, steps, error)) return error;
+        play = std::make_unique<ScriptedPlay>(std::move(steps), 3);
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f) && !play->finished(); ++frame) {
+            play->OnFrame(*world);
+            Step();
+            const std::string shot = play->TakeScreenshotRequest();
+            if (!shot.empty()) shots.push_back(shot);
+        }
+        if (!play->finished()) return "did not finish";
+        return play->error();
+    }
+    std::unique_ptr<ScriptedPlay> play;
+    std::vector<std::string> shots;
+};
+
+TEST_F(ScriptedRun, TapsThroughTheTitleAndPlaysMovesOnTheBoard) {
+    ASSERT_EQ(Play("wait 1\nscreenshot a.png\ntap PlayButton\nwait-scene GameScene\nbot-moves 2\nscreenshot "
+                   "b.png\n"),
+              "");
+    EXPECT_EQ(world->activeSceneName(), "GameScene");
+    auto* scene = Scene<Game::Scenes::GameScene>();
+    ASSERT_NE(scene, nullptr);
+    // Each swap reached the board as a move; a level won by the first stops the second.
+    EXPECT_GE(scene->board->movesMade, 1);
+    if (!scene->gameFinished()) {
+        EXPECT_EQ(scene->board->movesMade, 2);
+    }
+    EXPECT_EQ(shots, (std::vector<std::string>{"a.png", "b.png"}));
+}
+
+TEST_F(ScriptedRun, AStepThatCannotHappenStopsWithItsLine) {
+    EXPECT_EQ(Play("wait 0.5\ntap NoSuchButton 1\nwait 5\n"),
+              "script line 2 (tap): no 'NoSuchButton' on screen");
+    EXPECT_EQ(Play("wait-scene GameScene 0.5\n"), "script line 1 (wait-scene): scene is still 'HomeScene'");
+    EXPECT_EQ(Play("bot-moves 1\n"), "script line 1 (bot-moves): no board on screen");
+}
+
+}  // namespace
