@@ -1,6 +1,8 @@
 #include "game/scenes/ScriptedPlay.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 
 #include "core/BaseScene.h"
@@ -26,10 +28,12 @@ struct VerbShape {
     size_t maxArgs;
 };
 constexpr VerbShape kVerbs[] = {
-    {"wait", 1, 1},      {"wait-scene", 1, 2}, {"wait-popup", 1, 2}, {"wait-no-popup", 0, 1},
-    {"tap", 1, 2},       {"tap-at", 2, 2},     {"back", 0, 0},       {"swap", 4, 4},
-    {"bot-moves", 1, 2}, {"bot-finish", 0, 1}, {"screenshot", 1, 1}, {"log", 0, 64},
+    {"wait", 1, 1},       {"wait-scene", 1, 2}, {"wait-popup", 1, 2}, {"wait-no-popup", 0, 1},
+    {"tap", 1, 2},        {"tap-at", 2, 2},     {"back", 0, 0},       {"swap", 4, 4},
+    {"bot-moves", 1, 2},  {"bot-finish", 0, 1}, {"screenshot", 1, 1}, {"log", 0, 64},
+    {"wait-event", 1, 2}, {"bot-until", 1, 2},
 };
+constexpr const char* kEvents[] = {"combo", "colorBomb", "fishLaunch", "fishStrike", "reshuffle", "hint"};
 
 bool IsNumber(const std::string& word) {
     char* end = nullptr;
@@ -104,7 +108,14 @@ bool ScriptedPlay::Parse(const std::string& text, std::vector<ScriptStep>& out, 
             return false;
         }
         // Every word after the name of a scene, popup or object is a number, except for log and screenshot.
-        const bool named = step.verb == "wait-scene" || step.verb == "wait-popup" || step.verb == "tap";
+        const bool named = step.verb == "wait-scene" || step.verb == "wait-popup" || step.verb == "tap" ||
+                           step.verb == "wait-event" || step.verb == "bot-until";
+        if ((step.verb == "wait-event" || step.verb == "bot-until") &&
+            std::none_of(std::begin(kEvents), std::end(kEvents),
+                         [&](const char* e) { return step.args[0] == e; })) {
+            error = "line " + std::to_string(number) + ": no board event '" + step.args[0] + "'";
+            return false;
+        }
         if (step.verb != "log" && step.verb != "screenshot")
             for (size_t i = named ? 1 : 0; i < step.args.size(); ++i)
                 if (!IsNumber(step.args[i])) {
@@ -119,6 +130,20 @@ bool ScriptedPlay::Parse(const std::string& text, std::vector<ScriptStep>& out, 
 ScriptedPlay::ScriptedPlay(std::vector<ScriptStep> steps, uint64_t botSeed)
     : script(std::move(steps)), bot(Common::SimBotKind::Greedy, botSeed) {
     done = script.empty();
+}
+
+ScriptedPlay::~ScriptedPlay() {
+    if (Common::GameBoard* board = watchedBoard.get())
+        if (board->trace == &events) board->trace = nullptr;
+}
+
+void ScriptedPlay::WatchBoard(Engine::World& world) {
+    GameScene* scene = CurrentGameScene(world);
+    Common::GameBoard* board = scene ? scene->board : nullptr;
+    if (!board || watchedBoard.get() == board) return;
+    // A board that already reports elsewhere keeps its observer.
+    if (!board->trace) board->trace = &events;
+    watchedBoard = Engine::ComponentRef<Common::GameBoard>(board);
 }
 
 Engine::GameObject* ScriptedPlay::FindUiObject(Engine::World& world, const std::string& name) {
@@ -192,7 +217,18 @@ bool ScriptedPlay::RunStep(Engine::World& world, const ScriptStep& step) {
     Engine::Input& input = world.input();
     auto timedOut = [&](float fallback, size_t index) { return elapsed > Number(step, index, fallback); };
 
+    WatchBoard(world);
     if (v == "wait") return elapsed >= Number(step, 0, 0.0f);
+    if (v == "wait-event") {
+        const int seen = events.counts[step.args[0]];
+        if (phase == 0) {
+            eventsAtStart = seen;
+            phase = 1;
+        }
+        if (seen > eventsAtStart) return true;
+        if (timedOut(kDefaultTimeout * 3, 1)) Fail(step, "the board never showed '" + step.args[0] + "'");
+        return done;
+    }
     if (v == "log") return true;
     if (v == "screenshot") {
         screenshot = step.args[0];
@@ -229,7 +265,7 @@ bool ScriptedPlay::RunStep(Engine::World& world, const ScriptStep& step) {
         if (v == "tap") {
             Engine::GameObject* target = FindUiObject(world, step.args[0]);
             const auto* button = target ? target->GetComponent<Engine::Button>() : nullptr;
-            if (!target || (button && !button->IsInteractable())) {
+            if (!target || (button && !button->IsInteractable()) || TransitionRunning(world)) {
                 if (timedOut(kDefaultTimeout, 1))
                     Fail(step, target ? "'" + step.args[0] + "' cannot be pressed"
                                       : "no '" + step.args[0] + "' on screen");
@@ -270,7 +306,7 @@ bool ScriptedPlay::RunStep(Engine::World& world, const ScriptStep& step) {
         swapFrame = -1;
         return true;
     }
-    if (v == "bot-moves" || v == "bot-finish") {
+    if (v == "bot-moves" || v == "bot-finish" || v == "bot-until") {
         GameScene* scene = CurrentGameScene(world);
         if (!scene || !scene->board) {
             Fail(step, "no board on screen");
@@ -278,9 +314,12 @@ bool ScriptedPlay::RunStep(Engine::World& world, const ScriptStep& step) {
         }
         if (phase == 0) {
             movesLeft = v == "bot-moves" ? static_cast<int>(Number(step, 0, 0)) : 1 << 30;
+            if (v == "bot-until") eventsAtStart = events.counts[step.args[0]];
             phase = 1;
         }
+        if (v == "bot-until" && events.counts[step.args[0]] > eventsAtStart) return true;
         const bool over = scene->outcome() != GameScene::Outcome::Playing || scene->gameFinished();
+        if (over && v == "bot-until") Fail(step, "the level ended without '" + step.args[0] + "'");
         if (phase == 1 && (movesLeft <= 0 || over)) return true;
         if (phase == 2) {
             // The swap must reach the board as a move before the next one is chosen.
@@ -296,7 +335,7 @@ bool ScriptedPlay::RunStep(Engine::World& world, const ScriptStep& step) {
             phase = 2;
             releasedAt = world.time().unscaledTime;
         }
-        if (timedOut(v == "bot-finish" ? 600.0f : 300.0f, v == "bot-finish" ? 0 : 1))
+        if (timedOut(v == "bot-finish" ? 600.0f : 300.0f, v == "bot-moves" || v == "bot-until" ? 1 : 0))
             Fail(step,
                  v == "bot-finish" ? "the level did not end in time" : "the moves were not played in time");
         return done;

@@ -1,15 +1,22 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/ui/ComponentRef.h"
+#include "game/common/BoardTrace.h"
 #include "game/common/SimBot.h"
 
 namespace Veldane::Engine {
 class World;
 class GameObject;
 }  // namespace Veldane::Engine
+
+namespace Veldane::Game::Common {
+class GameBoard;
+}
 
 namespace Veldane::Game::Scenes {
 
@@ -28,6 +35,8 @@ struct ScriptStep {
 //   wait-no-popup [TIMEOUT]      tap NAME [TIMEOUT]             tap-at X Y
 //   back                         swap X1 Y1 X2 Y2               bot-moves N [TIMEOUT]
 //   bot-finish [TIMEOUT]         screenshot PATH                log TEXT...
+//   bot-until EVENT [TIMEOUT]    wait-event EVENT [TIMEOUT]     (events on the board: combo, colorBomb,
+//   fishLaunch, fishStrike, reshuffle, hint)
 //
 // Lines may hold a '#' comment. A step that times out stops the script with an error naming its line.
 class ScriptedPlay {
@@ -35,6 +44,9 @@ public:
     static bool Parse(const std::string& text, std::vector<ScriptStep>& out, std::string& error);
 
     ScriptedPlay(std::vector<ScriptStep> steps, uint64_t botSeed);
+    ~ScriptedPlay();
+    ScriptedPlay(const ScriptedPlay&) = delete;
+    ScriptedPlay& operator=(const ScriptedPlay&) = delete;
 
     // Before every frame: advances the script and queues this frame's input.
     void OnFrame(Engine::World& world);
@@ -51,6 +63,21 @@ public:
     static Engine::GameObject* FindUiObject(Engine::World& world, const std::string& name);
 
 private:
+    // Counts what the board of the level on screen reports, for wait-event.
+    struct EventCounter final : Common::BoardTrace {
+        std::map<std::string, int> counts;
+        void OnCombo(std::string_view, int, int) override { ++counts["combo"]; }
+        void OnExplosion(std::string_view tileClass, Common::SpecialJewelKind, int,
+                         const std::vector<int>&) override {
+            if (tileClass == "ColorBomb") ++counts["colorBomb"];
+        }
+        void OnFishLaunch(int, int, int) override { ++counts["fishLaunch"]; }
+        void OnFishStrike(int, int) override { ++counts["fishStrike"]; }
+        void OnReshuffle(int, bool) override { ++counts["reshuffle"]; }
+        void OnHint(const std::vector<int>&) override { ++counts["hint"]; }
+    };
+    void WatchBoard(Engine::World& world);
+
     // Runs the current step for this frame; true when it is over.
     bool RunStep(Engine::World& world, const ScriptStep& step);
     bool BoardMove(Engine::World& world);  // one bot swap, in frames; true once released
@@ -69,6 +96,9 @@ private:
     Common::SimSwap swap;
     Engine::Vec2 tapPoint{};
     int swapFrame = -1;  // -1: no swap under way; else frames into the press, drag and release
+    EventCounter events;
+    Engine::ComponentRef<Common::GameBoard> watchedBoard;
+    int eventsAtStart = 0;
     std::string screenshot;
     std::string errorText;
     std::vector<std::string> progressLines;

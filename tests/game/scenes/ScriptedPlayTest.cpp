@@ -35,6 +35,8 @@ TEST(ScriptedPlayParse, ReadsStepsAndRefusesBadLines) {
         {"wait soon", "line 1: 'soon' is not a number"},
         {"tap PlayButton later", "line 1: 'later' is not a number"},
         {"bot-moves 2 3 4", "line 1: 'bot-moves' takes 1 to 2 words"},
+        {"wait-event explosion", "line 1: no board event 'explosion'"},
+        {"bot-until fishLaunch soon", "line 1: 'soon' is not a number"},
     };
     for (const auto& c : bad) {
         EXPECT_FALSE(ScriptedPlay::Parse(c.text, steps, error)) << c.text;
@@ -81,6 +83,18 @@ TEST_F(ScriptedRun, TapsThroughTheTitleAndPlaysMovesOnTheBoard) {
         EXPECT_EQ(scene->board->movesMade, 2);
     }
     EXPECT_EQ(shots, (std::vector<std::string>{"a.png", "b.png"}));
+}
+
+TEST_F(ScriptedRun, WaitsForWhatTheBoardShows) {
+    // Left alone, the board hints a move; a level that ends before the event asked for fails the step.
+    ASSERT_EQ(
+        Play("tap PlayButton\nwait-scene GameScene\nwait-event hint 30\nbot-until reshuffle 200\n", 300.0f),
+        "script line 4 (bot-until): the level ended without 'reshuffle'");
+    auto* scene = Scene<Game::Scenes::GameScene>();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(scene->board->trace, nullptr);
+    play.reset();
+    EXPECT_EQ(scene->board->trace, nullptr) << "the script's observer leaves with it";
 }
 
 TEST_F(ScriptedRun, AStepThatCannotHappenStopsWithItsLine) {

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/ScratchDir.h"
+
+namespace {
+
+// Every recorded walkthrough plays through headless (its pictures skipped), so a change to the
+// game that breaks one shows here rather than when the pictures are next taken.
+TEST(Walkthroughs, EveryRecordedWalkthroughPlaysThroughHeadless) {
+    const std::filesystem::path dir =
+        std::filesystem::path(VELDANE_TEST_ASSETS) / ".." / "tools" / "walkthroughs";
+    int played = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".play") continue;
+        // The level and seed it was recorded with, from its "# veldane ... --script" line.
+        std::FILE* f = std::fopen(entry.path().c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        std::string args;
+        char line[512];
+        while (std::fgets(line, sizeof line, f)) {
+            const std::string text = line;
+            const std::string head = "# veldane ";
+            const size_t script = text.find(" --script");
+            if (text.rfind(head, 0) == 0 && script != std::string::npos) {
+                args = text.substr(head.size(), script - head.size());
+                break;
+            }
+        }
+        std::fclose(f);
+        Veldane::Testing::ScratchDir data;
+        const std::string cmd = std::string(VELDANE_BINARY) + " --headless --data-dir " + data.Path() + " " +
+                                args + " --script " + entry.path().string() + " 2>&1";
+        std::string out;
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        const int status = pclose(p);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << entry.path() << "\n" << out;
+        ++played;
+    }
+    EXPECT_GE(played, 2);
+}
+
+}  // namespace
