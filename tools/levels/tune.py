@@ -146,6 +146,10 @@ def limit_for(needed, rate):
     return won[want - 1] if want <= len(won) else None
 
 
+def rate_at(needed, limit):
+    return 100.0 * sum(1 for m in needed if m is not None and m <= limit) / len(needed)
+
+
 def table(rows, plays, seed):
     out = [
         "# Level tuning table",
@@ -223,7 +227,8 @@ def main():
 
     if a.suggest:
         print()
-        print("level  moves  wins%  aim%  moves-for-aim  needed(p50/p85/max)  score1  score2  score3")
+        print("level  moves  wins%  aim%  moves-for-aim  wins% at aim-2..aim+2  needed(p50/p85/max)"
+              "  score1  score2  score3")
         for n, record, s in rows:
             needed = needed_moves(results[-n], open_limits[n])
             won = [m for m in needed if m is not None]
@@ -235,8 +240,11 @@ def main():
                 s2, s3 = round_to(s["median"]), round_to(s["p85"])
             else:
                 s2 = s3 = 0
-            print("%5d  %5d  %5.0f  %4.0f  %13s  %19s  %6d  %6d  %6d" % (
-                n, record["limit"], s["rate"], aim(n), moves if moves else "-", spread, s1, s2, s3))
+            near = "-"
+            if moves:
+                near = " ".join("%.0f" % rate_at(needed, m) for m in range(moves - 2, moves + 3))
+            print("%5d  %5d  %5.0f  %4.0f  %13s  %21s  %19s  %6d  %6d  %6d" % (
+                n, record["limit"], s["rate"], aim(n), moves if moves else "-", near, spread, s1, s2, s3))
 
 
 if __name__ == "__main__":
