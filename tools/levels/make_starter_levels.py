@@ -2,10 +2,13 @@
 """Writes assets/Levels/1.json .. 20.json, the starter levels, from the maps below.
 
 Run from the repository root: python3 tools/levels/make_starter_levels.py
-Every level must pass `veldane check-level` (a test checks the shipped files).
+(--check only compares the shipped files with the maps). Every level must pass
+`veldane check-level` (a test checks the shipped files). Moves, goals and star thresholds are
+tuned with the greedy bot: python3 tools/levels/tune.py --suggest (see assets/Levels/README.md).
 """
 
 import os
+import sys
 
 from levelmaps import (anchors, blocks, cells, dumps, element, forward, goldbars, jewels, level, score)
 
@@ -408,11 +411,28 @@ LEVELS = [
 
 
 def main():
+    if sys.argv[1:] == ["--check"]:
+        # The shipped files must be what the maps make: a hand edit of a level file is lost on
+        # the next run, so it is refused here.
+        stale = []
+        for record in LEVELS:
+            path = os.path.join(OUT, "%d.json" % record["id"])
+            try:
+                with open(path) as f:
+                    same = f.read() == dumps(record)
+            except OSError:
+                same = False
+            if not same:
+                stale.append(path)
+        for path in stale:
+            print("%s differs from its map; run python3 tools/levels/make_starter_levels.py" % path)
+        return 1 if stale else 0
     os.makedirs(OUT, exist_ok=True)
     for record in LEVELS:
         with open(os.path.join(OUT, "%d.json" % record["id"]), "w") as f:
             f.write(dumps(record))
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -3,7 +3,7 @@
 
 Run from the repository root, after a release build:
 
-    python3 tools/levels/tune.py                 # 200 plays a level, writes assets/Levels/README.md
+    python3 tools/levels/tune.py                 # 500 plays a level, writes assets/Levels/README.md
     python3 tools/levels/tune.py --suggest       # also prints moves and star thresholds to aim for
     python3 tools/levels/tune.py --levels 8-10 --plays 400 --no-write
 
@@ -66,7 +66,7 @@ def short_goal(g):
         "CollectElementGoal": lambda: g["elementType"],
         "CollectForwardElementGoal": lambda: g["fwdElementType"],
         "CollectSpecialBlockGoal": lambda: g["specialBlockType"],
-        "CollectGoldBarGoal": lambda: "gold bars",
+        "CollectGoldBarGoal": lambda: "gold bar" + ("" if g["amount"] == 1 else "s"),
         "CollectCollectableGoal": lambda: g["collectableType"],
     }[kind]()
     return "%d %s" % (g["amount"], what)
@@ -181,7 +181,7 @@ def table(rows, plays, seed):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--bin", default=os.path.join("build", "release", "veldane"), help="the game binary")
-    ap.add_argument("--plays", type=int, default=200, help="plays a level (default 200)")
+    ap.add_argument("--plays", type=int, default=500, help="plays a level (default 500)")
     ap.add_argument("--seed", type=int, default=1, help="first seed (default 1)")
     ap.add_argument("--jobs", type=int, default=8, help="sim processes at once (default 8)")
     ap.add_argument("--levels", default="1-20", help="levels to play, e.g. 1-5,8 (default 1-20)")
@@ -190,6 +190,8 @@ def main():
     ap.add_argument("--suggest", action="store_true", help="print moves and star thresholds to aim for")
     a = ap.parse_args()
 
+    if not os.access(a.bin, os.X_OK):
+        sys.exit("%s: not found; build it first: cmake --preset release && cmake --build build/release" % a.bin)
     numbers = level_numbers(a.levels)
     records = {}
     for n in numbers:
