@@ -173,7 +173,7 @@ LEVELS = [
         .  c1 .  .  .  .  .  c1 .
         .  .  .  .  .  .  .  .  .
         .  .  .  .  .  .  .  .  .
-    """), 23, [forward("Chain1", 18), jewels("Green", 25)], FIVE, 12100, 15400),
+    """), 22, [forward("Chain1", 18), jewels("Green", 25)], FIVE, 11600, 15300),
 
     starter(10, "first boss: ice and chains around a broken mast", cells("""
         . . . . . . . . .
