@@ -2,15 +2,19 @@
 """Writes assets/Levels/1.json .. 20.json, the starter levels, from the maps below.
 
 Run from the repository root: python3 tools/levels/make_starter_levels.py
-Every level must pass `veldane check-level` (a test checks the shipped files).
+(--check only compares the shipped files with the maps). Every level must pass
+`veldane check-level` (a test checks the shipped files). Moves, goals and star thresholds are
+tuned with the greedy bot: python3 tools/levels/tune.py --suggest (see assets/Levels/README.md).
 """
 
 import os
+import sys
 
 from levelmaps import (anchors, blocks, cells, dumps, element, forward, goldbars, jewels, level, score)
 
 FOUR = ["Blue", "Green", "Red", "Yellow"]
 FIVE = ["Blue", "Green", "Red", "Yellow", "Purple"]
+SIX = FIVE + ["Cyan"]
 OUT = os.path.join("assets", "Levels")
 
 MISSION_SCORE = 100  # points each goal object earns as it flies to the goal panel
@@ -44,7 +48,7 @@ LEVELS = [
         . . . . . . .
         . . . . . . .
         . . . . . . .
-    """), 20, [score(1200)], FOUR, 2500, 4000),
+    """), 15, [score(6000)], FOUR, 11500, 13900),
 
     starter(2, "line jewels: two waiting on the board, more from four in a row", cells("""
         . . . . . . . .
@@ -55,7 +59,7 @@ LEVELS = [
         . . . . . . . .
         . . . . . . . .
         . . . . . . . .
-    """), 20, [jewels("Red", 18)], FOUR, 2200, 3800),
+    """), 16, [jewels("Red", 65)], FOUR, 14100, 18900),
 
     starter(3, "a ship's deck: notched corners", cells("""
         # # . . . . . # #
@@ -67,7 +71,7 @@ LEVELS = [
         . . . . . . . . .
         # . . . . . . . #
         # # . . . . . # #
-    """), 22, [score(2500), jewels("Blue", 25)], FOUR, 4000, 6500),
+    """), 15, [score(8000), jewels("Blue", 60)], FOUR, 14800, 19900),
 
     starter(4, "crash jewels from T and L shapes; two wait on the board", cells("""
         . . . . . . . . .
@@ -79,7 +83,7 @@ LEVELS = [
         . . . . . . . . .
         . . . . . . . . .
         . . . . . . . . .
-    """), 24, [jewels("Green", 25), jewels("Yellow", 25)], FOUR, 3500, 6000),
+    """), 13, [jewels("Green", 75), jewels("Yellow", 75)], FOUR, 18700, 25900),
 
     starter(5, "fish bombs from squares; a tighter crossing", cells("""
         . . . . . . . . .
@@ -90,7 +94,7 @@ LEVELS = [
         . . . . . . . . .
         . . . . . . . . .
         . . . . . . . . .
-    """), 22, [score(3500), jewels("Red", 30), jewels("Blue", 30)], FOUR, 5000, 8000),
+    """), 17, [score(9000), jewels("Red", 65), jewels("Blue", 65)], FOUR, 16800, 21800),
 
     starter(6, "colour bombs from five in a row; one waits inside a ring of thin ice", cells("""
         . . . . . . . . .
@@ -106,26 +110,26 @@ LEVELS = [
         forward="""
         . . . . . . . . .
         . . . . . . . . .
+        . i1 i1 i1 i1 i1 i1 i1 .
+        . i1 i1 i1 i1 i1 i1 i1 .
+        . i1 i1 i1 .  i1 i1 i1 .
+        . i1 i1 i1 i1 i1 i1 i1 .
+        . i1 i1 i1 i1 i1 i1 i1 .
         . . . . . . . . .
-        . . i1 i1 i1 i1 i1 . .
-        . . i1 i1 .  i1 i1 . .
-        . . i1 i1 i1 i1 i1 . .
         . . . . . . . . .
-        . . . . . . . . .
-        . . . . . . . . .
-    """), 25, [forward("Ice1", 14)], FOUR, 3500, 6000),
+    """), 12, [forward("Ice1", 34)], FOUR, 13000, 17500),
 
     starter(7, "thick ice takes two hits", cells(PLAIN_9, forward="""
         .  .  .  .  .  .  .  .  .
-        .  .  .  .  .  .  .  .  .
+        .  .  i1 i1 i1 i1 i1 .  .
         i1 i1 .  .  .  .  .  i1 i1
         i2 i1 .  .  .  .  .  i1 i2
         i2 i2 i1 .  .  .  i1 i2 i2
         i2 i1 .  .  .  .  .  i1 i2
         i1 i1 .  .  .  .  .  i1 i1
+        .  .  i1 i1 i1 i1 i1 .  .
         .  .  .  .  .  .  .  .  .
-        .  .  .  .  .  .  .  .  .
-    """), 26, [forward("Ice1", 30)], FOUR, 5000, 8000),
+    """), 14, [forward("Ice1", 40)], FOUR, 19000, 26500),
 
     starter(8, "holes in the deck: jewels fall through them; chains hold jewels in place", cells("""
         . . . . . . . . .
@@ -147,7 +151,7 @@ LEVELS = [
         .  c1 .  .  .  .  .  c1 .
         .  c1 .  .  .  .  .  c1 .
         .  .  .  .  .  .  .  .  .
-    """), 25, [forward("Chain1", 12), jewels("Purple", 20)], FIVE, 3500, 6000),
+    """), 24, [forward("Chain1", 12), jewels("Purple", 20)], FIVE, 9400, 12300),
 
     starter(9, "double chains and side notches", cells("""
         . . . . . . . . .
@@ -169,7 +173,7 @@ LEVELS = [
         .  c1 .  .  .  .  .  c1 .
         .  .  .  .  .  .  .  .  .
         .  .  .  .  .  .  .  .  .
-    """), 25, [forward("Chain1", 18), jewels("Green", 25)], FIVE, 4000, 6500),
+    """), 22, [forward("Chain1", 18), jewels("Green", 25)], FIVE, 11600, 15300),
 
     starter(10, "first boss: ice and chains around a broken mast", cells("""
         . . . . . . . . .
@@ -191,7 +195,7 @@ LEVELS = [
         .  i1 i2 .  .  .  i2 i1 .
         .  i1 i1 .  .  .  i1 i1 .
         .  .  .  .  .  .  .  .  .
-    """), 28, [forward("Ice1", 20), forward("Chain1", 8)], FIVE, 6000, 9500, award="Crash"),
+    """), 25, [forward("Ice1", 20), forward("Chain1", 8)], SIX, 8500, 10800, award="Crash"),
 
     starter(11, "barrels fall like jewels; a double barrel needs two hits", cells("""
         .    .  .    .  .    .  .    .  .
@@ -203,7 +207,7 @@ LEVELS = [
         .    .  .    .  .    .  .    .  .
         .    .  .    .  .    .  .    .  .
         .    .  .    .  .    .  .    .  .
-    """), 25, [blocks("Barrel1", 13)], FIVE, 4000, 6500),
+    """), 14, [blocks("Barrel1", 13)], FIVE, 7300, 9600),
 
     starter(12, "wooden boxes stand fast; a gap lets jewels through; the hold starts empty", cells("""
         . . . . . . . . .
@@ -215,7 +219,7 @@ LEVELS = [
         . . . . . . . . .
         . . . _ _ _ . . .
         . . . _ _ _ . . .
-    """), 26, [blocks("WoodenBox1", 16)], FIVE, 4500, 7000),
+    """), 13, [blocks("WoodenBox1", 16)], FIVE, 8200, 10500),
 
     starter(13, "gold bars under syrup", cells(PLAIN_9, element="""
         .  .  .  .  .  .  .  .  .
@@ -237,7 +241,7 @@ LEVELS = [
         .   .   .   .   .   .   .   .   .
         .   .   .   .   .   .   .   .   .
         .   .   .   .   .   .   .   .   .
-    """), 26, [goldbars(3), element("Syrup1", 11)], FIVE, 4500, 7000),
+    """), 12, [goldbars(3), element("Syrup1", 11)], FIVE, 7300, 9300),
 
     starter(14, "gold bars under dust, tall and wide", cells(PLAIN_9, element="""
         .  .  .  .  .  .  .  .  .
@@ -259,7 +263,7 @@ LEVELS = [
         .   .   .   .   .   .   .   .   .
         .   .   .   .   .   .   .   .   .
         .   .   .   .   .   .   .   .   .
-    """), 26, [goldbars(2), element("Dust1", 12)], FIVE, 4500, 7000),
+    """), 15, [goldbars(2), element("Dust1", 12)], FIVE, 8800, 11300),
 
     starter(15, "anchors: bring them down to the bottom; more drop in as they leave", cells("""
         . . . . a1 . . . .
@@ -281,7 +285,7 @@ LEVELS = [
         .  .  .  .  .  .  .  .  .
         .  .  .  .  .  .  .  .  .
         .  .  .  .  .  .  .  .  .
-    """), 24, [anchors("Anchor1", 3)], FIVE, 3500, 6000, collectable_chance=20),
+    """), 18, [anchors("Anchor1", 3)], FIVE, 9300, 12800, collectable_chance=20),
 
     starter(16, "honey spreads from every match it touches; octopus jewels change colour", cells("""
         . . . . . . . . .
@@ -303,7 +307,7 @@ LEVELS = [
         . . . . . . . . .
         . . . . . . . . .
         H . . . . . . . H
-    """), 26, [element("Honey", 30)], FIVE, 4500, 7000, random_jewel_chance=8),
+    """), 15, [element("Honey", 55)], FIVE, 15200, 17900, random_jewel_chance=8),
 
     starter(17, "oranges frozen in ice; honey in the hold", cells("""
         . . . . . . . . .
@@ -335,7 +339,7 @@ LEVELS = [
         . . . . . . . . .
         . . . . H . . . .
         . . . . . . . . .
-    """), 26, [blocks("Orange", 6), element("Honey", 15)], FIVE, 4500, 7000),
+    """), 14, [blocks("Orange", 6), element("Honey", 15)], FIVE, 11200, 13800),
 
     starter(18, "crystals light up when hit and go dark again; lamps stay lit", cells("""
         . .  .  .  .  .  .  .  .
@@ -347,7 +351,7 @@ LEVELS = [
         . c- .  .  l- .  .  c- .
         . .  .  .  .  .  .  .  .
         . .  .  .  .  .  .  .  .
-    """), 28, [blocks("CrystalOn", 6), blocks("LampOn", 4)], FIVE, 5000, 8000),
+    """), 25, [blocks("CrystalOn", 6), blocks("LampOn", 4)], FIVE, 10700, 13300),
 
     starter(19, "sea shells open and shut each turn; coin boxes pay on every hit", cells("""
         . .  .  .  .  .  .  .  .
@@ -359,7 +363,7 @@ LEVELS = [
         . s- .  .  .  .  .  s+ .
         . .  .  s+ .  s- .  .  .
         . .  .  .  .  .  .  .  .
-    """), 28, [blocks("SeaShellOn", 6), blocks("SilverCoinBox", 12)], FIVE, 5000, 8000),
+    """), 26, [blocks("SeaShellOn", 6), blocks("SilverCoinBox", 8)], FIVE, 11100, 13800),
 
     starter(20, "boss: a split hull; jewels fall through the gap into the lower deck", cells("""
         . . . _ a2 _ . . .
@@ -401,17 +405,34 @@ LEVELS = [
         .   .   .   g33 g33 g33 .   .   .
         .   .   .   g33 g33 g33 .   .   .
         .   .   .   .   .   .   .   .   .
-    """), 32, [goldbars(1), forward("Chain1", 10), anchors("Anchor2", 2)], FIVE, 6000, 9500,
+    """), 29, [goldbars(1), forward("Chain1", 10), anchors("Anchor2", 2)], SIX, 8100, 11300,
         award="Crash", collectable_chance=15),
 ]
 
 
 def main():
+    if sys.argv[1:] == ["--check"]:
+        # The shipped files must be what the maps make: a hand edit of a level file is lost on
+        # the next run, so it is refused here.
+        stale = []
+        for record in LEVELS:
+            path = os.path.join(OUT, "%d.json" % record["id"])
+            try:
+                with open(path) as f:
+                    same = f.read() == dumps(record)
+            except OSError:
+                same = False
+            if not same:
+                stale.append(path)
+        for path in stale:
+            print("%s differs from its map; run python3 tools/levels/make_starter_levels.py" % path)
+        return 1 if stale else 0
     os.makedirs(OUT, exist_ok=True)
     for record in LEVELS:
         with open(os.path.join(OUT, "%d.json" % record["id"]), "w") as f:
             f.write(dumps(record))
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -41,8 +41,8 @@ TEST(StarterLevels, TogetherUseEverythingTheRecordsAllow) {
         EXPECT_TRUE(result.warnings.empty()) << n;
         const Level& level = *result.value;
         EXPECT_EQ(level.id, n);
-        // Four colours while the player learns, five from level 8.
-        EXPECT_EQ(level.availableColors.size(), n < 8 ? 4u : 5u) << n;
+        // Four colours while the player learns, five from level 8, six for the bosses.
+        EXPECT_EQ(level.availableColors.size(), n < 8 ? 4u : n % 10 == 0 ? 6u : 5u) << n;
         for (const auto& tile : level.tiles) {
             cellKinds.insert(std::string(tile->TypeName()));
             holes = holes || tile->IsHole();
