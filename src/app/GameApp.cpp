@@ -3,14 +3,16 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "core/FileUtils.h"
 #include "core/ProtectedSettingsStore.h"
 #include "define/SceneNames.h"
 #include "engine/Audio.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
@@ -19,10 +21,11 @@
 #include "game/common/GameAudio.h"
 #include "game/common/GameBoard.h"
 #include "game/common/Level.h"
-#include "game/common/SimBot.h"
 #include "game/common/Loader.h"
 #include "game/common/PuzzleMatchManager.h"
+#include "game/common/SimBot.h"
 #include "game/common/SimPlay.h"
+#include "game/scenes/GameScene.h"
 #include "game/scenes/GameScenes.h"
 #include "logging/DebugLog.h"
 
@@ -83,29 +86,39 @@ int PlayBotDemo(const Game::Common::BoardRunOptions& first) {
 // own frame, the next move once the board has settled again.
 class DemoSwapper {
 public:
-    DemoSwapper(Game::Common::BoardRunner& r, int swaps, uint64_t seed)
-        : runner(r), left(swaps), bot(Game::Common::SimBotKind::Greedy, seed) {}
+    using BoardFinder = std::function<Game::Common::GameBoard*()>;
+    using CellMapper = std::function<Engine::Vec2(int x, int y)>;
+    DemoSwapper(BoardFinder findBoard, CellMapper cellOnScreen, int swaps, uint64_t seed)
+        : board(std::move(findBoard)),
+          cell(std::move(cellOnScreen)),
+          left(swaps),
+          bot(Game::Common::SimBotKind::Greedy, seed) {}
 
-    void OnFrame() {
-        Engine::Input& input = runner.world().input();
-        Game::Common::GameBoard& board = runner.board();
+    void OnFrame(Engine::World& world) {
+        Engine::Input& input = world.input();
+        Game::Common::GameBoard* b = board();
+        if (!b) return;
         switch (step) {
             case 0:
-                if (left <= 0 || !board.IsSettled() || board.inputLocked || !bot.Choose(board, swap)) return;
-                input.Queue({Engine::InputEventType::PointerDown, runner.CellOnScreen(swap.x1, swap.y1)});
+                if (left <= 0 || !b->IsSettled() || b->inputLocked || !bot.Choose(*b, swap)) return;
+                input.Queue({Engine::InputEventType::PointerDown, cell(swap.x1, swap.y1)});
                 break;
-            case 1: input.Queue({Engine::InputEventType::PointerMove, runner.CellOnScreen(swap.x2, swap.y2)}); break;
+            case 1:
+                input.Queue({Engine::InputEventType::PointerMove, cell(swap.x2, swap.y2)});
+                break;
             case 2:
-                input.Queue({Engine::InputEventType::PointerUp, runner.CellOnScreen(swap.x2, swap.y2)});
+                input.Queue({Engine::InputEventType::PointerUp, cell(swap.x2, swap.y2)});
                 --left;
                 break;
-            default: break;
+            default:
+                break;
         }
         step = (step + 1) % 4;  // one quiet frame after the release, so the swap has begun
     }
 
 private:
-    Game::Common::BoardRunner& runner;
+    BoardFinder board;
+    CellMapper cell;
     int left;
     Game::Common::SimBot bot;
     Game::Common::SimSwap swap;
@@ -127,8 +140,10 @@ int RunBoardDemoInWindow(const GameOptions& options) {
     Engine::Sdl::WindowOptions window;
     window.screenshotPath = options.screenshotPath;
     window.frames = options.frames;
-    DemoSwapper demo(runner, options.demoSwaps, run.seed);
-    window.onFrame = [&demo](Engine::World&) { demo.OnFrame(); };
+    DemoSwapper demo([&runner] { return &runner.board(); },
+                     [&runner](int x, int y) { return runner.CellOnScreen(x, y); }, options.demoSwaps,
+                     run.seed);
+    window.onFrame = [&demo](Engine::World& w) { demo.OnFrame(w); };
     if (!options.screenshotPath.empty()) window.fixedStep = run.dt;  // the same frame every time
     window.view = [&runner](Engine::World&) {
         const auto& camera = runner.tileCamera();
@@ -170,6 +185,27 @@ int RunScenesInWindow(const GameOptions& options) {
         }
         return view;
     };
+    // Asked for with the game scene, the bot plays the scene's own board, HUD and all.
+    DemoSwapper demo(
+        [&world]() -> Game::Common::GameBoard* {
+            Engine::GameObject* o = world.Find(Define::SceneName::GAME);
+            auto* scene = o ? o->GetComponent<Game::Scenes::GameScene>() : nullptr;
+            // Presses made while the scene's reveal wave still covers it would be lost.
+            constexpr int kRevealFrames = 90;
+            const bool ready = scene && scene->gameStarted && world.time().frameCount > kRevealFrames;
+            return ready ? scene->board : nullptr;
+        },
+        [&world](int x, int y) {
+            Engine::GameObject* o = world.Find(Define::SceneName::GAME);
+            auto* scene = o ? o->GetComponent<Game::Scenes::GameScene>() : nullptr;
+            const Engine::Camera* camera = Engine::Camera::main();
+            if (!scene || !scene->board || !camera) return Engine::Vec2{};
+            return camera->WorldToScreen(scene->board->GetTilePosition(x, y));
+        },
+        options.demoSwaps, ChooseSeed(options.seed));
+    if (options.demoSwaps > 0) window.onFrame = [&demo](Engine::World& w) { demo.OnFrame(w); };
+    if (!options.screenshotPath.empty() && options.demoSwaps > 0)
+        window.fixedStep = Engine::Time::kDefaultStep;
     const int status = Engine::Sdl::RunWindow(world, window);
     ProtectedSettingsStore::Save();
     Engine::AudioSystem::SetCurrent(previousAudio);
@@ -179,12 +215,15 @@ int RunScenesInWindow(const GameOptions& options) {
 
 }  // namespace
 
-std::string GeneratedSoundsDir() { return ExecutableDir() + "/generated/Sounds"; }
+std::string GeneratedSoundsDir() {
+    return ExecutableDir() + "/generated/Sounds";
+}
 
 int RunGame(const GameOptions& options) {
     // Routine notes (vibration pulses and the like) go to the log only when asked for.
     if (!std::getenv("VELDANE_VERBOSE")) Logging::DebugLog::SetMinimumLevel(Logging::LogLevel::Warning);
-    const std::string dataDir = options.dataDir.empty() ? Engine::SettingsStore::DefaultDataDir() : options.dataDir;
+    const std::string dataDir =
+        options.dataDir.empty() ? Engine::SettingsStore::DefaultDataDir() : options.dataDir;
     std::unique_ptr<Engine::SettingsStore> store = Engine::SettingsStore::Open(dataDir);
     ProtectedSettingsStore::ConfigureFromEnvironment();
     ProtectedSettingsStore::Attach(store.get());
@@ -192,7 +231,8 @@ int RunGame(const GameOptions& options) {
 
 #ifdef VELDANE_HAVE_SDL
     if (!options.headless) {
-        const int status = options.demoSwaps > 0 ? RunBoardDemoInWindow(options) : RunScenesInWindow(options);
+        const bool boardDemo = options.demoSwaps > 0 && options.scene != Define::SceneName::GAME;
+        const int status = boardDemo ? RunBoardDemoInWindow(options) : RunScenesInWindow(options);
         if (status == 0 || !options.screenshotPath.empty() || status == 2) {
             ProtectedSettingsStore::Attach(nullptr);
             return status;
