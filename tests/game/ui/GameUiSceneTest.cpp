@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/GameBoard.h"
 #include "game/common/Loader.h"
+#include "game/common/MissionPick.h"
 #include "game/common/SimBot.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameScenes.h"
@@ -57,6 +59,7 @@ protected:
         Step();
         for (int frame = 0; frame < 60 * 60; ++frame) {
             Step();
+            CheckFlights();
             if (scene->gameFinished()) return false;
             if (board().IsSettled() && !board().inputLocked && board().activeMissionPickCount == 0)
                 return true;
@@ -64,8 +67,26 @@ protected:
         return false;
     }
 
+    // Every goal icon in the air is headed for the icon of one of the shown goals.
+    void CheckFlights() {
+        std::vector<Game::Common::MissionPick*> picks;
+        Testing::CollectComponents(*world->Find("MissionPickPool"), picks);
+        for (const Game::Common::MissionPick* pick : picks) {
+            if (!pick->gameObject().activeInHierarchy()) continue;
+            ++flightsSeen;
+            bool onAGoal = false;
+            for (int i = 0; i < ui->shownGoalCount(); ++i) {
+                const Engine::Vec2 goal = *ui->GetGoalPosition(i);
+                onAGoal |= std::abs(goal.x - pick->targetPosition.x) < 0.01f &&
+                           std::abs(goal.y - pick->targetPosition.y) < 0.01f;
+            }
+            EXPECT_TRUE(onAGoal) << pick->targetPosition.x << "," << pick->targetPosition.y;
+        }
+    }
+
     Game::Scenes::GameScene* scene = nullptr;
     GameUi* ui = nullptr;
+    int flightsSeen = 0;
 };
 
 TEST_F(GameUiScene, TheHudCountsTheGoalsDownAsTheLevelIsPlayed) {
@@ -95,6 +116,7 @@ TEST_F(GameUiScene, TheHudCountsTheGoalsDownAsTheLevelIsPlayed) {
         }
     }
     EXPECT_GT(collected, 0);
+    EXPECT_GT(flightsSeen, 0);
 }
 
 }  // namespace
