@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <functional>
 
 #include "core/FileUtils.h"
 #include "core/ProtectedSettingsStore.h"
 #include "define/SceneNames.h"
 #include "engine/Audio.h"
 #include "engine/Device.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
@@ -27,6 +29,7 @@
 #include "game/common/SessionRandom.h"
 #include "game/common/SimBot.h"
 #include "game/common/SimPlay.h"
+#include "game/scenes/GameScene.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/ScriptedPlay.h"
 #include "logging/DebugLog.h"
@@ -88,22 +91,28 @@ int PlayBotDemo(const Game::Common::BoardRunOptions& first) {
 // own frame, the next move once the board has settled again.
 class DemoSwapper {
 public:
-    DemoSwapper(Game::Common::BoardRunner& r, int swaps, uint64_t seed)
-        : runner(r), left(swaps), bot(Game::Common::SimBotKind::Greedy, seed) {}
+    using BoardFinder = std::function<Game::Common::GameBoard*()>;
+    using CellMapper = std::function<Engine::Vec2(int x, int y)>;
+    DemoSwapper(BoardFinder findBoard, CellMapper cellOnScreen, int swaps, uint64_t seed)
+        : board(std::move(findBoard)),
+          cell(std::move(cellOnScreen)),
+          left(swaps),
+          bot(Game::Common::SimBotKind::Greedy, seed) {}
 
-    void OnFrame() {
-        Engine::Input& input = runner.world().input();
-        Game::Common::GameBoard& board = runner.board();
+    void OnFrame(Engine::World& world) {
+        Engine::Input& input = world.input();
+        Game::Common::GameBoard* b = board();
+        if (!b) return;
         switch (step) {
             case 0:
-                if (left <= 0 || !board.IsSettled() || board.inputLocked || !bot.Choose(board, swap)) return;
-                input.Queue({Engine::InputEventType::PointerDown, runner.CellOnScreen(swap.x1, swap.y1)});
+                if (left <= 0 || !b->IsSettled() || b->inputLocked || !bot.Choose(*b, swap)) return;
+                input.Queue({Engine::InputEventType::PointerDown, cell(swap.x1, swap.y1)});
                 break;
             case 1:
-                input.Queue({Engine::InputEventType::PointerMove, runner.CellOnScreen(swap.x2, swap.y2)});
+                input.Queue({Engine::InputEventType::PointerMove, cell(swap.x2, swap.y2)});
                 break;
             case 2:
-                input.Queue({Engine::InputEventType::PointerUp, runner.CellOnScreen(swap.x2, swap.y2)});
+                input.Queue({Engine::InputEventType::PointerUp, cell(swap.x2, swap.y2)});
                 --left;
                 break;
             default:
@@ -113,7 +122,8 @@ public:
     }
 
 private:
-    Game::Common::BoardRunner& runner;
+    BoardFinder board;
+    CellMapper cell;
     int left;
     Game::Common::SimBot bot;
     Game::Common::SimSwap swap;
@@ -135,8 +145,10 @@ int RunBoardDemoInWindow(const GameOptions& options) {
     Engine::Sdl::WindowOptions window;
     window.screenshotPath = options.screenshotPath;
     window.frames = options.frames;
-    DemoSwapper demo(runner, options.demoSwaps, run.seed);
-    window.onFrame = [&demo](Engine::World&) { demo.OnFrame(); };
+    DemoSwapper demo([&runner] { return &runner.board(); },
+                     [&runner](int x, int y) { return runner.CellOnScreen(x, y); }, options.demoSwaps,
+                     run.seed);
+    window.onFrame = [&demo](Engine::World& w) { demo.OnFrame(w); };
     if (!options.screenshotPath.empty()) window.fixedStep = run.dt;  // the same frame every time
     window.view = [&runner](Engine::World&) {
         const auto& camera = runner.tileCamera();
@@ -267,6 +279,27 @@ int RunScenesInWindow(const GameOptions& options) {
         }
         return view;
     };
+    // Asked for with the game scene, the bot plays the scene's own board, HUD and all.
+    DemoSwapper demo(
+        [&world]() -> Game::Common::GameBoard* {
+            Engine::GameObject* o = world.Find(Define::SceneName::GAME);
+            auto* scene = o ? o->GetComponent<Game::Scenes::GameScene>() : nullptr;
+            // Presses made while the scene's reveal wave still covers it would be lost.
+            constexpr int kRevealFrames = 90;
+            const bool ready = scene && scene->gameStarted && world.time().frameCount > kRevealFrames;
+            return ready ? scene->board : nullptr;
+        },
+        [&world](int x, int y) {
+            Engine::GameObject* o = world.Find(Define::SceneName::GAME);
+            auto* scene = o ? o->GetComponent<Game::Scenes::GameScene>() : nullptr;
+            const Engine::Camera* camera = Engine::Camera::main();
+            if (!scene || !scene->board || !camera) return Engine::Vec2{};
+            return camera->WorldToScreen(scene->board->GetTilePosition(x, y));
+        },
+        options.demoSwaps, ChooseSeed(options.seed));
+    if (options.demoSwaps > 0 && !play) window.onFrame = [&demo](Engine::World& w) { demo.OnFrame(w); };
+    if (!options.screenshotPath.empty() && options.demoSwaps > 0)
+        window.fixedStep = Engine::Time::kDefaultStep;
     int status = Engine::Sdl::RunWindow(world, window);
     ProtectedSettingsStore::Save();
     Engine::AudioSystem::SetCurrent(previousAudio);
@@ -298,7 +331,8 @@ int RunGame(const GameOptions& options) {
     }
 #ifdef VELDANE_HAVE_SDL
     if (!options.headless) {
-        const int status = options.demoSwaps > 0 ? RunBoardDemoInWindow(options) : RunScenesInWindow(options);
+        const bool boardDemo = options.demoSwaps > 0 && options.scene != Define::SceneName::GAME;
+        const int status = boardDemo ? RunBoardDemoInWindow(options) : RunScenesInWindow(options);
         if (status == 0 || !options.screenshotPath.empty() || status == 2) {
             ProtectedSettingsStore::Attach(nullptr);
             return status;

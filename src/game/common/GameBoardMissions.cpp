@@ -214,10 +214,11 @@ void GameBoard::OnCompleteMissionTween(int index) {
         trace->OnGoalLanding(missionPickKeys[static_cast<size_t>(index)], index);
     UpdateGoals();
     if (fxPool && gameUi) {
-        if (Engine::GameObject* goal = gameUi->GetGoalObject(index)) {
+        // The panel is UI; the sparkle is drawn in the board's world, at the goal's world point.
+        if (std::optional<Engine::Vec2> at = gameUi->GetGoalPosition(index)) {
             if (Engine::GameObject* fx =
                     fxPool->missionCountParticle ? fxPool->missionCountParticle->GetObject() : nullptr)
-                fx->transform().SetPosition(goal->transform().position());
+                fx->transform().SetPosition(*at);
         }
     }
     if (gameScene) gameScene->CheckEndGameMission();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "game/common/TurnHost.h"
 
 namespace Veldane::Engine {
 class GameObject;
@@ -30,6 +31,9 @@ public:
     virtual std::optional<Engine::Vec2> GetGoalPosition(int /*index*/) const { return std::nullopt; }
     // The object of shown goal `index`, which carries the landing effect; null without a panel.
     virtual Engine::GameObject* GetGoalObject(int /*index*/) const { return nullptr; }
+    // The short banners of a turn: few moves left, and the praise for a long cascade.
+    virtual void ShowLimitAlert() {}
+    virtual void ShowCompliment(ComplimentType /*type*/) {}
 };
 
 }  // namespace Veldane::Game::Common

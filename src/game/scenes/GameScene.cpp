@@ -13,6 +13,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ComponentRef.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
@@ -25,6 +26,8 @@
 #include "game/popups/AlertPopup.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/scenes/AlertGamePopups.h"
+#include "game/ui/GameUi.h"
+#include "game/ui/GameUiBuilder.h"
 #include "logging/DebugLog.h"
 #include "services/AdvertiseManager.h"
 
@@ -218,13 +221,14 @@ void GameScene::AddMoveStart(int moveCount) {
 }
 
 void GameScene::OpenLimitAlert() {
-    // The alert's banner is the game UI's; the sound marks it.
+    if (gameUi) gameUi->ShowLimitAlert();
     Core::SceneAudio::Current().PlaySound("LimitAlert");
 }
 
-void GameScene::ShowComplimentText(Common::ComplimentType /*type*/) {
-    // The praise words are the game UI's; a finished game shows none.
+void GameScene::ShowComplimentText(Common::ComplimentType type) {
+    // A finished game shows no praise.
     if (finished) return;
+    if (gameUi) gameUi->ShowCompliment(type);
     Core::SceneAudio::Current().PlaySound("ComplimentText");
 }
 
@@ -254,17 +258,19 @@ void GameScene::BuildScene(Engine::World& world) {
     Common::BoardSceneObjects boardObjects = Common::BuildBoardScene(world, scene.tileCamera);
     scene.board = boardObjects.board;
 
-    GameObject& ui = *canvas.content;
-    scene.sceneContent = &ui;
-    GameObject& bar = UiKit::MakeRect(world, ui, "TopBar", {0, 1}, {1, 1}, {0, 10}, {16, 130}, {0.5f, 1});
-    UiKit::AddImage(bar, "panel_hud");
-    GameObject& levelLabel = UiKit::MakeRect(world, bar, "Level", {0.5f, 1}, {0.5f, 1}, {0, -70}, {360, 70});
-    scene.levelText = &UiKit::AddText(levelLabel, "Level", 48, UiKit::CREAM, true);
-    GameObject& home = UiKit::MakeRect(world, bar, "HomeButton", {0.5f, 1}, {0.5f, 1}, {-290, -70}, {96, 96});
-    UiKit::AddImage(home, "button_home");
-    UiKit::AddButton(home, [self] {
+    scene.sceneContent = canvas.content;
+    // The HUD is in place before the level loads: the board fills it while it builds.
+    UI::GameUi& hud = UI::GameUiBuilder::Build(world, *canvas.content, [self] {
         if (GameScene* s = self.get()) s->OnHomeButtonPressed();
     });
+    hud.worldCamera = scene.worldCamera;
+    hud.boardCamera = &scene.tileCamera;
+    scene.gameUi = &hud;
+    scene.levelText = hud.levelText;
+    if (scene.board) {
+        scene.board->gameUi = &hud;
+        scene.board->topBarPixels = UI::GameUiBuilder::HUD_HEIGHT * canvas.contentCanvas->scaleFactor();
+    }
 
     scene.ownPopups = std::make_unique<AlertGamePopups>();
     scene.popups = scene.ownPopups.get();
