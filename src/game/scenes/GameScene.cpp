@@ -23,7 +23,7 @@
 #include "game/common/PuzzleMatchManager.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/PopupTemplates.h"
-#include "game/scenes/AlertGamePopups.h"
+#include "game/scenes/WindowGamePopups.h"
 #include "logging/DebugLog.h"
 #include "services/AdvertiseManager.h"
 
@@ -262,7 +262,7 @@ void GameScene::BuildScene(Engine::World& world) {
         if (GameScene* s = self.get()) s->OnHomeButtonPressed();
     });
 
-    scene.ownPopups = std::make_unique<AlertGamePopups>();
+    scene.ownPopups = std::make_unique<WindowGamePopups>();
     scene.popups = scene.ownPopups.get();
     scene.LoadBoard();
     controller.SetActive(true);
