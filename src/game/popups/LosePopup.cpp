@@ -111,8 +111,8 @@ void LosePopup::RegisterTemplate(Engine::World& world) {
         popup.levelText = UiKit::MakeLabel(w, panel, "Level", "Level " + std::to_string(level), {0, 122},
                                            {520, 56}, 42, UiKit::INK)
                               .GetComponent<Engine::Text>();
-        UiKit::MakeLabel(w, panel, "Message", "The tide turned before the treasure was found.", {0, 76},
-                         {560, 40}, 26, UiKit::INK);
+        UiKit::MakeLabel(w, panel, "Message", "The tide turned too soon!", {0, 76},
+                         {560, 40}, 30, UiKit::INK);
         GameObject& well = UiKit::MakeCentered(w, panel, "GoalWell", {0, -50}, {560, 180});
         UiKit::AddImage(well, "panel_dark").raycastTarget = false;
         popup.goalGroup = &UiKit::MakeCentered(w, well, "GoalGroup", {0, 4}, {540, 160});

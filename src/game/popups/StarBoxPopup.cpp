@@ -230,7 +230,7 @@ std::shared_ptr<Engine::AnimatorController> RewardController() {
     Engine::AnimationClip& reward = controller->AddClip("StarBoxReward", 1.4f);
     const float starts[] = {0.2f, 0.55f};
     const Engine::Vec2 from[] = {{-20, -150}, {20, -150}};
-    const Engine::Vec2 to[] = {{-120, 40}, {120, 40}};
+    const Engine::Vec2 to[] = {{-120, 80}, {120, 80}};
     for (int i = 0; i < 2; ++i) {
         const std::string slot = "OpenBundle/Reward" + std::to_string(i + 1);
         const float s = starts[i];

@@ -239,7 +239,7 @@ void WinPopup::RegisterTemplate(Engine::World& world) {
 
         // The stars: the middle one higher and larger.
         const float tilts[] = {14.0f, 0.0f, -14.0f};
-        const Engine::Vec2 spots[] = {{-178, 258}, {0, 290}, {178, 258}};
+        const Engine::Vec2 spots[] = {{-178, 246}, {0, 274}, {178, 246}};
         const float sides[] = {150, 184, 150};
         Engine::Animator* stars[3] = {};
         for (int i = 0; i < 3; ++i) {
