@@ -20,7 +20,8 @@ public:
     virtual ~PurchaseStore() = default;
 
     // Buys `productId`; a product bought once (`consumable` false) keeps its receipt.
-    virtual void Purchase(const std::string& productId, bool consumable, Completed onComplete, Failed onFailed) = 0;
+    virtual void Purchase(const std::string& productId, bool consumable, Completed onComplete,
+                          Failed onFailed) = 0;
     virtual StoreProduct Product(const std::string& productId) const = 0;
 
     // The store in use: the local one unless another was installed.
@@ -38,7 +39,8 @@ public:
     std::string declineReason;
     int purchaseCount = 0;
 
-    void Purchase(const std::string& productId, bool consumable, Completed onComplete, Failed onFailed) override;
+    void Purchase(const std::string& productId, bool consumable, Completed onComplete,
+                  Failed onFailed) override;
     StoreProduct Product(const std::string& productId) const override;
 
     static std::string ReceiptKey(const std::string& productId) { return "store_receipt_" + productId; }

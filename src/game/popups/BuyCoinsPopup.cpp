@@ -68,7 +68,8 @@ void BuyCoinsPopup::OnDestroy() {
 
 void BuyCoinsPopup::PlaceTag(IapItemUI& row, bool best) {
     if (!row.tagBorn) return;
-    GameObject& tag = UiKit::MakeCentered(world(), *row.tagBorn, best ? "BestValueTag" : "HotTag", {0, 0}, {170, 44});
+    GameObject& tag =
+        UiKit::MakeCentered(world(), *row.tagBorn, best ? "BestValueTag" : "HotTag", {0, 0}, {170, 44});
     UiKit::AddImage(tag, best ? "badge_best" : "badge_hot").raycastTarget = false;
     UiKit::MakeLabel(world(), tag, "Text", best ? "BEST VALUE" : "HOT", {8, 2}, {150, 36}, 22,
                      Engine::Color::White(), true);
@@ -118,22 +119,26 @@ Row& MakeRow(Engine::World& w, GameObject& parent, const Common::IapItem& item, 
     row.productId = item.storeId;
     UiKit::MakeImage(w, object, "Icon", icon, {-kRowWidth * 0.5f + 64, 0}, {96, 90});
     // Tags sit on the row's upper edge, over its buy button.
-    row.tagBorn = &UiKit::MakeCentered(w, object, "TagBorn", {kRowWidth * 0.5f - 90, height * 0.5f - 10}, {10, 10});
+    row.tagBorn =
+        &UiKit::MakeCentered(w, object, "TagBorn", {kRowWidth * 0.5f - 90, height * 0.5f - 10}, {10, 10});
     Engine::ComponentRef<IapItemUI> self(&row);
-    UiKit::MakeTextButton(w, object, "BuyButton", "button_green", "Buy", {kRowWidth * 0.5f - 90, -8}, {150, 84},
-                          [self] {
-                              if (IapItemUI* r = self.get()) r->OnPurchaseButtonPressed();
-                          },
-                          34);
+    UiKit::MakeTextButton(
+        w, object, "BuyButton", "button_green", "Buy", {kRowWidth * 0.5f - 90, -8}, {150, 84},
+        [self] {
+            if (IapItemUI* r = self.get()) r->OnPurchaseButtonPressed();
+        },
+        34);
     return row;
 }
 
 IapItemUI& MakeGoldRow(Engine::World& w, GameObject& parent, const Common::IapItem& item, float y) {
     auto& row = MakeRow<IapItemUIGold>(w, parent, item, y, "coin_stack");
-    row.getCoinText = UiKit::MakeLabel(w, row.gameObject(), "Coins", "", {-40, 14}, {280, 56}, 44, UiKit::GOLD, true)
-                          .GetComponent<Engine::Text>();
-    row.bonusCoinText = UiKit::MakeLabel(w, row.gameObject(), "Bonus", "", {-40, -30}, {280, 34}, 26, UiKit::INK)
-                            .GetComponent<Engine::Text>();
+    row.getCoinText =
+        UiKit::MakeLabel(w, row.gameObject(), "Coins", "", {-40, 14}, {280, 56}, 44, UiKit::GOLD, true)
+            .GetComponent<Engine::Text>();
+    row.bonusCoinText =
+        UiKit::MakeLabel(w, row.gameObject(), "Bonus", "", {-40, -30}, {280, 34}, 26, UiKit::INK)
+            .GetComponent<Engine::Text>();
     return row;
 }
 
@@ -150,8 +155,8 @@ IapItemUI& MakePackRow(Engine::World& w, GameObject& parent, const Common::IapIt
     for (int i = 0; i < 3; ++i) {
         const float x = -140.0f + 92.0f * static_cast<float>(i);
         UiKit::MakeImage(w, object, std::string("Booster") + std::to_string(i), icons[i], {x, -44}, {50, 50});
-        *counts[i] = UiKit::MakeLabel(w, object, std::string("Count") + std::to_string(i), "", {x + 40, -46}, {50, 34},
-                                      26, UiKit::INK)
+        *counts[i] = UiKit::MakeLabel(w, object, std::string("Count") + std::to_string(i), "", {x + 40, -46},
+                                      {50, 34}, 26, UiKit::INK)
                          .GetComponent<Engine::Text>();
     }
     // The buy button is the offer; once owned a stamp takes its place.
@@ -178,8 +183,9 @@ void BuyCoinsPopup::RegisterTemplate(Engine::World& world) {
         GameObject& balance = UiKit::MakeCentered(w, panel, "Balance", {0, 448}, {260, 64});
         UiKit::AddImage(balance, "panel_dark").raycastTarget = false;
         UiKit::MakeImage(w, balance, "Coin", "coin", {-100, 0}, {56, 56});
-        popup.numCoinsText = UiKit::MakeLabel(w, balance, "Count", "0", {16, 0}, {200, 50}, 36, UiKit::CREAM, true)
-                                 .GetComponent<Engine::Text>();
+        popup.numCoinsText =
+            UiKit::MakeLabel(w, balance, "Count", "0", {16, 0}, {200, 50}, 36, UiKit::CREAM, true)
+                .GetComponent<Engine::Text>();
 
         // One row per shop item of the configuration, each carrying its product.
         popup.iapItemsParent = &UiKit::MakeCentered(w, panel, "Items", {0, -14}, {kRowWidth, 800});
@@ -201,11 +207,12 @@ void BuyCoinsPopup::RegisterTemplate(Engine::World& world) {
         }
 
         GameObject& footer = UiKit::MakeCentered(w, panel, "Footer", {0, -486}, {600, 100});
-        UiKit::MakeTextButton(w, footer, "RestoreButton", "button_blue", "Restore", {-170, 0}, {220, 86},
-                              [self] {
-                                  if (BuyCoinsPopup* p = self.get()) p->OnRestorePurchaseButtonPressed();
-                              },
-                              32);
+        UiKit::MakeTextButton(
+            w, footer, "RestoreButton", "button_blue", "Restore", {-170, 0}, {220, 86},
+            [self] {
+                if (BuyCoinsPopup* p = self.get()) p->OnRestorePurchaseButtonPressed();
+            },
+            32);
         Core::RewardedAdButton* rewarded = nullptr;
         rewarded = &PopupWidgets::MakeVideoOffer(
             w, footer, "RewardedAdButton", {130, 0}, {270, 90},

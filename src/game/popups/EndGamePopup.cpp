@@ -29,8 +29,8 @@ void EndGamePopup::OnReplayButtonPressed() {
 }
 
 std::string EndGamePopup::ShareSubject() const {
-    return (levelText ? levelText->text : std::string()) + ", Score " + (scoreText ? scoreText->text : std::string()) +
-           " Down Link : ";
+    return (levelText ? levelText->text : std::string()) + ", Score " +
+           (scoreText ? scoreText->text : std::string()) + " Down Link : ";
 }
 
 void EndGamePopup::ExecuteShare() {

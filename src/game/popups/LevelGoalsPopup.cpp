@@ -90,10 +90,11 @@ void LevelGoalsPopup::RegisterTemplate(Engine::World& world) {
         auto& popup = frame.root->AddComponent<LevelGoalsPopup>();
         const auto* manager = Common::PuzzleMatchManager::instance;
         const int level = manager ? manager->lastSelectedLevel : 1;
-        popup.levelText = UiKit::MakeLabel(w, *frame.panel, "Level", "Level " + std::to_string(level), {0, 200},
-                                           {520, 60}, 44, UiKit::INK)
+        popup.levelText = UiKit::MakeLabel(w, *frame.panel, "Level", "Level " + std::to_string(level),
+                                           {0, 200}, {520, 60}, 44, UiKit::INK)
                               .GetComponent<Engine::Text>();
-        UiKit::MakeLabel(w, *frame.panel, "Hint", "Collect these treasures", {0, 145}, {520, 44}, 30, UiKit::INK);
+        UiKit::MakeLabel(w, *frame.panel, "Hint", "Collect these treasures", {0, 145}, {520, 44}, 30,
+                         UiKit::INK);
         GameObject& well = UiKit::MakeCentered(w, *frame.panel, "GoalWell", {0, 20}, {540, 190});
         UiKit::AddImage(well, "panel_dark").raycastTarget = false;
         popup.goalGroup = &UiKit::MakeCentered(w, well, "GoalGroup", {0, 6}, {520, 170});
@@ -104,11 +105,12 @@ void LevelGoalsPopup::RegisterTemplate(Engine::World& world) {
                                       {250, 104}, [self] {
                                           if (LevelGoalsPopup* p = self.get()) p->OnViewAdsPressed();
                                       });
-        UiKit::MakeTextButton(w, *frame.panel, "PlayButton", "button_green", "Play", {135, -185}, {250, 104},
-                              [self] {
-                                  if (LevelGoalsPopup* p = self.get()) p->CloseAndStartGame();
-                              },
-                              46);
+        UiKit::MakeTextButton(
+            w, *frame.panel, "PlayButton", "button_green", "Play", {135, -185}, {250, 104},
+            [self] {
+                if (LevelGoalsPopup* p = self.get()) p->CloseAndStartGame();
+            },
+            46);
         return frame.Finish(popup);
     });
 }

@@ -76,7 +76,8 @@ void LosePopup::OnAdButtonPressed() {
         Core::BaseScene* s = owner.get();
         if (!p || !s) return;
         // The next board turns one normal jewel into the special jewel offered.
-        if (auto* manager = Common::PuzzleMatchManager::instance) manager->startBoosterTypeIndex = p->boosterTypeIndex;
+        if (auto* manager = Common::PuzzleMatchManager::instance)
+            manager->startBoosterTypeIndex = p->boosterTypeIndex;
         s->CreateSceneTransition(Define::SceneName::GAME);
         p->Close();
     };
@@ -91,7 +92,8 @@ void LosePopup::OnAdButtonPressed() {
 void LosePopup::OnPushedBack() {
     // The scene change takes the popup with it.
     if (!isCanBack) return;
-    if (Core::BaseScene* scene = parentScene.get()) scene->LoadSceneAfterInterstitial(Define::SceneName::LEVEL);
+    if (Core::BaseScene* scene = parentScene.get())
+        scene->LoadSceneAfterInterstitial(Define::SceneName::LEVEL);
 }
 
 void LosePopup::RegisterTemplate(Engine::World& world) {
@@ -111,8 +113,8 @@ void LosePopup::RegisterTemplate(Engine::World& world) {
         popup.levelText = UiKit::MakeLabel(w, panel, "Level", "Level " + std::to_string(level), {0, 122},
                                            {520, 56}, 42, UiKit::INK)
                               .GetComponent<Engine::Text>();
-        UiKit::MakeLabel(w, panel, "Message", "The tide turned too soon!", {0, 76},
-                         {560, 40}, 30, UiKit::INK);
+        UiKit::MakeLabel(w, panel, "Message", "The tide turned too soon!", {0, 76}, {560, 40}, 30,
+                         UiKit::INK);
         GameObject& well = UiKit::MakeCentered(w, panel, "GoalWell", {0, -50}, {560, 180});
         UiKit::AddImage(well, "panel_dark").raycastTarget = false;
         popup.goalGroup = &UiKit::MakeCentered(w, well, "GoalGroup", {0, 4}, {540, 160});

@@ -31,7 +31,8 @@ public:
     std::vector<UI::GoalUiElement*> goalElements;
 
     // Every goal, score goals too, each showing what is still missing or its tick.
-    void SetGoals(const std::vector<std::unique_ptr<Common::Goal>>& goals, const Common::GameState& gameState);
+    void SetGoals(const std::vector<std::unique_ptr<Common::Goal>>& goals,
+                  const Common::GameState& gameState);
     void OnAdButtonPressed();
     void OnPushedBack() override;
 

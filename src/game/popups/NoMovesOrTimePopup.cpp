@@ -148,20 +148,20 @@ void NoMovesOrTimePopup::RegisterTemplate(Engine::World& world) {
         UiKit::MakeLabel(w, panel, "Message", "So close! Keep sailing?", {0, 84}, {560, 50}, 36, UiKit::INK);
         GameObject& moves = UiKit::MakeCentered(w, panel, "ExtraMoves", {0, 4}, {360, 84});
         UiKit::AddImage(moves, "panel_dark").raycastTarget = false;
-        popup.numExtraMovesText = UiKit::MakeLabel(w, moves, "Text", "Free +0 Moves", {0, 0}, {340, 60}, 38,
-                                                   UiKit::GOLD, true)
-                                      .GetComponent<Engine::Text>();
+        popup.numExtraMovesText =
+            UiKit::MakeLabel(w, moves, "Text", "Free +0 Moves", {0, 0}, {340, 60}, 38, UiKit::GOLD, true)
+                .GetComponent<Engine::Text>();
 
         // The same place holds the video continue the first time and the paid one after.
-        popup.adsAddMoveButton = &PopupWidgets::MakeVideoButton(w, panel, "AdsAddMoveButton", "button_green",
-                                                                "Play On", {0, -118}, {340, 116},
-                                                                bind(&NoMovesOrTimePopup::OnPlayButtonPressed), 44);
+        popup.adsAddMoveButton =
+            &PopupWidgets::MakeVideoButton(w, panel, "AdsAddMoveButton", "button_green", "Play On", {0, -118},
+                                           {340, 116}, bind(&NoMovesOrTimePopup::OnPlayButtonPressed), 44);
         popup.coinAddMoveButton =
             &UiKit::MakeTextButton(w, panel, "CoinAddMoveButton", "button_green", "", {0, -118}, {340, 116},
                                    bind(&NoMovesOrTimePopup::OnPlayButtonPressed));
         UiKit::MakeImage(w, *popup.coinAddMoveButton, "Coin", "coin", {-96, 4}, {64, 64});
-        popup.coinAddMoveText = UiKit::MakeLabel(w, *popup.coinAddMoveButton, "Price", "600", {30, 4}, {180, 60},
-                                                 46, Engine::Color::White(), true)
+        popup.coinAddMoveText = UiKit::MakeLabel(w, *popup.coinAddMoveButton, "Price", "600", {30, 4},
+                                                 {180, 60}, 46, Engine::Color::White(), true)
                                     .GetComponent<Engine::Text>();
         popup.coinAddMoveButton->SetActive(false);
 

@@ -62,18 +62,18 @@ std::string EmptyLine() {
 
 // "Popups/GameTutorialPopUp": a board on which the level's tutorial is placed ("Content").
 void RegisterTutorialPopup(Engine::World& world) {
-    world.RegisterTemplate("Popups/GameTutorialPopUp",
-                           [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
-                               PopupFrame frame = PopupFrame::Begin(w, parent, "GameTutorialPopUp", {640, 820}, "How to Play");
-                               auto& popup = frame.root->AddComponent<Core::Popup>();
-                               UiKit::MakeCentered(w, *frame.panel, "Content", {0, 40}, {580, 600});
-                               Engine::ComponentRef<Core::Popup> self(&popup);
-                               UiKit::MakeTextButton(w, *frame.panel, "OkButton", "button_green", "Got it!", {0, -330},
-                                                     {280, 104}, [self] {
-                                                         if (Core::Popup* p = self.get()) p->Close();
-                                                     });
-                               return frame.Finish(popup);
-                           });
+    world.RegisterTemplate(
+        "Popups/GameTutorialPopUp", [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
+            PopupFrame frame = PopupFrame::Begin(w, parent, "GameTutorialPopUp", {640, 820}, "How to Play");
+            auto& popup = frame.root->AddComponent<Core::Popup>();
+            UiKit::MakeCentered(w, *frame.panel, "Content", {0, 40}, {580, 600});
+            Engine::ComponentRef<Core::Popup> self(&popup);
+            UiKit::MakeTextButton(w, *frame.panel, "OkButton", "button_green", "Got it!", {0, -330},
+                                  {280, 104}, [self] {
+                                      if (Core::Popup* p = self.get()) p->Close();
+                                  });
+            return frame.Finish(popup);
+        });
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ GameObject& PopupWidgets::MakeVideoButton(Engine::World& world, GameObject& pare
     // The label makes room for the mark on the left.
     const float mark = size.y * 0.62f;
     if (auto* text = button.GetComponentInChildren<Engine::Text>())
-        text->gameObject().GetComponent<Engine::RectTransform>()->SetAnchoredPosition({mark * 0.5f + 4.0f, 4});
+        text->gameObject().GetComponent<Engine::RectTransform>()->SetAnchoredPosition(
+            {mark * 0.5f + 4.0f, 4});
     UiKit::MakeImage(world, button, "VideoMark", "button_video", {-size.x * 0.5f + mark * 0.5f + 16.0f, 4},
                      {mark, mark});
     return button;
@@ -32,7 +33,8 @@ GameObject& PopupWidgets::MakeVideoButton(Engine::World& world, GameObject& pare
 
 Core::RewardedAdButton& PopupWidgets::MakeVideoOffer(Engine::World& world, GameObject& parent,
                                                      const std::string& name, Vec2 position, Vec2 size,
-                                                     const std::string& label, std::function<void()> onClick) {
+                                                     const std::string& label,
+                                                     std::function<void()> onClick) {
     GameObject& offer = UiKit::MakeCentered(world, parent, name, position, size);
     offer.SetActive(false);  // wakes with its links set
     auto& rewarded = offer.AddComponent<Core::RewardedAdButton>();
@@ -44,10 +46,9 @@ Core::RewardedAdButton& PopupWidgets::MakeVideoOffer(Engine::World& world, GameO
     UiKit::AddImage(cool, "panel_dark").raycastTarget = false;
     UiKit::MakeImage(world, cool, "Mark", "button_video", {-size.x * 0.5f + size.y * 0.45f, 0},
                      {size.y * 0.6f, size.y * 0.6f});
-    rewarded.coolText =
-        UiKit::MakeLabel(world, cool, "Time", "", {size.y * 0.3f, 0}, {size.x - size.y, size.y * 0.6f},
-                         size.y * 0.36f, UiKit::CREAM, true)
-            .GetComponent<Engine::Text>();
+    rewarded.coolText = UiKit::MakeLabel(world, cool, "Time", "", {size.y * 0.3f, 0},
+                                         {size.x - size.y, size.y * 0.6f}, size.y * 0.36f, UiKit::CREAM, true)
+                            .GetComponent<Engine::Text>();
     rewarded.adButton = &face;
     rewarded.adCool = &cool;
     rewarded.tweenBtnTrigger = face.GetComponent<Engine::Button>();

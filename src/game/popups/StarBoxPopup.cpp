@@ -126,7 +126,8 @@ void StarBoxPopup::OnOpenButtonPressed() {
     if (openParticle) openParticle->SetActive(true);
     if (openButton) openButton->SetActive(false);
     if (rewardButtons) rewardButtons->SetActive(true);
-    if (auto* manager = PuzzleMatchManager::instance; manager && manager->starSystem) manager->starSystem->SpendStar();
+    if (auto* manager = PuzzleMatchManager::instance; manager && manager->starSystem)
+        manager->starSystem->SpendStar();
     isConsumedStar = true;
     Core::SceneAudio::Current().PlaySound("StarBoxOpen");
     if (rewardAnim) rewardAnim->Play("StarBoxReward");
@@ -234,10 +235,20 @@ std::shared_ptr<Engine::AnimatorController> RewardController() {
     for (int i = 0; i < 2; ++i) {
         const std::string slot = "OpenBundle/Reward" + std::to_string(i + 1);
         const float s = starts[i];
-        reward.AddTrack(Engine::AnimatedProperty::Scale, slot).Key(0, 0.0f).Key(s, 0.2f).Key(s + 0.4f, 1.25f).Key(s + 0.6f, 1.0f);
-        reward.AddTrack(Engine::AnimatedProperty::Position, slot).Key(0, from[i]).Key(s, from[i]).Key(s + 0.45f, to[i]);
+        reward.AddTrack(Engine::AnimatedProperty::Scale, slot)
+            .Key(0, 0.0f)
+            .Key(s, 0.2f)
+            .Key(s + 0.4f, 1.25f)
+            .Key(s + 0.6f, 1.0f);
+        reward.AddTrack(Engine::AnimatedProperty::Position, slot)
+            .Key(0, from[i])
+            .Key(s, from[i])
+            .Key(s + 0.45f, to[i]);
     }
-    reward.AddTrack(Engine::AnimatedProperty::Scale, "OpenBundle/Chest").Key(0, 1.3f).Key(0.18f, 0.92f).Key(0.35f, 1.0f);
+    reward.AddTrack(Engine::AnimatedProperty::Scale, "OpenBundle/Chest")
+        .Key(0, 1.3f)
+        .Key(0.18f, 0.92f)
+        .Key(0.35f, 1.0f);
     Engine::AnimationClip& gone = controller->AddClip("StarBoxDisappear", 0.45f);
     for (const char* slot : {"OpenBundle/Reward1", "OpenBundle/Reward2"})
         gone.AddTrack(Engine::AnimatedProperty::Scale, slot).Key(0, 1.0f).Key(0.15f, 1.2f).Key(0.45f, 0.0f);
@@ -250,8 +261,8 @@ std::shared_ptr<Engine::AnimatorController> RewardController() {
 }
 
 // A soft light that keeps turning and breathing.
-GameObject& MakeShine(Engine::World& w, GameObject& parent, const char* name, const char* sprite, Engine::Vec2 at,
-                      float side, Engine::Color color) {
+GameObject& MakeShine(Engine::World& w, GameObject& parent, const char* name, const char* sprite,
+                      Engine::Vec2 at, float side, Engine::Color color) {
     GameObject& shine = UiKit::MakeCentered(w, parent, name, at, {side, side});
     UiKit::AddImage(shine, sprite, color).raycastTarget = false;
     w.tweens().Rotate(shine.transform(), -360.0f, 6.0f).SetLoops(-1);
@@ -273,8 +284,8 @@ void StarBoxPopup::RegisterTemplate(Engine::World& world) {
             };
         };
 
-        popup.idleParticle = &MakeShine(w, panel, "IdleParticle", "fx_glow", {0, 60}, 360,
-                                        Engine::Color::Hex(0xFFE8A0, 0.8f));
+        popup.idleParticle =
+            &MakeShine(w, panel, "IdleParticle", "fx_glow", {0, 60}, 360, Engine::Color::Hex(0xFFE8A0, 0.8f));
         popup.openParticle = &MakeShine(w, panel, "OpenParticle", "fx_burst", {0, 60}, 460,
                                         Engine::Color::Hex(0xFFF1B8, 0.9f));
         popup.idleBundle = &UiKit::MakeImage(w, panel, "IdleBundle", "star_box_closed", {0, 60}, {300, 262});
@@ -294,7 +305,8 @@ void StarBoxPopup::RegisterTemplate(Engine::World& world) {
             UiKit::MakeImage(w, slot, "Glow", "fx_glow", {0, 20}, {220, 220})
                 .GetComponent<Engine::Image>()
                 ->color = Engine::Color::Hex(0xFFE27A, 0.7f);
-            icons[i] = UiKit::MakeImage(w, slot, "Icon", "", {0, 20}, {130, 130}).GetComponent<Engine::Image>();
+            icons[i] =
+                UiKit::MakeImage(w, slot, "Icon", "", {0, 20}, {130, 130}).GetComponent<Engine::Image>();
             texts[i] = UiKit::MakeLabel(w, slot, "Amount", "", {0, -70}, {170, 56}, 44, UiKit::GOLD, true)
                            .GetComponent<Engine::Text>();
         }
@@ -315,10 +327,10 @@ void StarBoxPopup::RegisterTemplate(Engine::World& world) {
                                                   {300, 116}, bind(&StarBoxPopup::OnOpenButtonPressed), 48);
         GameObject& rewardButtons = UiKit::MakeCentered(w, panel, "RewardButtons", {0, -270}, {560, 120});
         popup.rewardButtons = &rewardButtons;
-        UiKit::MakeTextButton(w, rewardButtons, "ReceiveButton", "button_green", "Take", {-135, 0}, {250, 110},
-                              bind(&StarBoxPopup::OnReceiveButtonPressed), 44);
-        PopupWidgets::MakeVideoButton(w, rewardButtons, "AdButton", "button_orange", "x2", {135, 0}, {250, 110},
-                                      bind(&StarBoxPopup::OnAdButtonPressed), 44);
+        UiKit::MakeTextButton(w, rewardButtons, "ReceiveButton", "button_green", "Take", {-135, 0},
+                              {250, 110}, bind(&StarBoxPopup::OnReceiveButtonPressed), 44);
+        PopupWidgets::MakeVideoButton(w, rewardButtons, "AdButton", "button_orange", "x2", {135, 0},
+                                      {250, 110}, bind(&StarBoxPopup::OnAdButtonPressed), 44);
         frame.AddCloseButton(w, popup);
         return frame.Finish(popup);
     });

@@ -143,7 +143,8 @@ void WinPopup::LoadLevelSceneNoInterstitail() {
 
 void WinPopup::OnPushedBack() {
     Popup::OnPushedBack();
-    if (Core::BaseScene* scene = parentScene.get()) scene->LoadSceneAfterInterstitial(Define::SceneName::LEVEL);
+    if (Core::BaseScene* scene = parentScene.get())
+        scene->LoadSceneAfterInterstitial(Define::SceneName::LEVEL);
 }
 
 void WinPopup::OnAdButtonPressed() {
@@ -212,11 +213,23 @@ std::shared_ptr<Engine::AnimatorController> StarController(float tilt) {
     hidden.AddTrack(Engine::AnimatedProperty::Scale).Key(0.0f, 0.0f);
     Engine::AnimationClip& in = controller->AddClip("StarIn", 0.6f);
     // Drops in large and turned, overshoots, settles; lands ("Impact") at the overshoot.
-    in.AddTrack(Engine::AnimatedProperty::Scale).Key(0.0f, 2.4f).Key(0.28f, 0.88f).Key(0.42f, 1.12f).Key(0.6f, 1.0f);
+    in.AddTrack(Engine::AnimatedProperty::Scale)
+        .Key(0.0f, 2.4f)
+        .Key(0.28f, 0.88f)
+        .Key(0.42f, 1.12f)
+        .Key(0.6f, 1.0f);
     in.AddTrack(Engine::AnimatedProperty::Rotation).Key(0.0f, tilt - 70.0f).Key(0.28f, tilt);
     in.AddTrack(Engine::AnimatedProperty::Alpha).Key(0.0f, 0.0f).Key(0.16f, 1.0f);
-    in.AddTrack(Engine::AnimatedProperty::Scale, "Glow").Key(0.0f, 0.2f).Key(0.28f, 0.2f).Key(0.45f, 1.3f).Key(0.6f, 1.0f);
-    in.AddTrack(Engine::AnimatedProperty::Alpha, "Glow").Key(0.0f, 0.0f).Key(0.28f, 0.0f).Key(0.4f, 0.95f).Key(0.6f, 0.55f);
+    in.AddTrack(Engine::AnimatedProperty::Scale, "Glow")
+        .Key(0.0f, 0.2f)
+        .Key(0.28f, 0.2f)
+        .Key(0.45f, 1.3f)
+        .Key(0.6f, 1.0f);
+    in.AddTrack(Engine::AnimatedProperty::Alpha, "Glow")
+        .Key(0.0f, 0.0f)
+        .Key(0.28f, 0.0f)
+        .Key(0.4f, 0.95f)
+        .Key(0.6f, 0.55f);
     in.AddEvent(0.28f, "Impact");
     controller->AddState("Hidden", "Hidden");
     controller->AddState("StarIn", "StarIn");
@@ -258,14 +271,16 @@ void WinPopup::RegisterTemplate(Engine::World& world) {
         GameObject& scorePlate = UiKit::MakeCentered(w, panel, "ScorePlate", {0, 78}, {420, 96});
         UiKit::AddImage(scorePlate, "panel_dark").raycastTarget = false;
         UiKit::MakeLabel(w, scorePlate, "Caption", "Score", {0, 24}, {380, 34}, 26, UiKit::GOLD);
-        popup.scoreText = UiKit::MakeLabel(w, scorePlate, "Score", "0", {0, -14}, {380, 52}, 46, UiKit::CREAM, true)
-                              .GetComponent<Engine::Text>();
+        popup.scoreText =
+            UiKit::MakeLabel(w, scorePlate, "Score", "0", {0, -14}, {380, 52}, 46, UiKit::CREAM, true)
+                .GetComponent<Engine::Text>();
 
         // The coins won, with the way to the coin shop.
         GameObject& coins = UiKit::MakeCentered(w, panel, "Coins", {0, -10}, {260, 64});
         UiKit::MakeImage(w, coins, "Coin", "coin", {-84, 0}, {60, 60});
-        popup.coinCountText = UiKit::MakeLabel(w, coins, "Count", "+0", {6, 0}, {130, 56}, 44, UiKit::GOLD, true)
-                                  .GetComponent<Engine::Text>();
+        popup.coinCountText =
+            UiKit::MakeLabel(w, coins, "Count", "+0", {6, 0}, {130, 56}, 44, UiKit::GOLD, true)
+                .GetComponent<Engine::Text>();
         UiKit::MakeIconButton(w, coins, "ShopButton", "button_plus", {104, 0}, {54, 54},
                               bind(&WinPopup::OpenCoinPopup));
 
@@ -282,13 +297,14 @@ void WinPopup::RegisterTemplate(Engine::World& world) {
         GameObject& count = UiKit::MakeCentered(w, shelf, "StarCount", {-190, -58}, {130, 44});
         UiKit::AddImage(count, "panel_dark").raycastTarget = false;
         UiKit::MakeImage(w, count, "Star", "star_filled", {-44, 0}, {40, 40});
-        popup.starCountText = UiKit::MakeLabel(w, count, "Count", "0/0", {14, 0}, {96, 40}, 28, UiKit::CREAM, true)
-                                  .GetComponent<Engine::Text>();
+        popup.starCountText =
+            UiKit::MakeLabel(w, count, "Count", "0/0", {14, 0}, {96, 40}, 28, UiKit::CREAM, true)
+                .GetComponent<Engine::Text>();
         popup.bottomPanel = &UiKit::MakeCentered(w, shelf, "BottomPanel", {90, 0}, {340, 150});
         UiKit::MakeLabel(w, *popup.bottomPanel, "Pitch", "More coins?", {0, 44}, {320, 40}, 30, UiKit::INK);
-        popup.rewardedAdButton = &PopupWidgets::MakeVideoOffer(w, *popup.bottomPanel, "RewardedAdButton", {0, -18},
-                                                              {250, 86}, "+" + std::to_string(VIDEO_LEVEL_COIN),
-                                                              bind(&WinPopup::OnAdButtonPressed));
+        popup.rewardedAdButton = &PopupWidgets::MakeVideoOffer(
+            w, *popup.bottomPanel, "RewardedAdButton", {0, -18}, {250, 86},
+            "+" + std::to_string(VIDEO_LEVEL_COIN), bind(&WinPopup::OnAdButtonPressed));
 
         UiKit::MakeIconButton(w, panel, "ReplayButton", "button_replay", {-210, -330}, {112, 112},
                               bind(&WinPopup::OnReplayButtonPressed));

@@ -27,7 +27,8 @@ void AfterOpenTween(Core::Popup& popup, std::function<void()> action) {
 }
 }  // namespace
 
-void WindowGamePopups::OpenGameStartPopup(GameScene& scene, bool hasTutorial, std::function<void()> onClosed) {
+void WindowGamePopups::OpenGameStartPopup(GameScene& scene, bool hasTutorial,
+                                          std::function<void()> onClosed) {
     Engine::ComponentRef<GameScene> self(&scene);
     auto* popup = scene.OpenPopup<Popups::LevelGoalsPopup>(
         Popups::LevelGoalsPopup::TEMPLATE_PATH, [&](Popups::LevelGoalsPopup& goals) {
@@ -47,13 +48,15 @@ void WindowGamePopups::OpenGameStartPopup(GameScene& scene, bool hasTutorial, st
 }
 
 void WindowGamePopups::OpenTutorial(GameScene& scene, std::function<void()> onClosed) {
-    const std::string tutorial = "Popups/Tutorial/Tutorial" + std::to_string(scene.level ? scene.level->id : 0);
+    const std::string tutorial =
+        "Popups/Tutorial/Tutorial" + std::to_string(scene.level ? scene.level->id : 0);
     auto* popup = scene.OpenPopup<Core::Popup>("Popups/GameTutorialPopUp", [&](Core::Popup& board) {
         Engine::GameObject* content = nullptr;
         for (Engine::Transform* child : board.transform().children())
             for (Engine::Transform* inner : child->children())
                 if (inner->gameObject().name() == "Content") content = &inner->gameObject();
-        if (scene.world().HasTemplate(tutorial)) scene.world().Instantiate(tutorial, content ? content : &board.gameObject());
+        if (scene.world().HasTemplate(tutorial))
+            scene.world().Instantiate(tutorial, content ? content : &board.gameObject());
         board.AddOnCloseTweenListener(onClosed);
     });
     if (!popup && onClosed) onClosed();

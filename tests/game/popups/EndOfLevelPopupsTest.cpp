@@ -286,8 +286,9 @@ TEST_F(EndOfLevelPopups, NextPlaysOnBelowLevelThirtyOrOnceRatedAndOtherwiseShows
     };
     for (const NextCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(WinPopup::PlaysNextLevel(c.level, c.maxLevel, c.ratedStar && std::string(c.ratedStar) == "True"),
-                  c.playsNext);
+        EXPECT_EQ(
+            WinPopup::PlaysNextLevel(c.level, c.maxLevel, c.ratedStar && std::string(c.ratedStar) == "True"),
+            c.playsNext);
         world.reset();
         world = std::make_unique<Engine::World>();
         if (c.ratedStar)

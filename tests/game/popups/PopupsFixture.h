@@ -40,7 +40,8 @@ protected:
     Core::HouseAdSettings& ads() { return Core::AdvertiseManager::instance->houseNetwork().settings; }
     int Vibrations(int ms) const {
         int n = 0;
-        for (const auto& call : device.Calls()) n += call.kind == Engine::RecordingDevice::Kind::Vibrate && call.milliseconds == ms;
+        for (const auto& call : device.Calls())
+            n += call.kind == Engine::RecordingDevice::Kind::Vibrate && call.milliseconds == ms;
         return n;
     }
 

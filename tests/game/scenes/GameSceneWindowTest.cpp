@@ -49,8 +49,8 @@ TEST_F(LevelInTheWindow, AWonLevelShowsItsResultAndLeadsBackToTheMap) {
     for (int frame = 0; frame < 60 * 180 && scene->outcome() == GameScene::Outcome::Playing; ++frame) {
         // Play starts once the level's goals have closed and their overlay, which takes presses
         // while it fades, has gone.
-        if (scene->gameStarted && !scene->backPanel->activeSelf() && board.IsSettled() && !board.inputLocked &&
-            !scene->gameFinished() && moves < 40) {
+        if (scene->gameStarted && !scene->backPanel->activeSelf() && board.IsSettled() &&
+            !board.inputLocked && !scene->gameFinished() && moves < 40) {
             Game::Common::SimSwap next;
             ASSERT_TRUE(bot.Choose(board, next));
             Swipe(next);
