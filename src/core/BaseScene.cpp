@@ -186,6 +186,7 @@ void BaseScene::MakeBack(int kind) {
     if (!panel || !image) return;
     const bool wasShowing = panel->activeSelf();
     panel->SetActive(true);
+    image->raycastTarget = true;
     if (wasShowing && image->color.a > 0.0f) {
         // Already up for another popup: it goes on to its full opacity from where it stands.
     } else {
@@ -202,6 +203,9 @@ void BaseScene::HideBack(int kind, float delay) {
     int& count = kind == 0 ? popupBackCount : overPopupBackCount;
     count = std::max(0, count - 1);
     if (count > 0 || !panel || !image || !panel->activeSelf()) return;
+    // The dimming fades, but it stops taking presses at once: a swipe right after a popup closes
+    // belongs to what is under it.
+    image->raycastTarget = false;
     StopRoutine(kind == 0 ? corFadeIn : corOverFadeIn);
     Engine::RoutineHandle& fade = kind == 0 ? corFadeOut : corOverFadeOut;
     StopRoutine(fade);

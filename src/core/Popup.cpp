@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/CanvasGroup.h"
 #include "presentation/TweenHandler.h"
 
 namespace Veldane::Core {
@@ -43,6 +44,8 @@ void Popup::OnPushedBack() {
 void Popup::Close() {
     if (isClose) return;
     isClose = true;
+    // A closing popup takes no more presses: they belong to what shows through as it shrinks away.
+    if (auto* group = gameObject().GetComponent<Engine::CanvasGroup>()) group->blocksRaycasts = false;
     if (!isSkipCloseSound) SceneAudio::Current().PlaySound("PopupMove");
     onClose.Invoke();
     // An open step still running would fight the close steps over the same scale or opacity.

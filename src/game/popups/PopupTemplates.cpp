@@ -11,11 +11,17 @@
 #include "game/popups/AdResultPopup.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/AllClearLevelPopup.h"
+#include "game/popups/BuyCoinsPopup.h"
 #include "game/popups/DailyGiftPopup.h"
 #include "game/popups/GameQuitPopup.h"
+#include "game/popups/LevelGoalsPopup.h"
+#include "game/popups/LosePopup.h"
+#include "game/popups/NoMovesOrTimePopup.h"
 #include "game/popups/PopupFrame.h"
 #include "game/popups/RateStarPopUp.h"
 #include "game/popups/RegenLevelPopup.h"
+#include "game/popups/StarBoxPopup.h"
+#include "game/popups/WinPopup.h"
 #include "presentation/TextSetter.h"
 
 namespace Veldane::Game::Popups {
@@ -54,6 +60,22 @@ std::string EmptyLine() {
     return "";
 }
 
+// "Popups/GameTutorialPopUp": a board on which the level's tutorial is placed ("Content").
+void RegisterTutorialPopup(Engine::World& world) {
+    world.RegisterTemplate(
+        "Popups/GameTutorialPopUp", [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
+            PopupFrame frame = PopupFrame::Begin(w, parent, "GameTutorialPopUp", {640, 820}, "How to Play");
+            auto& popup = frame.root->AddComponent<Core::Popup>();
+            UiKit::MakeCentered(w, *frame.panel, "Content", {0, 40}, {580, 600});
+            Engine::ComponentRef<Core::Popup> self(&popup);
+            UiKit::MakeTextButton(w, *frame.panel, "OkButton", "button_green", "Got it!", {0, -330},
+                                  {280, 104}, [self] {
+                                      if (Core::Popup* p = self.get()) p->Close();
+                                  });
+            return frame.Finish(popup);
+        });
+}
+
 }  // namespace
 
 void RegisterPopupTemplates(Engine::World& world) {
@@ -64,6 +86,13 @@ void RegisterPopupTemplates(Engine::World& world) {
     AlertPopup::RegisterTemplate(world);
     AdResultPopup::RegisterTemplate(world);
     RegenLevelPopup::RegisterTemplate(world);
+    LevelGoalsPopup::RegisterTemplate(world);
+    NoMovesOrTimePopup::RegisterTemplate(world);
+    LosePopup::RegisterTemplate(world);
+    WinPopup::RegisterTemplate(world);
+    StarBoxPopup::RegisterTemplate(world);
+    BuyCoinsPopup::RegisterTemplate(world);
+    RegisterTutorialPopup(world);
     RegisterMessagePopup(world, "Popups/AdsRewardPopUp", "AdsRewardPopUp", "Reward!", "coin_stack",
                          &RewardedCoinsLine);
     RegisterMessagePopup(world, "Popups/PurchaseCompletePopUp", "PurchaseCompletePopUp", "Thank You!",

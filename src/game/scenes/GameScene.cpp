@@ -25,7 +25,7 @@
 #include "game/common/SessionRandom.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/PopupTemplates.h"
-#include "game/scenes/AlertGamePopups.h"
+#include "game/scenes/WindowGamePopups.h"
 #include "game/ui/GameUi.h"
 #include "game/ui/GameUiBuilder.h"
 #include "logging/DebugLog.h"
@@ -272,7 +272,7 @@ void GameScene::BuildScene(Engine::World& world) {
         scene.board->topBarPixels = UI::GameUiBuilder::HUD_HEIGHT * canvas.contentCanvas->scaleFactor();
     }
 
-    scene.ownPopups = std::make_unique<AlertGamePopups>();
+    scene.ownPopups = std::make_unique<WindowGamePopups>();
     scene.popups = scene.ownPopups.get();
     scene.LoadBoard();
     controller.SetActive(true);

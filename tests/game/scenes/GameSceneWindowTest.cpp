@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/GameBoard.h"
 #include "game/common/SimBot.h"
-#include "game/popups/AlertPopup.h"
+#include "game/popups/WinPopup.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneFixture.h"
@@ -47,7 +47,10 @@ TEST_F(LevelInTheWindow, AWonLevelShowsItsResultAndLeadsBackToTheMap) {
     Game::Common::SimBot bot(Game::Common::SimBotKind::Greedy, 1);
     int moves = 0;
     for (int frame = 0; frame < 60 * 180 && scene->outcome() == GameScene::Outcome::Playing; ++frame) {
-        if (board.IsSettled() && !board.inputLocked && !scene->gameFinished() && moves < 40) {
+        // Play starts once the level's goals have closed and their overlay, which takes presses
+        // while it fades, has gone.
+        if (scene->gameStarted && !scene->backPanel->activeSelf() && board.IsSettled() &&
+            !board.inputLocked && !scene->gameFinished() && moves < 40) {
             Game::Common::SimSwap next;
             ASSERT_TRUE(bot.Choose(board, next));
             Swipe(next);
@@ -60,11 +63,13 @@ TEST_F(LevelInTheWindow, AWonLevelShowsItsResultAndLeadsBackToTheMap) {
     EXPECT_EQ(board.movesMade, moves);  // every swipe reached the board as a move
     EXPECT_EQ(ProtectedSettingsStore::GetInt("next_level"), 2);
     EXPECT_EQ(ProtectedSettingsStore::GetInt("level_stars_1"), scene->gameStars);
-    EXPECT_EQ(OpenPopupKeys(), (std::vector<std::string>{"AlertPopup"}));
-    auto alerts = All<Game::Popups::AlertPopup>();
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0]->titleText->text, "Level 1 cleared");
-    alerts[0]->OnButtonPressed();
+    EXPECT_EQ(OpenPopupKeys(), (std::vector<std::string>{"WinPopup"}));
+    auto wins = All<Game::Popups::WinPopup>();
+    ASSERT_EQ(wins.size(), 1u);
+    EXPECT_EQ(wins[0]->levelText->text, "Level 1");
+    EXPECT_EQ(wins[0]->scoreText->text, std::to_string(board.gameState.score));
+    RunSeconds(1.0f);
+    PressBack();
     RunSeconds(4.0f);
     EXPECT_EQ(world->activeSceneName(), "LevelScene");
 }

@@ -147,9 +147,10 @@ TEST_F(StartUpRoad, TheBackKeyOnTheTitleAsksToQuitAndTheQuitButtonQuits) {
 TEST_F(StartUpRoad, FromALevelTheBackKeyReturnsToTheMap) {
     ProtectedSettingsStore::SetInt("next_level", 4);
     world->LoadScene(Define::SceneName::GAME);
-    RunSeconds(1.0f);
+    RunSeconds(3.5f);  // the level's goals close by themselves and play starts
     ASSERT_EQ(world->activeSceneName(), "GameScene");
     EXPECT_TRUE(manager().isGameStarted);
+    EXPECT_TRUE(OpenPopupKeys().empty());
     PressBack();
     RunSeconds(6.0f);  // the wave, and the between-levels advert when one is due
     EXPECT_EQ(world->activeSceneName(), "LevelScene");

@@ -39,6 +39,9 @@ protected:
         scene = Scene<Game::Scenes::GameScene>();
         ASSERT_NE(scene, nullptr);
         ASSERT_TRUE(scene->levelLoaded) << scene->loadError;
+        // Play starts once the level's goals popup has closed by itself.
+        for (int frame = 0; frame < 600 && !(scene->gameStarted && scene->canPopup()); ++frame) Step();
+        ASSERT_TRUE(scene->gameStarted);
         ui = dynamic_cast<GameUi*>(scene->gameUi);
         ASSERT_NE(ui, nullptr);
         ASSERT_EQ(scene->board->gameUi, ui);
@@ -94,12 +97,14 @@ TEST_F(GameUiScene, TheHudCountsTheGoalsDownAsTheLevelIsPlayed) {
     ASSERT_EQ(ui->shownGoalCount(), 2);
     EXPECT_EQ(ui->levelText->text, "Level 9");
     EXPECT_EQ(ui->limitText->text, std::to_string(board().level.limit));
-    std::vector<int> start;
+    std::vector<int> start, amounts;
     for (int i = 0; i < 2; ++i) start.push_back(std::stoi(ui->GoalElement(i)->amountText->text));
-    EXPECT_EQ(start, (std::vector<int>{18, 25}));
+    for (const auto& goal : board().level.goals) amounts.push_back(goal->Target());
+    EXPECT_EQ(start, amounts);
 
     Game::Common::SimBot bot(Game::Common::SimBotKind::Greedy, 7);
     int moves = 0;
+    // The first swipe comes right after the goals popup closed: it must reach the board.
     while (moves < 8 && PlayOneMove(bot)) ++moves;
     ASSERT_GE(moves, 3);
     EXPECT_EQ(ui->limitText->text, std::to_string(board().currentLimit));

@@ -1,14 +1,11 @@
 #pragma once
-#include <string>
-
 #include "game/scenes/GameScenePopups.h"
 
 namespace Veldane::Game::Scenes {
 
-// The window's end of a level until the level-goals, out-of-moves, win and lose popups have
-// templates of their own: play starts at once, a continue is declined, and the result is shown in
-// the alert popup, whose closing leads back to the level map.
-class AlertGamePopups final : public GameScenePopups {
+// The window's popups around a try: the level's goals (then the tutorial, if the level has one),
+// out of moves, lost and won, opened on the game scene's popup stack and handed what they show.
+class WindowGamePopups final : public GameScenePopups {
 public:
     void OpenGameStartPopup(GameScene& scene, bool hasTutorial, std::function<void()> onClosed) override;
     void OpenNoMovesOrTimePopup(GameScene& scene) override;
@@ -16,7 +13,7 @@ public:
     void OpenWinPopup(GameScene& scene, int gameStars, int addStar, int gainGold) override;
 
 private:
-    static void ShowResult(GameScene& scene, const std::string& title, const std::string& text);
+    static void OpenTutorial(GameScene& scene, std::function<void()> onClosed);
 };
 
 }  // namespace Veldane::Game::Scenes

@@ -1,0 +1,87 @@
+#include "game/popups/PopupWidgets.h"
+
+#include "core/UiKit.h"
+#include "engine/GameObject.h"
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ui/GoalUiElement.h"
+#include "services/RewardedAdButton.h"
+
+namespace Veldane::Game::Popups {
+
+using Core::UiKit;
+using Engine::GameObject;
+using Engine::Vec2;
+
+GameObject& PopupWidgets::MakeVideoButton(Engine::World& world, GameObject& parent, const std::string& name,
+                                          const std::string& sprite, const std::string& label, Vec2 position,
+                                          Vec2 size, std::function<void()> onClick, float fontSize) {
+    GameObject& button = UiKit::MakeTextButton(world, parent, name, sprite, label, position, size,
+                                               std::move(onClick), fontSize);
+    // The label makes room for the mark on the left.
+    const float mark = size.y * 0.62f;
+    if (auto* text = button.GetComponentInChildren<Engine::Text>())
+        text->gameObject().GetComponent<Engine::RectTransform>()->SetAnchoredPosition(
+            {mark * 0.5f + 4.0f, 4});
+    UiKit::MakeImage(world, button, "VideoMark", "button_video", {-size.x * 0.5f + mark * 0.5f + 16.0f, 4},
+                     {mark, mark});
+    return button;
+}
+
+Core::RewardedAdButton& PopupWidgets::MakeVideoOffer(Engine::World& world, GameObject& parent,
+                                                     const std::string& name, Vec2 position, Vec2 size,
+                                                     const std::string& label,
+                                                     std::function<void()> onClick) {
+    GameObject& offer = UiKit::MakeCentered(world, parent, name, position, size);
+    offer.SetActive(false);  // wakes with its links set
+    auto& rewarded = offer.AddComponent<Core::RewardedAdButton>();
+    GameObject& face = MakeVideoButton(world, offer, "Offer", "button_orange", label, {0, 0}, size,
+                                       std::move(onClick), size.y * 0.4f);
+    UiKit::MakeImage(world, face, "Coin", "coin", {size.x * 0.5f - size.y * 0.32f, size.y * 0.3f},
+                     {size.y * 0.46f, size.y * 0.46f});
+    GameObject& cool = UiKit::MakeCentered(world, offer, "Cooling", {0, 0}, size);
+    UiKit::AddImage(cool, "panel_dark").raycastTarget = false;
+    UiKit::MakeImage(world, cool, "Mark", "button_video", {-size.x * 0.5f + size.y * 0.45f, 0},
+                     {size.y * 0.6f, size.y * 0.6f});
+    rewarded.coolText = UiKit::MakeLabel(world, cool, "Time", "", {size.y * 0.3f, 0},
+                                         {size.x - size.y, size.y * 0.6f}, size.y * 0.36f, UiKit::CREAM, true)
+                            .GetComponent<Engine::Text>();
+    rewarded.adButton = &face;
+    rewarded.adCool = &cool;
+    rewarded.tweenBtnTrigger = face.GetComponent<Engine::Button>();
+    offer.SetActive(true);
+    return rewarded;
+}
+
+std::vector<float> PopupWidgets::RowCentres(int count, float width, float gap) {
+    std::vector<float> xs;
+    if (count <= 0) return xs;
+    const float step = width + gap;
+    const float first = -step * static_cast<float>(count - 1) * 0.5f;
+    for (int i = 0; i < count; ++i) xs.push_back(first + step * static_cast<float>(i));
+    return xs;
+}
+
+std::vector<UI::GoalUiElement*> PopupWidgets::LayoutGoals(Engine::World& world, GameObject& group,
+                                                          const std::vector<const Common::Goal*>& goals,
+                                                          Vec2 size) {
+    std::vector<UI::GoalUiElement*> elements;
+    const std::vector<float> xs = RowCentres(static_cast<int>(goals.size()), size.x, 18.0f);
+    for (size_t i = 0; i < goals.size(); ++i) {
+        UI::GoalUiElement& element = UI::GoalUiElement::Make(world, group, {xs[i], 0.0f}, size);
+        element.Fill(*goals[i]);
+        elements.push_back(&element);
+    }
+    return elements;
+}
+
+void PopupWidgets::Breathe(Engine::World& world, GameObject& object, float scale, float seconds) {
+    world.tweens()
+        .Scale(object.transform(), {scale, scale}, seconds, Engine::Ease::InOutSine)
+        .SetLoops(-1, Engine::LoopType::Yoyo);
+}
+
+}  // namespace Veldane::Game::Popups

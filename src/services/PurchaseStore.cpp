@@ -1,0 +1,49 @@
+#include "services/PurchaseStore.h"
+
+#include "core/ProtectedSettingsStore.h"
+
+namespace Veldane::Core {
+
+namespace {
+LocalPurchaseStore& LocalStore() {
+    static LocalPurchaseStore store;
+    return store;
+}
+PurchaseStore* installed = nullptr;
+}  // namespace
+
+PurchaseStore& PurchaseStore::Current() {
+    return installed ? *installed : LocalStore();
+}
+
+PurchaseStore* PurchaseStore::SetCurrent(PurchaseStore* store) {
+    PurchaseStore* previous = installed;
+    installed = store;
+    return previous;
+}
+
+StoreProduct LocalPurchaseStore::Product(const std::string& productId) const {
+    StoreProduct product;
+    product.id = productId;
+    product.availableToPurchase = !productId.empty();
+    product.hasReceipt = !productId.empty() && ProtectedSettingsStore::GetInt(ReceiptKey(productId)) == 1;
+    return product;
+}
+
+void LocalPurchaseStore::Purchase(const std::string& productId, bool consumable, Completed onComplete,
+                                  Failed onFailed) {
+    StoreProduct product = Product(productId);
+    if (!declineReason.empty() || !product.availableToPurchase) {
+        if (onFailed) onFailed(product, declineReason.empty() ? "ProductUnavailable" : declineReason);
+        return;
+    }
+    ++purchaseCount;
+    if (!consumable) {
+        ProtectedSettingsStore::SetInt(ReceiptKey(productId), 1);
+        ProtectedSettingsStore::Save();
+        product.hasReceipt = true;
+    }
+    if (onComplete) onComplete(product);
+}
+
+}  // namespace Veldane::Core
