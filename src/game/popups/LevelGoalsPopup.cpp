@@ -35,8 +35,21 @@ Engine::Routine LevelGoalsPopup::AutoKill(float seconds) {
 void LevelGoalsPopup::SetGoals(const std::vector<std::unique_ptr<Common::Goal>>& goals) {
     if (!goalGroup) return;
     std::vector<const Common::Goal*> shown;
-    for (const auto& goal : goals)
-        if (goal && !dynamic_cast<const Common::ReachScoreGoal*>(goal.get())) shown.push_back(goal.get());
+    std::string scoreLine;
+    for (const auto& goal : goals) {
+        if (!goal) continue;
+        if (dynamic_cast<const Common::ReachScoreGoal*>(goal.get())) {
+            if (scoreLine.empty()) scoreLine = goal->Text();
+            continue;
+        }
+        shown.push_back(goal.get());
+    }
+    // A level with nothing to collect still says what it asks for, instead of an empty box.
+    if (shown.empty() && !scoreLine.empty()) {
+        UiKit::MakeLabel(world(), *goalGroup, "ScoreGoal", scoreLine, {0, 0}, {480, 80}, 44, UiKit::GOLD,
+                         true);
+        return;
+    }
     PopupWidgets::LayoutGoals(world(), *goalGroup, shown, goalTemplate);
 }
 

@@ -62,7 +62,8 @@ int GoalUiElement::FinalCountFor(const Goal& goal, const GameState& state) {
 }
 
 void GoalUiElement::Awake() {
-    if (tickImage) tickImage->gameObject().SetActive(false);
+    // An element filled and completed before it first woke (under a popup still opening) keeps its tick.
+    if (tickImage && !completed) tickImage->gameObject().SetActive(false);
 }
 
 void GoalUiElement::Fill(const Goal& goal) {

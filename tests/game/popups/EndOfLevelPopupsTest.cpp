@@ -99,6 +99,18 @@ TEST_F(EndOfLevelPopups, AFinishedVideoAddsThreeMovesAndStartsPlay) {
     EXPECT_EQ(scene->board->currentLimit, scene->level->limit + 3);
 }
 
+TEST_F(EndOfLevelPopups, ALevelWithOnlyAScoreGoalSaysSoInsteadOfAnEmptyBox) {
+    OpenLevel(1);
+    ASSERT_EQ(scene->level->goals.size(), 1u);
+    ASSERT_NE(dynamic_cast<const Game::Common::ReachScoreGoal*>(scene->level->goals[0].get()), nullptr);
+    auto* goals = Top<LevelGoalsPopup>();
+    ASSERT_NE(goals, nullptr);
+    std::vector<Engine::Text*> texts;
+    Testing::CollectComponents(*goals->goalGroup, texts);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->text, scene->level->goals[0]->Text());
+}
+
 TEST_F(EndOfLevelPopups, TheGoalsLeaveTheScoreGoalOutTheLosePopupShowsItToo) {
     OpenLevel(3);  // a score goal and a goal of blue jewels
     ASSERT_EQ(scene->level->goals.size(), 2u);

@@ -180,3 +180,24 @@ TEST_F(GoalElementTest, AScoreGoalHasNoIconAndNoAmount) {
 }
 
 }  // namespace
+
+// The end-of-level popups fill their elements while the popup is still waking up.
+TEST(GoalUiElementUnderAnInactivePopup, ACompletedGoalKeepsItsTickWhenThePopupWakes) {
+    Engine::World world;
+    Engine::GameObject& popup = world.CreateObject("Popup");
+    popup.SetActive(false);
+    GoalUiElement& element = GoalUiElement::Make(world, popup, {0, 0});
+    CollectForwardElementGoal goal;
+    goal.fwdElementType = ForwardElementType::Ice1;
+    goal.amount = 5;
+    GameState state;
+    state.Reset();
+    state.collectedFwdElements[ForwardElementType::Ice1] = 5;
+    element.Fill(goal);
+    element.UpdateGoal(state);
+    popup.SetActive(true);
+    world.Step();
+    EXPECT_TRUE(element.isCompleted());
+    EXPECT_TRUE(element.tickImage->gameObject().activeSelf());
+    EXPECT_FALSE(element.amountText->gameObject().activeSelf());
+}
