@@ -105,13 +105,9 @@ void NoMovesOrTimePopup::OnAdButtonPressed() {
     Engine::ComponentRef<Core::BaseScene> owner(scene);
     scene->adFinishedAction = [self, owner] {
         NoMovesOrTimePopup* p = self.get();
-        PuzzleMatchManager* manager = PuzzleMatchManager::instance;
-        if (!p || !manager) return;
-        manager->OnStartAdCool();
-        if (manager->coinsSystem) manager->coinsSystem->BuyCoins(manager->gameConfig.rewardedAdCoins);
-        if (Core::BaseScene* s = owner.get()) s->OpenOverPopup<Core::Popup>("Popups/AdsRewardPopUp");
-        if (p->bottomPanel) p->world().Destroy(*p->bottomPanel);
-        p->bottomPanel = nullptr;
+        if (!p || !PuzzleMatchManager::instance) return;
+        // The coin callback redraws what the popup shows.
+        PopupWidgets::PayCoinsForVideo(owner.get(), p->bottomPanel);
         p->rewardedAdButton = nullptr;
     };
     scene->onReceiveAd = [self] {

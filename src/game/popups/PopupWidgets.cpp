@@ -1,5 +1,7 @@
 #include "game/popups/PopupWidgets.h"
 
+#include "core/BaseScene.h"
+#include "core/Popup.h"
 #include "core/UiKit.h"
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
@@ -7,6 +9,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/common/CoinsSystem.h"
+#include "game/common/PuzzleMatchManager.h"
 #include "game/ui/GoalUiElement.h"
 #include "services/RewardedAdButton.h"
 
@@ -76,6 +80,16 @@ std::vector<UI::GoalUiElement*> PopupWidgets::LayoutGoals(Engine::World& world, 
         elements.push_back(&element);
     }
     return elements;
+}
+
+void PopupWidgets::PayCoinsForVideo(Core::BaseScene* scene, GameObject*& offerPanel) {
+    Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance;
+    if (!manager) return;
+    manager->OnStartAdCool();
+    if (manager->coinsSystem) manager->coinsSystem->BuyCoins(manager->gameConfig.rewardedAdCoins);
+    if (scene) scene->OpenOverPopup<Core::Popup>("Popups/AdsRewardPopUp");
+    if (offerPanel) offerPanel->world().Destroy(*offerPanel);
+    offerPanel = nullptr;
 }
 
 void PopupWidgets::Breathe(Engine::World& world, GameObject& object, float scale, float seconds) {

@@ -17,6 +17,9 @@ class RewardedAdButton;
 namespace Veldane::Game::Common {
 class Goal;
 }
+namespace Veldane::Core {
+class BaseScene;
+}
 namespace Veldane::Game::UI {
 class GoalUiElement;
 }
@@ -44,6 +47,9 @@ struct PopupWidgets {
                                                        Engine::Vec2 size);
     // Centres of `count` elements of `width` in a centred row, `gap` apart.
     static std::vector<float> RowCentres(int count, float width, float gap);
+    // What a finished coins-for-a-video offer pays: the cool-down starts, the configured coins are
+    // added, the reward notice opens over `scene` and the offer's panel goes (`offerPanel` is cleared).
+    static void PayCoinsForVideo(Core::BaseScene* scene, Engine::GameObject*& offerPanel);
     // A slow breathing scale on `object`, forever (until the object goes).
     static void Breathe(Engine::World& world, Engine::GameObject& object, float scale, float seconds);
 };

@@ -155,15 +155,10 @@ void WinPopup::OnAdButtonPressed() {
     Engine::ComponentRef<Core::BaseScene> owner(scene);
     scene->adFinishedAction = [self, owner] {
         WinPopup* p = self.get();
-        PuzzleMatchManager* manager = PuzzleMatchManager::instance;
-        if (!p || !manager) return;
+        if (!p || !PuzzleMatchManager::instance) return;
         p->levelCoin += VIDEO_LEVEL_COIN;
-        manager->OnStartAdCool();
-        // The coin callback redraws the shown coins with the raised amount.
-        if (manager->coinsSystem) manager->coinsSystem->BuyCoins(manager->gameConfig.rewardedAdCoins);
-        if (Core::BaseScene* s = owner.get()) s->OpenOverPopup<Core::Popup>("Popups/AdsRewardPopUp");
-        if (p->bottomPanel) p->world().Destroy(*p->bottomPanel);
-        p->bottomPanel = nullptr;
+        // The coin callback redraws what the popup shows.
+        PopupWidgets::PayCoinsForVideo(owner.get(), p->bottomPanel);
         p->rewardedAdButton = nullptr;
     };
     scene->onReceiveAd = [self] {
