@@ -132,18 +132,28 @@ ScriptedPlay::ScriptedPlay(std::vector<ScriptStep> steps, uint64_t botSeed)
     done = script.empty();
 }
 
-ScriptedPlay::~ScriptedPlay() {
-    if (Common::GameBoard* board = watchedBoard.get())
-        if (board->trace == &events) board->trace = nullptr;
+void BoardEventCounter::OnDestroy() {
+    if (Common::GameBoard* b = board.get())
+        if (b->trace == this) b->trace = nullptr;
 }
 
 void ScriptedPlay::WatchBoard(Engine::World& world) {
     GameScene* scene = CurrentGameScene(world);
     Common::GameBoard* board = scene ? scene->board : nullptr;
-    if (!board || watchedBoard.get() == board) return;
+    if (!board) return;
+    if (BoardEventCounter* current = watcher.get(); current && current->board.get() == board) return;
+    auto& counter = board->gameObject().AddComponent<BoardEventCounter>();
+    counter.board = Engine::ComponentRef<Common::GameBoard>(board);
     // A board that already reports elsewhere keeps its observer.
-    if (!board->trace) board->trace = &events;
-    watchedBoard = Engine::ComponentRef<Common::GameBoard>(board);
+    if (!board->trace) board->trace = &counter;
+    watcher = Engine::ComponentRef<BoardEventCounter>(&counter);
+}
+
+int ScriptedPlay::EventCount(const std::string& name) const {
+    const BoardEventCounter* counter = watcher.get();
+    if (!counter) return 0;
+    auto it = counter->counts.find(name);
+    return it == counter->counts.end() ? 0 : it->second;
 }
 
 Engine::GameObject* ScriptedPlay::FindUiObject(Engine::World& world, const std::string& name) {
@@ -220,7 +230,7 @@ bool ScriptedPlay::RunStep(Engine::World& world, const ScriptStep& step) {
     WatchBoard(world);
     if (v == "wait") return elapsed >= Number(step, 0, 0.0f);
     if (v == "wait-event") {
-        const int seen = events.counts[step.args[0]];
+        const int seen = EventCount(step.args[0]);
         if (phase == 0) {
             eventsAtStart = seen;
             phase = 1;
@@ -314,10 +324,10 @@ bool ScriptedPlay::RunStep(Engine::World& world, const ScriptStep& step) {
         }
         if (phase == 0) {
             movesLeft = v == "bot-moves" ? static_cast<int>(Number(step, 0, 0)) : 1 << 30;
-            if (v == "bot-until") eventsAtStart = events.counts[step.args[0]];
+            if (v == "bot-until") eventsAtStart = EventCount(step.args[0]);
             phase = 1;
         }
-        if (v == "bot-until" && events.counts[step.args[0]] > eventsAtStart) return true;
+        if (v == "bot-until" && EventCount(step.args[0]) > eventsAtStart) return true;
         const bool over = scene->outcome() != GameScene::Outcome::Playing || scene->gameFinished();
         if (over && v == "bot-until") Fail(step, "the level ended without '" + step.args[0] + "'");
         if (phase == 1 && (movesLeft <= 0 || over)) return true;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/ui/ComponentRef.h"
 #include "game/common/BoardTrace.h"
@@ -19,6 +20,26 @@ class GameBoard;
 }
 
 namespace Veldane::Game::Scenes {
+
+// Counts what the board of the level on screen reports, for the script's waits. It sits on the
+// board's object, so it lives exactly as long as the board it watches, whatever outlives what.
+class BoardEventCounter final : public Engine::Component, public Common::BoardTrace {
+public:
+    BoardEventCounter() { SetReceivesUpdates(false); }
+    Engine::ComponentRef<Common::GameBoard> board;
+    std::map<std::string, int> counts;
+
+    void OnDestroy() override;
+    void OnCombo(std::string_view, int, int) override { ++counts["combo"]; }
+    void OnExplosion(std::string_view tileClass, Common::SpecialJewelKind, int,
+                     const std::vector<int>&) override {
+        if (tileClass == "ColorBomb") ++counts["colorBomb"];
+    }
+    void OnFishLaunch(int, int, int) override { ++counts["fishLaunch"]; }
+    void OnFishStrike(int, int) override { ++counts["fishStrike"]; }
+    void OnReshuffle(int, bool) override { ++counts["reshuffle"]; }
+    void OnHint(const std::vector<int>&) override { ++counts["hint"]; }
+};
 
 // One line of a play script: a verb and its words.
 struct ScriptStep {
@@ -44,9 +65,6 @@ public:
     static bool Parse(const std::string& text, std::vector<ScriptStep>& out, std::string& error);
 
     ScriptedPlay(std::vector<ScriptStep> steps, uint64_t botSeed);
-    ~ScriptedPlay();
-    ScriptedPlay(const ScriptedPlay&) = delete;
-    ScriptedPlay& operator=(const ScriptedPlay&) = delete;
 
     // Before every frame: advances the script and queues this frame's input.
     void OnFrame(Engine::World& world);
@@ -63,20 +81,8 @@ public:
     static Engine::GameObject* FindUiObject(Engine::World& world, const std::string& name);
 
 private:
-    // Counts what the board of the level on screen reports, for wait-event.
-    struct EventCounter final : Common::BoardTrace {
-        std::map<std::string, int> counts;
-        void OnCombo(std::string_view, int, int) override { ++counts["combo"]; }
-        void OnExplosion(std::string_view tileClass, Common::SpecialJewelKind, int,
-                         const std::vector<int>&) override {
-            if (tileClass == "ColorBomb") ++counts["colorBomb"];
-        }
-        void OnFishLaunch(int, int, int) override { ++counts["fishLaunch"]; }
-        void OnFishStrike(int, int) override { ++counts["fishStrike"]; }
-        void OnReshuffle(int, bool) override { ++counts["reshuffle"]; }
-        void OnHint(const std::vector<int>&) override { ++counts["hint"]; }
-    };
     void WatchBoard(Engine::World& world);
+    int EventCount(const std::string& name) const;
 
     // Runs the current step for this frame; true when it is over.
     bool RunStep(Engine::World& world, const ScriptStep& step);
@@ -96,8 +102,7 @@ private:
     Common::SimSwap swap;
     Engine::Vec2 tapPoint{};
     int swapFrame = -1;  // -1: no swap under way; else frames into the press, drag and release
-    EventCounter events;
-    Engine::ComponentRef<Common::GameBoard> watchedBoard;
+    Engine::ComponentRef<BoardEventCounter> watcher;
     int eventsAtStart = 0;
     std::string screenshot;
     std::string errorText;

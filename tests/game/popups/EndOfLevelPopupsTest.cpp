@@ -94,7 +94,7 @@ TEST_F(EndOfLevelPopups, AFinishedVideoAddsThreeMovesAndStartsPlay) {
     ASSERT_NE(goals, nullptr);
     goals->OnViewAdsPressed();
     RunSeconds(6.0f);
-    EXPECT_TRUE(goals->isClose);
+    EXPECT_TRUE(All<LevelGoalsPopup>().empty()) << "closed and gone";
     EXPECT_TRUE(scene->gameStarted);
     EXPECT_EQ(scene->board->currentLimit, scene->level->limit + 3);
 }
@@ -202,7 +202,7 @@ TEST_F(EndOfLevelPopups, TheFirstContinueIsAVideoThatGivesTheExtraMoves) {
     NoMovesOrTimePopup& popup = OutOfMoves(0);
     popup.OnPlayButtonPressed();
     RunSeconds(6.0f);
-    EXPECT_TRUE(popup.isClose);
+    EXPECT_TRUE(All<NoMovesOrTimePopup>().empty()) << "closed and gone";
     EXPECT_EQ(scene->addMovesPlayCount, 1);
     EXPECT_EQ(scene->board->currentLimit, 5);
     EXPECT_EQ(Coins(), coins);

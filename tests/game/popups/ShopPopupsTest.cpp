@@ -92,7 +92,7 @@ TEST_F(ShopPopups, OpeningTheChestSpendsThePriceAndPaysBothRewardsOnceWhenItGoes
     RunSeconds(2.0f);
     box.OnReceiveButtonPressed();
     RunSeconds(2.0f);  // the rewards vanish, the popup closes and goes
-    EXPECT_TRUE(box.isClose || !scene->TopPopup());
+    EXPECT_TRUE(All<StarBoxPopup>().empty()) << "closed and gone";
     EXPECT_EQ(OpenPopupKeys(), std::vector<std::string>{});
     EXPECT_EQ(Stored("num_coins"), coins + 50);
     EXPECT_EQ(Boosters(BoosterType::Bomb), bombs + 1);

@@ -92,9 +92,11 @@ TEST_F(ScriptedRun, WaitsForWhatTheBoardShows) {
         "script line 4 (bot-until): the level ended without 'reshuffle'");
     auto* scene = Scene<Game::Scenes::GameScene>();
     ASSERT_NE(scene, nullptr);
+    // The script's observer stays with the board, so a script may end before its world.
     EXPECT_NE(scene->board->trace, nullptr);
     play.reset();
-    EXPECT_EQ(scene->board->trace, nullptr) << "the script's observer leaves with it";
+    Step(3);
+    EXPECT_NE(scene->board->trace, nullptr);
 }
 
 TEST_F(ScriptedRun, AStepThatCannotHappenStopsWithItsLine) {
