@@ -11,6 +11,20 @@
 
 namespace Veldane::Core {
 
+std::string UiKit::GroupThousands(long long value) {
+    // Built from the digits forward; the magnitude of the smallest value still fits unsigned.
+    const bool negative = value < 0;
+    const unsigned long long magnitude =
+        negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    const std::string digits = std::to_string(magnitude);
+    std::string out = negative ? "-" : "";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
 using Engine::GameObject;
 using Engine::Vec2;
 

@@ -61,6 +61,9 @@ public:
                                               const std::string& label, Engine::Vec2 position,
                                               Engine::Vec2 size, std::function<void()> onClick,
                                               float fontSize = 38.0f);
+    // A count as the bars and popups show it, with a comma every three digits: 1,234,567.
+    static std::string GroupThousands(long long value);
+
     static Engine::GameObject& MakeIconButton(Engine::World& world, Engine::GameObject& parent,
                                               const std::string& name, const std::string& sprite,
                                               Engine::Vec2 position, Engine::Vec2 size,

@@ -23,17 +23,6 @@ using Common::PuzzleMatchManager;
 using Core::UiKit;
 using Engine::GameObject;
 
-std::string BuyCoinsPopup::GroupThousands(int value) {
-    const bool negative = value < 0;
-    std::string digits = std::to_string(negative ? -static_cast<long long>(value) : value);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return negative ? "-" + out : out;
-}
-
 void BuyCoinsPopup::Start() {
     Popup::Start();
     PuzzleMatchManager* manager = PuzzleMatchManager::instance;
@@ -76,7 +65,7 @@ void BuyCoinsPopup::PlaceTag(IapItemUI& row, bool best) {
 }
 
 void BuyCoinsPopup::OnCoinsChanged(int numCoins) {
-    if (numCoinsText) numCoinsText->text = GroupThousands(numCoins);
+    if (numCoinsText) numCoinsText->text = UiKit::GroupThousands(numCoins);
 }
 
 void BuyCoinsPopup::OpenLoadingPopup() {

@@ -34,9 +34,6 @@ public:
     void CloseLoadingPopup();
     void OnRestorePurchaseButtonPressed();
 
-    // "n0": whole number, thousands separated by commas.
-    static std::string GroupThousands(int value);
-
     void Start() override;
     void OnDestroy() override;
 

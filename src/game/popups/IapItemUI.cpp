@@ -3,6 +3,7 @@
 #include "core/BaseScene.h"
 #include "core/ProtectedSettingsStore.h"
 #include "core/ResourceManager.h"
+#include "core/UiKit.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/common/CoinsSystem.h"
@@ -27,7 +28,7 @@ void IapItemUI::Initialize(const Common::IapItem& item, Core::BaseScene* scene) 
     cachedItem = item;
     parentScene = scene;
     productId = item.storeId;
-    if (getCoinText) getCoinText->text = "+" + BuyCoinsPopup::GroupThousands(item.numCoins);
+    if (getCoinText) getCoinText->text = "+" + Core::UiKit::GroupThousands(item.numCoins);
 }
 
 bool IapItemUI::IsConsumable() const {

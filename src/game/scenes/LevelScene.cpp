@@ -6,6 +6,7 @@
 #include "core/FileUtils.h"
 #include "core/ProtectedSettingsStore.h"
 #include "core/SceneAudio.h"
+#include "core/UiKit.h"
 #include "define/Links.h"
 #include "define/SceneNames.h"
 #include "engine/GameObject.h"
@@ -35,14 +36,6 @@ using Core::ProtectedSettingsStore;
 
 namespace {
 constexpr int kRatingFromLevel = 30;
-
-// "n0": thousands separated by commas.
-std::string GroupThousands(int value) {
-    std::string digits = std::to_string(value < 0 ? -value : value);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(static_cast<size_t>(i), ",");
-    return value < 0 ? "-" + digits : digits;
-}
 }  // namespace
 
 int LevelScene::NextPlayableLevel() const {
@@ -99,9 +92,9 @@ void LevelScene::Start() {
     if (manager && manager->coinsSystem) {
         coinToken = manager->coinsSystem->Subscribe([self](int coins) {
             if (LevelScene* s = self.get(); s && s->coinCountText)
-                s->coinCountText->text = GroupThousands(coins);
+                s->coinCountText->text = Core::UiKit::GroupThousands(coins);
         });
-        if (coinCountText) coinCountText->text = GroupThousands(manager->coinsSystem->Coins());
+        if (coinCountText) coinCountText->text = Core::UiKit::GroupThousands(manager->coinsSystem->Coins());
     }
 
     const bool gift = CheckDailyGift();

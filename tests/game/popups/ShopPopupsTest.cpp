@@ -5,6 +5,7 @@
 
 #include "core/ProtectedSettingsStore.h"
 #include "core/ResourceManager.h"
+#include "core/UiKit.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -176,7 +177,7 @@ TEST_F(ShopPopups, BuyingCoinsGrantsTheBundleAndAFailedPurchaseGrantsNothing) {
     store.declineReason.clear();
     row->OnPurchaseButtonPressed();
     EXPECT_EQ(Stored("num_coins"), coins + 2500) << "the bonus is part of the bundle, not extra";
-    EXPECT_EQ(shop.numCoinsText->text, BuyCoinsPopup::GroupThousands(coins + 2500));
+    EXPECT_EQ(shop.numCoinsText->text, Core::UiKit::GroupThousands(coins + 2500));
     EXPECT_FALSE(Core::ResourceManager::instance->isShowingLoading);
     EXPECT_EQ(OpenPopupKeys().back(), "PurchaseCompletePopUp");
 }
