@@ -15,6 +15,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ComponentRef.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "game/common/BoardScene.h"
@@ -198,6 +199,7 @@ int GameScene::GetRandomBoosterSprite(std::string& spriteName) {
 void GameScene::SetAdsBoosterType() {
     std::string sprite;
     adsBoosterTypeIndex = GetRandomBoosterSprite(sprite);
+    if (adsBoosterIcon) adsBoosterIcon->sprite = sprite;
 }
 
 void GameScene::OnAdButtonPressed() {
@@ -208,6 +210,7 @@ void GameScene::OnAdButtonPressed() {
         adBoosterGranted = true;
         if (adBoosterButton) world().Destroy(*adBoosterButton);
         adBoosterButton = nullptr;
+        adsBoosterIcon = nullptr;
         board->CreateBombRandomMap(adsBoosterTypeIndex);
     };
     Engine::ComponentRef<GameScene> self(this);
@@ -271,6 +274,21 @@ void GameScene::BuildScene(Engine::World& world) {
         scene.board->gameUi = &hud;
         scene.board->topBarPixels = UI::GameUiBuilder::HUD_HEIGHT * canvas.contentCanvas->scaleFactor();
     }
+
+    // The free booster for a video, in the corner under the board; it goes once it has paid.
+    GameObject& adButton =
+        UiKit::MakeRect(world, *canvas.content, "AdBoosterButton", {0, 0}, {0, 0}, {96, 110}, {136, 136});
+    UiKit::AddImage(adButton, "booster_slot");
+    UiKit::AddButton(adButton, [self] {
+        if (GameScene* s = self.get()) s->OnAdButtonPressed();
+    });
+    Engine::Image& icon = UiKit::AddImage(UiKit::MakeCentered(world, adButton, "Icon", {0, 4}, {92, 92}), "");
+    icon.raycastTarget = false;
+    UiKit::MakeImage(world, adButton, "VideoMark", "button_video", {44, -42}, {58, 58})
+        .GetComponent<Engine::Image>()
+        ->raycastTarget = false;
+    scene.adBoosterButton = &adButton;
+    scene.adsBoosterIcon = &icon;
 
     scene.ownPopups = std::make_unique<WindowGamePopups>();
     scene.popups = scene.ownPopups.get();

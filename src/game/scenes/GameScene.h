@@ -15,6 +15,7 @@ namespace Veldane::Engine {
 class World;
 class Camera;
 class GameObject;
+class Image;
 class SpriteRenderer;
 class Text;
 }  // namespace Veldane::Engine
@@ -54,6 +55,7 @@ public:
     // The popups that close a level; none: the start popup is skipped and a continue declined.
     GameScenePopups* popups = nullptr;
     Engine::GameObject* adBoosterButton = nullptr;  // the free-booster button; may be absent
+    Engine::Image* adsBoosterIcon = nullptr;        // the special jewel that button offers
     Engine::GameObject* sceneContent = nullptr;     // the canvas content, where the shuffle wave runs
     std::unique_ptr<GameScenePopups> ownPopups;     // the window's, when the scene made them
 
