@@ -6,7 +6,8 @@ namespace Veldane::Core {
 
 namespace {
 LocalPurchaseStore& LocalStore() {
-    static LocalPurchaseStore store;
+    // No payment can be taken on this machine: purchases fail honestly rather than hand out coins.
+    static LocalPurchaseStore store(LocalPurchaseStore::UNAVAILABLE);
     return store;
 }
 PurchaseStore* installed = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace Veldane::Core {
 
@@ -31,11 +32,16 @@ public:
     static PurchaseStore* SetCurrent(PurchaseStore* store);
 };
 
-// The store on this machine, where no real one exists: every purchase goes through at once,
-// free, unless `declineReason` is set (then every purchase fails with it). Receipts of products
-// bought once are kept in the profile under "store_receipt_" + id, so they can be restored.
+// The store on this machine, where no real one exists. With `declineReason` set (the game's own
+// store has UNAVAILABLE: nothing here can take a payment) every purchase fails with it, so nothing
+// is granted that was never paid for; with it empty every purchase goes through at once, which
+// tests and a payment-free build use. Receipts of products bought once are kept in the profile
+// under "store_receipt_" + id, so they can be restored.
 class LocalPurchaseStore final : public PurchaseStore {
 public:
+    static constexpr const char* UNAVAILABLE = "StoreUnavailable";
+
+    explicit LocalPurchaseStore(std::string decline = {}) : declineReason(std::move(decline)) {}
     std::string declineReason;
     int purchaseCount = 0;
 

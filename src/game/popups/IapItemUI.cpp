@@ -71,8 +71,15 @@ void IapItemUI::OnPurchaseComplete(const Core::StoreProduct& product) {
     if (Core::BaseScene* scene = parentScene.get()) scene->OpenPurchasePopup(cachedItem.numCoins);
 }
 
-void IapItemUI::OnPurchaseFailed(const Core::StoreProduct& /*product*/, const std::string& /*reason*/) {
+void IapItemUI::OnPurchaseFailed(const Core::StoreProduct& /*product*/, const std::string& reason) {
     HideSpinner();
+    // A cancelled purchase needs no word; a store that is not there does.
+    if (reason != Core::LocalPurchaseStore::UNAVAILABLE) return;
+    if (Core::BaseScene* scene = parentScene.get())
+        scene->OpenOverPopup<AlertPopup>(AlertPopup::TEMPLATE_PATH, [](AlertPopup& alert) {
+            alert.SetTitle("Shop Closed");
+            alert.SetText("No store is connected on this machine.");
+        });
 }
 
 void IapItemUIGold::Initialize(const Common::IapItem& item, Core::BaseScene* scene) {

@@ -182,6 +182,22 @@ TEST_F(ShopPopups, BuyingCoinsGrantsTheBundleAndAFailedPurchaseGrantsNothing) {
     EXPECT_EQ(OpenPopupKeys().back(), "PurchaseCompletePopUp");
 }
 
+TEST_F(ShopPopups, WithoutAConnectedStoreNothingIsGrantedAndThePlayerIsTold) {
+    Core::PurchaseStore::SetCurrent(nullptr);  // the game's own store, as the window uses it
+    BuyCoinsPopup& shop = OpenShop();
+    const int coins = Stored("num_coins");
+    IapItemUI* row = Row(shop, "veldane_coins_2500");
+    ASSERT_NE(row, nullptr);
+    row->OnPurchaseButtonPressed();
+    Step(2);
+    EXPECT_EQ(Stored("num_coins"), coins);
+    EXPECT_FALSE(Core::ResourceManager::instance->isShowingLoading);
+    EXPECT_EQ(OpenPopupKeys().back(), "AlertPopup");
+    auto alerts = All<Game::Popups::AlertPopup>();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->bodyText->text, "No store is connected on this machine.");
+}
+
 TEST_F(ShopPopups, AnAdRemovingPackIsDeliveredOnceAndThenShowsAsOwned) {
     BuyCoinsPopup& shop = OpenShop();
     auto* pack = dynamic_cast<Game::Popups::IapItemUIPack*>(Row(shop, "veldane_pack_captain"));
