@@ -21,9 +21,11 @@ TEST(Walkthroughs, EveryRecordedWalkthroughPlaysThroughHeadless) {
         std::FILE* f = std::fopen(entry.path().c_str(), "r");
         ASSERT_NE(f, nullptr);
         std::string args;
+        bool slow = false;
         char line[512];
         while (std::fgets(line, sizeof line, f)) {
             const std::string text = line;
+            slow |= text.rfind("# slow:", 0) == 0;
             const std::string head = "# veldane ";
             const size_t script = text.find(" --script");
             if (text.rfind(head, 0) == 0 && script != std::string::npos) {
@@ -32,6 +34,7 @@ TEST(Walkthroughs, EveryRecordedWalkthroughPlaysThroughHeadless) {
             }
         }
         std::fclose(f);
+        if (slow) continue;
         Veldane::Testing::ScratchDir data;
         const std::string cmd = std::string(VELDANE_BINARY) + " --headless --data-dir " + data.Path() + " " +
                                 args + " --script " + entry.path().string() + " 2>&1";

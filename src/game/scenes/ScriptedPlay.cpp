@@ -28,11 +28,24 @@ struct VerbShape {
     size_t maxArgs;
 };
 constexpr VerbShape kVerbs[] = {
-    {"wait", 1, 1},       {"wait-scene", 1, 2}, {"wait-popup", 1, 2}, {"wait-no-popup", 0, 1},
-    {"tap", 1, 2},        {"tap-at", 2, 2},     {"back", 0, 0},       {"swap", 4, 4},
-    {"bot-moves", 1, 2},  {"bot-finish", 0, 1}, {"screenshot", 1, 1}, {"log", 0, 64},
-    {"wait-event", 1, 2}, {"bot-until", 1, 2},
+    {"wait", 1, 1},       {"wait-scene", 1, 2}, {"wait-popup", 1, 2},  {"wait-no-popup", 0, 1},
+    {"tap", 1, 2},        {"tap-at", 2, 2},     {"back", 0, 0},        {"swap", 4, 4},
+    {"bot-moves", 1, 2},  {"bot-finish", 0, 1}, {"screenshot", 1, 1},  {"log", 0, 64},
+    {"wait-event", 1, 2}, {"bot-until", 1, 2},  {"play-levels", 1, 2},
 };
+
+// What a player presses on each popup to keep sailing: on to the next level, give up a lost
+// level, try it again, start it, take the gift. Any other popup hears the back key.
+struct PopupAnswer {
+    const char* popup;
+    const char* button;
+};
+constexpr PopupAnswer kAnswers[] = {
+    {"WinPopup", "NextButton"},        {"GameOutOfMovesPopUp", "ExitButton"},
+    {"GameOverPopUp", "ReplayButton"}, {"GameStartPopUp", "PlayButton"},
+    {"DailyGiftPopup", "GetButton"},
+};
+constexpr double kReadSeconds = 1.2;  // a popup is read (and done growing in) before it is answered
 constexpr const char* kEvents[] = {"combo", "colorBomb", "fishLaunch", "fishStrike", "reshuffle", "hint"};
 
 bool IsNumber(const std::string& word) {
@@ -56,6 +69,16 @@ bool TransitionRunning(Engine::World& world) {
 GameScene* CurrentGameScene(Engine::World& world) {
     Engine::GameObject* o = world.Find(Define::SceneName::GAME);
     return o ? o->GetComponent<GameScene>() : nullptr;
+}
+
+// The newest open popup of the scene on screen; null when none is open.
+Core::Popup* NewestPopup(Engine::World& world) {
+    Core::BaseScene* scene = CurrentScene(world);
+    if (!scene) return nullptr;
+    for (auto it = scene->currentPopups.rbegin(); it != scene->currentPopups.rend(); ++it)
+        if (Core::Popup* p = it->get())
+            if (!p->isClose) return p;
+    return nullptr;
 }
 
 bool PopupOpen(Engine::World& world, const std::string& key) {
@@ -316,6 +339,7 @@ bool ScriptedPlay::RunStep(Engine::World& world, const ScriptStep& step) {
         swapFrame = -1;
         return true;
     }
+    if (v == "play-levels") return PlayLevels(world, step);
     if (v == "bot-moves" || v == "bot-finish" || v == "bot-until") {
         GameScene* scene = CurrentGameScene(world);
         if (!scene || !scene->board) {
@@ -352,6 +376,64 @@ bool ScriptedPlay::RunStep(Engine::World& world, const ScriptStep& step) {
     }
     Fail(step, "unknown step");
     return true;
+}
+
+bool ScriptedPlay::PlayLevels(Engine::World& world, const ScriptStep& step) {
+    const double now = world.time().unscaledTime;
+    if (phase == 0) {
+        movesLeft = static_cast<int>(Number(step, 0, 1));  // levels still to win
+        answeredPopup = nullptr;
+        phase = 1;
+    }
+    if (now - stepStart > Number(step, 1, 1800.0f)) {
+        Fail(step, std::to_string(movesLeft) + " levels still to win when time ran out");
+        return true;
+    }
+    if (phase == 2) {  // the tap's release
+        world.input().Queue({Engine::InputEventType::PointerUp, tapPoint});
+        phase = 1;
+        return movesLeft <= 0;
+    }
+    if (swapFrame >= 0) {
+        BoardMove(world);
+        return false;
+    }
+    Core::BaseScene* scene = CurrentScene(world);
+    if (!scene || scene->isSceneChanging() || TransitionRunning(world)) return false;
+    if (Core::Popup* popup = NewestPopup(world)) {
+        if (popup != answeredPopup) {
+            answeredPopup = popup;
+            popupSeenAt = now;
+        }
+        if (now - popupSeenAt < kReadSeconds) return false;
+        const char* button = nullptr;
+        for (const PopupAnswer& a : kAnswers)
+            if (popup->popupKey == a.popup) button = a.button;
+        Engine::GameObject* target = button ? FindIn(popup->gameObject(), button) : nullptr;
+        if (!target) {
+            world.input().Queue({Engine::InputEventType::Back, {}});
+            popupSeenAt = now;  // give the back key time to act before asking again
+            return false;
+        }
+        if (popup->popupKey == "WinPopup") --movesLeft;
+        tapPoint = Centre(*target);
+        world.input().Queue({Engine::InputEventType::PointerDown, tapPoint});
+        popupSeenAt = now + 60.0;  // answered: not again while it closes
+        phase = 2;
+        return false;
+    }
+    answeredPopup = nullptr;
+    if (world.activeSceneName() == Define::SceneName::LEVEL) {
+        // On the map: the bar's button sails to the level to play next.
+        if (Engine::GameObject* play = FindUiObject(world, "PlayButton")) {
+            tapPoint = Centre(*play);
+            world.input().Queue({Engine::InputEventType::PointerDown, tapPoint});
+            phase = 2;
+        }
+        return false;
+    }
+    BoardMove(world);
+    return false;
 }
 
 std::string ScriptedPlay::TakeScreenshotRequest() {

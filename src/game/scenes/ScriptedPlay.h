@@ -56,6 +56,8 @@ struct ScriptStep {
 //   wait-no-popup [TIMEOUT]      tap NAME [TIMEOUT]             tap-at X Y
 //   back                         swap X1 Y1 X2 Y2               bot-moves N [TIMEOUT]
 //   bot-finish [TIMEOUT]         screenshot PATH                log TEXT...
+//   play-levels N [TIMEOUT]      (wins N levels: the bot plays, every popup is answered as a
+//                                player keeping on would; a lost level is tried again)
 //   bot-until EVENT [TIMEOUT]    wait-event EVENT [TIMEOUT]     (events on the board: combo, colorBomb,
 //   fishLaunch, fishStrike, reshuffle, hint)
 //
@@ -86,7 +88,9 @@ private:
 
     // Runs the current step for this frame; true when it is over.
     bool RunStep(Engine::World& world, const ScriptStep& step);
-    bool BoardMove(Engine::World& world);  // one bot swap, in frames; true once released
+    bool BoardMove(Engine::World& world);
+    bool PlayLevels(Engine::World& world,
+                    const ScriptStep& step);  // one bot swap, in frames; true once released
     void Fail(const ScriptStep& step, const std::string& why);
     float Number(const ScriptStep& step, size_t index, float fallback);
 
@@ -101,6 +105,8 @@ private:
     Common::SimBot bot;
     Common::SimSwap swap;
     Engine::Vec2 tapPoint{};
+    const void* answeredPopup = nullptr;  // only compared, never followed
+    double popupSeenAt = 0.0;
     int swapFrame = -1;  // -1: no swap under way; else frames into the press, drag and release
     Engine::ComponentRef<BoardEventCounter> watcher;
     int eventsAtStart = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/ProtectedSettingsStore.h"
 #include "define/SceneNames.h"
 #include "game/common/GameBoard.h"
 #include "game/scenes/GameScene.h"
@@ -97,6 +98,20 @@ TEST_F(ScriptedRun, WaitsForWhatTheBoardShows) {
     play.reset();
     Step(3);
     EXPECT_NE(scene->board->trace, nullptr);
+}
+
+// The whole road through the scenes and their popups, as a player who keeps on sailing: every
+// level is started from its goals popup, won or lost and tried again, and left by "Next".
+TEST_F(ScriptedRun, APlayerWhoKeepsOnSailingWinsLevelAfterLevel) {
+    ASSERT_EQ(
+        Play("tap PlayButton\nwait-scene GameScene\nplay-levels 2 1500\nwait-scene GameScene 30\n", 1800.0f),
+        "");
+    EXPECT_EQ(Core::ProtectedSettingsStore::GetInt("next_level"), 3);
+    for (int level = 1; level <= 2; ++level)
+        EXPECT_GE(Core::ProtectedSettingsStore::GetInt("level_stars_" + std::to_string(level)), 1) << level;
+    auto* scene = Scene<Game::Scenes::GameScene>();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->level->id, 3);
 }
 
 TEST_F(ScriptedRun, AStepThatCannotHappenStopsWithItsLine) {
