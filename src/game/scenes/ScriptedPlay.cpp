@@ -217,7 +217,7 @@ void ScriptedPlay::OnFrame(Engine::World& world) {
     }
 }
 
-bool ScriptedPlay::BoardMove(Engine::World& world) {
+bool ScriptedPlay::BoardMove(Engine::World& world, const Common::SimSwap* wanted) {
     GameScene* scene = CurrentGameScene(world);
     Common::GameBoard* board = scene ? scene->board : nullptr;
     if (!board) return false;
@@ -228,7 +228,10 @@ bool ScriptedPlay::BoardMove(Engine::World& world) {
             if (!board->IsSettled() || board->inputLocked || scene->gameFinished() || !scene->canPopup() ||
                 TransitionRunning(world))
                 return false;
-            if (!bot.Choose(*board, swap)) return false;
+            if (wanted)
+                swap = *wanted;
+            else if (!bot.Choose(*board, swap))
+                return false;
             movesBefore = board->movesMade;
             input.Queue({Engine::InputEventType::PointerDown, at(swap.x1, swap.y1)});
             swapFrame = 0;
@@ -318,26 +321,19 @@ bool ScriptedPlay::RunStep(Engine::World& world, const ScriptStep& step) {
             Fail(step, "no board on screen");
             return true;
         }
-        if (swapFrame < 0 && (!board->IsSettled() || board->inputLocked || !scene->canPopup())) {
-            if (elapsed > kDefaultTimeout) Fail(step, "the board never took input");
-            return done;
-        }
-        const int x1 = static_cast<int>(Number(step, 0, 0)), y1 = static_cast<int>(Number(step, 1, 0));
-        const int x2 = static_cast<int>(Number(step, 2, 0)), y2 = static_cast<int>(Number(step, 3, 0));
-        auto at = [&](int x, int y) { return scene->tileCamera.WorldToScreen(board->GetTilePosition(x, y)); };
-        if (x1 < 0 || y1 < 0 || x2 < 0 || y2 < 0 || x1 >= board->level.width || x2 >= board->level.width ||
-            y1 >= board->level.height || y2 >= board->level.height) {
+        const Common::SimSwap wanted{
+            static_cast<int>(Number(step, 0, 0)), static_cast<int>(Number(step, 1, 0)),
+            static_cast<int>(Number(step, 2, 0)), static_cast<int>(Number(step, 3, 0))};
+        auto onBoard = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < board->level.width && y < board->level.height;
+        };
+        if (!onBoard(wanted.x1, wanted.y1) || !onBoard(wanted.x2, wanted.y2)) {
             Fail(step, "a cell is off the board");
             return true;
         }
-        const Engine::InputEventType kinds[] = {Engine::InputEventType::PointerDown,
-                                                Engine::InputEventType::PointerMove,
-                                                Engine::InputEventType::PointerUp};
-        swapFrame = swapFrame < 0 ? 0 : swapFrame + 1;
-        input.Queue({kinds[swapFrame], swapFrame == 0 ? at(x1, y1) : at(x2, y2)});
-        if (swapFrame < 2) return false;
-        swapFrame = -1;
-        return true;
+        if (BoardMove(world, &wanted)) return true;
+        if (swapFrame < 0 && elapsed > kDefaultTimeout) Fail(step, "the board never took input");
+        return done;
     }
     if (v == "play-levels") return PlayLevels(world, step);
     if (v == "bot-moves" || v == "bot-finish" || v == "bot-until") {

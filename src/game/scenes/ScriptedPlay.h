@@ -88,9 +88,11 @@ private:
 
     // Runs the current step for this frame; true when it is over.
     bool RunStep(Engine::World& world, const ScriptStep& step);
-    bool BoardMove(Engine::World& world);
-    bool PlayLevels(Engine::World& world,
-                    const ScriptStep& step);  // one bot swap, in frames; true once released
+    // One swap pressed, dragged and released over three frames, once the board takes input: the
+    // one `wanted`, else the bot's choice. True on the frame of the release.
+    bool BoardMove(Engine::World& world, const Common::SimSwap* wanted = nullptr);
+    // Wins levels through the scenes and their popups (play-levels); true once enough are won.
+    bool PlayLevels(Engine::World& world, const ScriptStep& step);
     void Fail(const ScriptStep& step, const std::string& why);
     float Number(const ScriptStep& step, size_t index, float fallback);
 

@@ -86,6 +86,20 @@ TEST_F(ScriptedRun, TapsThroughTheTitleAndPlaysMovesOnTheBoard) {
     EXPECT_EQ(shots, (std::vector<std::string>{"a.png", "b.png"}));
 }
 
+TEST_F(ScriptedRun, SwapsTheCellsNamedAndRefusesCellsOffTheBoard) {
+    ASSERT_EQ(Play("tap PlayButton\nwait-scene GameScene\nwait-no-popup\n"), "");
+    auto* scene = Scene<Game::Scenes::GameScene>();
+    ASSERT_NE(scene, nullptr);
+    Game::Common::SimBot bot(Game::Common::SimBotKind::Greedy, 1);
+    Game::Common::SimSwap s;
+    ASSERT_TRUE(bot.Choose(*scene->board, s));
+    const std::string swap = "swap " + std::to_string(s.x1) + " " + std::to_string(s.y1) + " " +
+                             std::to_string(s.x2) + " " + std::to_string(s.y2) + "\nwait 0.2\n";
+    ASSERT_EQ(Play(swap), "");
+    EXPECT_EQ(scene->board->movesMade, 1);
+    EXPECT_EQ(Play("swap 0 0 0 99\n"), "script line 1 (swap): a cell is off the board");
+}
+
 TEST_F(ScriptedRun, WaitsForWhatTheBoardShows) {
     // Left alone, the board hints a move; a level that ends before the event asked for fails the step.
     ASSERT_EQ(
