@@ -153,6 +153,7 @@ void SdlRenderer::DrawSliced(const RenderItem& item, const Placement& at,
     const float radians = static_cast<float>(at.angle * M_PI / 180.0);
     const float cosA = std::cos(radians), sinA = std::sin(radians);
     const float fx = at.flipX ? -1.0f : 1.0f, fy = at.flipY ? -1.0f : 1.0f;
+    const bool upright = at.angle == 0.0;
     // Geometry takes its tint from the vertex colours alone, so the texture's modulation is reset.
     Tint(texture.texture.get(), Color::White());
     const SDL_Color color = ToSdl(item.color);
@@ -168,9 +169,11 @@ void SdlRenderer::DrawSliced(const RenderItem& item, const Placement& at,
         const int base = static_cast<int>(vertices.size());
         for (int k = 0; k < 4; ++k) {
             const SDL_FPoint p = Rotate(xs[k] * fx, ys[k] * fy, cosA, sinA);
-            vertices.push_back({{at.center.x + p.x, at.center.y + p.y},
-                                color,
-                                {us[k] / texture.width, vs[k] / texture.height}});
+            SDL_FPoint corner{at.center.x + p.x, at.center.y + p.y};
+            // Upright pieces meet on whole pixels: the software renderer fills each piece to its
+            // own rounded edges, and a shared edge drawn twice shows as a line while a panel fades.
+            if (upright) corner = {std::round(corner.x), std::round(corner.y)};
+            vertices.push_back({corner, color, {us[k] / texture.width, vs[k] / texture.height}});
         }
         for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
     }

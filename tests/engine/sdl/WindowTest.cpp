@@ -204,6 +204,19 @@ TEST_P(WindowRun, NineSliceKeepsBordersWhenStretched) {
     EXPECT_TRUE(Near(image, 200, 800, {0, 0, 255}));
 }
 
+TEST_P(WindowRun, AFadingSlicedPanelShowsNoSeamsBetweenItsPieces) {
+    // Off whole pixels on purpose: each piece's edges round on their own unless they are snapped.
+    RenderItem panel = ScreenSprite("White", {360.4f, 400.3f}, {401.3f, 203.7f});
+    for (int i = 0; i < 4; ++i) panel.nineSlice[i] = 20.6f;
+    panel.color = Color::Hex(0xFFFFFF, 0.5f);
+    items->items = {panel};
+    const Sdl::ImageRgba image = Shoot();
+    const Rgb half{(0x20 + 255) / 2, (0x40 + 255) / 2, (0x60 + 255) / 2};
+    // Across every piece boundary along one row and one column inside the panel.
+    for (int x = 165; x <= 555; ++x) EXPECT_TRUE(Near(image, x, 400, half, 4)) << x;
+    for (int y = 305; y <= 495; ++y) EXPECT_TRUE(Near(image, 360, y, half, 4)) << y;
+}
+
 TEST_P(WindowRun, TextIsDrawnAndTintedAndMissingSpritesAreSkipped) {
     RenderItem label;
     label.kind = RenderKind::Text;
