@@ -14,12 +14,14 @@
 #include "game/popups/BuyCoinsPopup.h"
 #include "game/popups/DailyGiftPopup.h"
 #include "game/popups/GameQuitPopup.h"
+#include "game/popups/InGameSettingsPopup.h"
 #include "game/popups/LevelGoalsPopup.h"
 #include "game/popups/LosePopup.h"
 #include "game/popups/NoMovesOrTimePopup.h"
 #include "game/popups/PopupFrame.h"
 #include "game/popups/RateStarPopUp.h"
 #include "game/popups/RegenLevelPopup.h"
+#include "game/popups/SettingsPopup.h"
 #include "game/popups/StarBoxPopup.h"
 #include "game/popups/WinPopup.h"
 #include "presentation/TextSetter.h"
@@ -92,6 +94,8 @@ void RegisterPopupTemplates(Engine::World& world) {
     WinPopup::RegisterTemplate(world);
     StarBoxPopup::RegisterTemplate(world);
     BuyCoinsPopup::RegisterTemplate(world);
+    SettingsPopup::RegisterTemplate(world);
+    InGameSettingsPopup::RegisterTemplate(world);
     RegisterTutorialPopup(world);
     RegisterMessagePopup(world, "Popups/AdsRewardPopUp", "AdsRewardPopUp", "Reward!", "coin_stack",
                          &RewardedCoinsLine);

@@ -263,9 +263,14 @@ void GameScene::BuildScene(Engine::World& world) {
 
     scene.sceneContent = canvas.content;
     // The HUD is in place before the level loads: the board fills it while it builds.
-    UI::GameUi& hud = UI::GameUiBuilder::Build(world, *canvas.content, [self] {
-        if (GameScene* s = self.get()) s->OnHomeButtonPressed();
-    });
+    UI::GameUi& hud = UI::GameUiBuilder::Build(
+        world, *canvas.content,
+        [self] {
+            if (GameScene* s = self.get()) s->OnHomeButtonPressed();
+        },
+        [self] {
+            if (GameScene* s = self.get()) s->OnPauseButtonPressed();
+        });
     hud.worldCamera = scene.worldCamera;
     hud.boardCamera = &scene.tileCamera;
     scene.gameUi = &hud;

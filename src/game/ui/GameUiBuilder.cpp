@@ -89,7 +89,8 @@ GameObject& MakeBanner(Engine::World& world, GameObject& parent, const std::stri
 
 }  // namespace
 
-GameUi& GameUiBuilder::Build(Engine::World& world, GameObject& parent, std::function<void()> onHome) {
+GameUi& GameUiBuilder::Build(Engine::World& world, GameObject& parent, std::function<void()> onHome,
+                             std::function<void()> onPause) {
     GameObject& hud = UiKit::MakeRect(world, parent, "GameUi", {0, 1}, {1, 1}, {0, -4},
                                       {-12, HUD_HEIGHT - 4.0f}, {0.5f, 1.0f});
     UiKit::AddImage(hud, "panel_hud");
@@ -102,12 +103,20 @@ GameUi& GameUiBuilder::Build(Engine::World& world, GameObject& parent, std::func
     UiKit::AddButton(home, std::move(onHome));
 
     ui.levelText =
-        &Label(world, hud, "Level", "Level", kTopCentre, {0, -kRowTop}, {320, 60}, 46, UiKit::CREAM, true);
+        &Label(world, hud, "Level", "Level", kTopCentre, {0, -kRowTop}, {280, 60}, 46, UiKit::CREAM, true);
 
-    Label(world, hud, "ScoreCaption", "SCORE", kTopRight, {-100, -kRowTop + 20}, {170, 28}, 24, UiKit::GOLD,
+    // The score makes room for the pause button in the corner when there is one.
+    const float scoreX = onPause ? -172.0f : -100.0f;
+    Label(world, hud, "ScoreCaption", "SCORE", kTopRight, {scoreX, -kRowTop + 20}, {150, 28}, 24, UiKit::GOLD,
           true);
-    ui.scoreText =
-        &Label(world, hud, "Score", "0", kTopRight, {-100, -kRowTop - 14}, {180, 46}, 40, UiKit::CREAM, true);
+    ui.scoreText = &Label(world, hud, "Score", "0", kTopRight, {scoreX, -kRowTop - 14}, {150, 46}, 40,
+                          UiKit::CREAM, true);
+    if (onPause) {
+        GameObject& pause =
+            UiKit::MakeRect(world, hud, "SettingsButton", kTopRight, kTopRight, {-56, -kRowTop}, {82, 82});
+        UiKit::AddImage(pause, "button_settings");
+        UiKit::AddButton(pause, std::move(onPause));
+    }
 
     GameObject& moves =
         UiKit::MakeRect(world, hud, "Moves", kTopLeft, kTopLeft, {86, -kRowGoals}, {136, 136});

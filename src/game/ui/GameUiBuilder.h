@@ -17,7 +17,9 @@ public:
     // Canvas units from the top of the screen that the HUD takes.
     static constexpr float HUD_HEIGHT = 284.0f;
 
-    static GameUi& Build(Engine::World& world, Engine::GameObject& parent, std::function<void()> onHome);
+    // The pause button ("SettingsButton", top right) is made only when `onPause` is given.
+    static GameUi& Build(Engine::World& world, Engine::GameObject& parent, std::function<void()> onHome,
+                         std::function<void()> onPause = nullptr);
 };
 
 }  // namespace Veldane::Game::UI
