@@ -144,7 +144,7 @@ TEST_F(StartUpRoad, TheBackKeyOnTheTitleAsksToQuitAndTheQuitButtonQuits) {
     EXPECT_TRUE(OpenPopupKeys().empty());
 }
 
-TEST_F(StartUpRoad, FromALevelTheBackKeyReturnsToTheMap) {
+TEST_F(StartUpRoad, FromALevelTheBackKeyPausesAndQuitReturnsToTheMap) {
     ProtectedSettingsStore::SetInt("next_level", 4);
     world->LoadScene(Define::SceneName::GAME);
     RunSeconds(3.5f);  // the level's goals close by themselves and play starts
@@ -152,6 +152,11 @@ TEST_F(StartUpRoad, FromALevelTheBackKeyReturnsToTheMap) {
     EXPECT_TRUE(manager().isGameStarted);
     EXPECT_TRUE(OpenPopupKeys().empty());
     PressBack();
+    RunSeconds(0.5f);
+    EXPECT_EQ(OpenPopupKeys(), std::vector<std::string>{"InGameSettingsPopup"});
+    Engine::GameObject* quit = world->Find("QuitButton");
+    ASSERT_NE(quit, nullptr);
+    Tap(*quit);
     RunSeconds(6.0f);  // the wave, and the between-levels advert when one is due
     EXPECT_EQ(world->activeSceneName(), "LevelScene");
 }
