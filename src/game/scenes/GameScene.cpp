@@ -25,6 +25,7 @@
 #include "game/common/PuzzleMatchManager.h"
 #include "game/common/SessionRandom.h"
 #include "game/popups/AlertPopup.h"
+#include "game/popups/InGameSettingsPopup.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/scenes/WindowGamePopups.h"
 #include "game/ui/GameUi.h"
@@ -172,7 +173,9 @@ void GameScene::Update() {
 void GameScene::OnPauseButtonPressed() {
     if (!board || board->inputLocked || board->CurrentlyAwarding()) return;
     if (!canPopup()) {
-        CloseCurrentPopup();
+        // Once raised, the pause button sits above every popup; it closes its own menu only, never
+        // the end of the level or a question the player has to answer.
+        if (dynamic_cast<Popups::InGameSettingsPopup*>(TopPopup())) CloseCurrentPopup();
         return;
     }
     // Without the in-game settings the way out of a level is back to the map.

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/popups/InGameSettingsPopup.h"
 #include "game/popups/LevelGoalsPopup.h"
+#include "game/popups/LosePopup.h"
 #include "game/popups/PopupsFixture.h"
 #include "game/popups/SettingsPopup.h"
 #include "game/scenes/LevelScene.h"
@@ -87,6 +88,24 @@ TEST_F(SettingsPopups, ThePauseButtonOpensTheMenuAndASecondPressClosesIt) {
     EXPECT_TRUE(scene->canPopup());
 
     ASSERT_NE(Pause(), nullptr) << "opens again after closing";
+}
+
+TEST_F(SettingsPopups, ThePauseButtonLeavesTheEndOfTheLevelAlone) {
+    OpenLevel(3);
+    StartPlaying();
+    InGameSettingsPopup* pause = Pause();  // lifts the button above every popup from now on
+    ASSERT_NE(pause, nullptr);
+    pause->Close();
+    RunSeconds(1.0f);
+    scene->EndGame();
+    scene->OpenLosePopup();
+    RunSeconds(0.5f);
+    auto* lose = Top<Game::Popups::LosePopup>();
+    ASSERT_NE(lose, nullptr);
+    Tap(PauseButton());
+    RunSeconds(0.5f);
+    EXPECT_FALSE(lose->isClose);
+    EXPECT_EQ(Top<Game::Popups::LosePopup>(), lose);
 }
 
 TEST_F(SettingsPopups, EscapeClosesEachSettingsPopup) {
