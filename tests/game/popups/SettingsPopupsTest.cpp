@@ -187,14 +187,13 @@ TEST_F(SettingsPopups, SwitchesShowAndFlipTheStoredValues) {
     ProtectedSettingsStore::SetInt("vibe_enabled", 0);
     InGameSettingsPopup* pause = Pause();
     ASSERT_NE(pause, nullptr);
-    for (SettingsSwitchesPopup* popup : {static_cast<SettingsSwitchesPopup*>(pause)}) {
-        for (const Case& c : cases) {
-            const int stored = ProtectedSettingsStore::GetInt(c.key);
-            EXPECT_EQ(Shows(popup->*c.trigger), stored == 1) << c.key;
-            (popup->*c.press)();
-            EXPECT_EQ(ProtectedSettingsStore::GetInt(c.key), 1 - stored) << c.key;
-            EXPECT_EQ(Shows(popup->*c.trigger), stored == 0) << c.key;
-        }
+    SettingsSwitchesPopup& popup = *pause;
+    for (const Case& c : cases) {
+        const int stored = ProtectedSettingsStore::GetInt(c.key);
+        EXPECT_EQ(Shows(popup.*c.trigger), stored == 1) << c.key;
+        (popup.*c.press)();
+        EXPECT_EQ(ProtectedSettingsStore::GetInt(c.key), 1 - stored) << c.key;
+        EXPECT_EQ(Shows(popup.*c.trigger), stored == 0) << c.key;
     }
     EXPECT_EQ(audio.Count("music:on"), 1);
     EXPECT_EQ(audio.Count("effects:muted"), 1);
