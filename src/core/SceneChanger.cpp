@@ -18,6 +18,26 @@ constexpr float kScreenHeight = 1280.0f;
 constexpr float kCrestHeight = 200.0f;
 }  // namespace
 
+SceneChanger::WavePieces SceneChanger::MakeWave(Engine::World& world, Engine::GameObject& root) {
+    Engine::GameObject& fill =
+        UiKit::MakeRect(world, root, "WaveFill", {0, 0}, {1, 0}, {0, 0}, {0, 0}, {0.5f, 0});
+    UiKit::AddImage(fill, "", Engine::Color::Hex(0x1670A8)).raycastTarget = false;  // the crest's own foot
+    Engine::GameObject& crest =
+        UiKit::MakeRect(world, root, "WaveCrest", {0, 0}, {1, 0}, {0, 0}, {0, kCrestHeight}, {0.5f, 0});
+    UiKit::AddImage(crest, "fx_wave").raycastTarget = false;
+    return {fill.GetComponent<Engine::RectTransform>(), crest.GetComponent<Engine::RectTransform>()};
+}
+
+void SceneChanger::PlaceWave(const WavePieces& wave, const Engine::GameObject& root, float coverage) {
+    float height = kScreenHeight;
+    if (const auto* rt = root.GetComponent<Engine::RectTransform>())
+        height = std::max(height, rt->frame().rectSize.y);
+    // The crest rides on top of the fill; fully down, both sit below the screen.
+    const float top = coverage * (height + kCrestHeight) - kCrestHeight;
+    if (wave.fill) wave.fill->sizeDelta = {0.0f, std::max(0.0f, top)};
+    if (wave.crest) wave.crest->SetAnchoredPosition({0.0f, top});
+}
+
 float SceneChanger::Coverage(float cut) {
     return std::clamp(1.0f - cut / CUT_HIDDEN, 0.0f, 1.0f);
 }
@@ -42,12 +62,7 @@ Engine::GameObject& SceneChanger::Build(Engine::World& w, Engine::GameObject* pa
     root.SetActive(false);
     // Transparent, but it takes every press: nothing under a running transition can be pressed.
     UiKit::AddImage(root, "", Engine::Color::Hex(0x000000, 0.0f));
-    Engine::GameObject& fill =
-        UiKit::MakeRect(w, root, "WaveFill", {0, 0}, {1, 0}, {0, 0}, {0, 0}, {0.5f, 0});
-    UiKit::AddImage(fill, "", Engine::Color::Hex(0x1670A8)).raycastTarget = false;  // the crest's own foot
-    Engine::GameObject& crest =
-        UiKit::MakeRect(w, root, "WaveCrest", {0, 0}, {1, 0}, {0, 0}, {0, kCrestHeight}, {0.5f, 0});
-    UiKit::AddImage(crest, "fx_wave").raycastTarget = false;
+    const WavePieces wave = MakeWave(w, root);
     Engine::GameObject& logo = UiKit::MakeCentered(w, root, "Logo", {0, 60}, {520, 200});
     auto& group = logo.AddComponent<Engine::CanvasGroup>();
     group.blocksRaycasts = false;
@@ -59,8 +74,8 @@ Engine::GameObject& SceneChanger::Build(Engine::World& w, Engine::GameObject* pa
     changer.isFadeIn = fadeIn;
     changer.listenerHelper = &helper;
     changer.logoImage = &group;
-    changer.waveFill = fill.GetComponent<Engine::RectTransform>();
-    changer.waveCrest = crest.GetComponent<Engine::RectTransform>();
+    changer.waveFill = wave.fill;
+    changer.waveCrest = wave.crest;
     root.SetActive(true);
     return root;
 }
@@ -112,14 +127,7 @@ void SceneChanger::Update() {
 }
 
 void SceneChanger::ApplyLook() {
-    const float cover = Coverage(setAlphaCut);
-    float height = kScreenHeight;
-    if (const auto* rt = gameObject().GetComponent<Engine::RectTransform>())
-        height = std::max(height, rt->frame().rectSize.y);
-    // The crest rides on top of the fill; fully down, both sit below the screen.
-    const float top = cover * (height + kCrestHeight) - kCrestHeight;
-    if (waveFill) waveFill->sizeDelta = {0.0f, std::max(0.0f, top)};
-    if (waveCrest) waveCrest->SetAnchoredPosition({0.0f, top});
+    PlaceWave({waveFill, waveCrest}, gameObject(), Coverage(setAlphaCut));
     logoColor = {1.0f, 1.0f, 1.0f, setAlphaLogo};
     if (logoImage) logoImage->alpha = setAlphaLogo;
 }

@@ -41,6 +41,16 @@ public:
     // How much of the screen the wave covers for a cut value: 0 none, 1 all.
     static float Coverage(float cut);
 
+    // The wave itself, shared with the other waves of the game: a crest riding on a fill, both
+    // stretched across the bottom of `root` and drawn without taking presses.
+    struct WavePieces {
+        Engine::RectTransform* fill = nullptr;
+        Engine::RectTransform* crest = nullptr;
+    };
+    static WavePieces MakeWave(Engine::World& world, Engine::GameObject& root);
+    // Raises the wave to cover `coverage` (0 none, 1 all) of `root`'s height (at least the canvas).
+    static void PlaceWave(const WavePieces& wave, const Engine::GameObject& root, float coverage);
+
     void Awake() override;
     void Update() override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/SceneChanger.h"
 #include "core/UiKit.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -12,9 +13,6 @@ namespace Veldane::Game::Scenes {
 using Core::UiKit;
 
 namespace {
-constexpr float kScreenHeight = 1280.0f;
-constexpr float kCrestHeight = 200.0f;
-
 float SmoothStep(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);
@@ -35,16 +33,11 @@ ShuffleWave& ShuffleWave::Create(Engine::World& world, Engine::GameObject& paren
     root.SetActive(false);
     // It takes every press while it runs: nothing on the board may be touched mid-deal.
     UiKit::AddImage(root, "", Engine::Color::Hex(0x000000, 0.0f));
-    Engine::GameObject& fill =
-        UiKit::MakeRect(world, root, "WaveFill", {0, 0}, {1, 0}, {0, 0}, {0, 0}, {0.5f, 0});
-    UiKit::AddImage(fill, "", Engine::Color::Hex(0x1670A8)).raycastTarget = false;
-    Engine::GameObject& crest =
-        UiKit::MakeRect(world, root, "WaveCrest", {0, 0}, {1, 0}, {0, 0}, {0, kCrestHeight}, {0.5f, 0});
-    UiKit::AddImage(crest, "fx_wave").raycastTarget = false;
+    const Core::SceneChanger::WavePieces pieces = Core::SceneChanger::MakeWave(world, root);
     auto& wave = root.AddComponent<ShuffleWave>();
     wave.onCovered = std::move(onCovered);
-    wave.fill = fill.GetComponent<Engine::RectTransform>();
-    wave.crest = crest.GetComponent<Engine::RectTransform>();
+    wave.fill = pieces.fill;
+    wave.crest = pieces.crest;
     wave.ApplyLook();
     root.SetActive(true);
     return wave;
@@ -61,12 +54,7 @@ void ShuffleWave::Update() {
 }
 
 void ShuffleWave::ApplyLook() {
-    float height = kScreenHeight;
-    if (const auto* rt = gameObject().GetComponent<Engine::RectTransform>())
-        height = std::max(height, rt->frame().rectSize.y);
-    const float top = Coverage(elapsed) * (height + kCrestHeight) - kCrestHeight;
-    if (fill) fill->sizeDelta = {0.0f, std::max(0.0f, top)};
-    if (crest) crest->SetAnchoredPosition({0.0f, top});
+    Core::SceneChanger::PlaceWave({fill, crest}, gameObject(), Coverage(elapsed));
 }
 
 }  // namespace Veldane::Game::Scenes
