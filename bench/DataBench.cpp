@@ -10,8 +10,8 @@
 #include "core/FileUtils.h"
 #include "core/ProtectedSettingsStore.h"
 #include "engine/SettingsStore.h"
-#include "game/common/GameConfiguration.h"
-#include "game/common/Level.h"
+#include "game/common/level/GameConfiguration.h"
+#include "game/common/level/Level.h"
 #include "logging/DebugLog.h"
 
 using namespace Veldane;

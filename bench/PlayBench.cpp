@@ -12,8 +12,8 @@
 #include "core/ObjectPool.h"
 #include "engine/GameObject.h"
 #include "game/common/BoardRunner.h"
-#include "game/common/GameBoard.h"
 #include "game/common/SimBot.h"
+#include "game/common/board/GameBoard.h"
 #include "logging/DebugLog.h"
 
 using namespace Veldane;

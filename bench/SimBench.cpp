@@ -12,8 +12,8 @@
 #include "AllocationCounter.h"
 #include "engine/World.h"
 #include "game/common/BoardRunner.h"
-#include "game/common/GameBoard.h"
 #include "game/common/SimBot.h"
+#include "game/common/board/GameBoard.h"
 #include "logging/DebugLog.h"
 
 

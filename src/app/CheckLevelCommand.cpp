@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "core/FileUtils.h"
-#include "game/common/GamePlayConstants.h"
-#include "game/common/LevelChecker.h"
+#include "game/common/level/GamePlayConstants.h"
+#include "game/common/level/LevelChecker.h"
 
 namespace Veldane::App {
 

@@ -13,7 +13,7 @@
 #include "app/SimCommand.h"
 #include "core/FileUtils.h"
 #include "define/Version.h"
-#include "game/common/Level.h"
+#include "game/common/level/Level.h"
 
 namespace Veldane::App {
 namespace {

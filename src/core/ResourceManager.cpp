@@ -7,7 +7,7 @@
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "game/common/TileTweenTemplates.h"
+#include "game/common/tiles/TileTweenTemplates.h"
 
 namespace Veldane::Core {
 

@@ -4,8 +4,8 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/common/CoinsSystem.h"
-#include "game/common/PuzzleMatchManager.h"
+#include "game/common/profile/CoinsSystem.h"
+#include "game/common/profile/PuzzleMatchManager.h"
 #include "services/AdvertiseManager.h"
 
 namespace Veldane::Core {

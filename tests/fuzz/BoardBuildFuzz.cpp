@@ -9,8 +9,8 @@
 #include "FuzzSupport.h"
 #include "engine/JsonReader.h"
 #include "game/common/BoardRunner.h"
-#include "game/common/GamePlayConstants.h"
-#include "game/common/Level.h"
+#include "game/common/level/GamePlayConstants.h"
+#include "game/common/level/Level.h"
 
 using namespace Veldane;
 using namespace Veldane::Game::Common;

@@ -8,10 +8,10 @@
 
 #include "FuzzSupport.h"
 #include "engine/JsonReader.h"
-#include "game/common/GameConfiguration.h"
-#include "game/common/GamePlayConstants.h"
-#include "game/common/ScoreConstants.h"
-#include "game/common/SensitivityConstants.h"
+#include "game/common/level/GameConfiguration.h"
+#include "game/common/level/GamePlayConstants.h"
+#include "game/common/level/ScoreConstants.h"
+#include "game/common/level/SensitivityConstants.h"
 
 using namespace Veldane;
 using namespace Veldane::Game::Common;

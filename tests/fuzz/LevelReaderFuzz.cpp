@@ -6,8 +6,8 @@
 
 #include "FuzzSupport.h"
 #include "engine/JsonReader.h"
-#include "game/common/Level.h"
-#include "game/common/LevelChecker.h"
+#include "game/common/level/Level.h"
+#include "game/common/level/LevelChecker.h"
 
 using namespace Veldane;
 using Game::Common::Level;

@@ -2,11 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/common/Collectable.h"
-#include "game/common/GameBoard.h"
-#include "game/common/LineJewel.h"
-#include "game/common/SpecialBlock.h"
-#include "game/common/Tile.h"
+#include "game/common/board/GameBoard.h"
+#include "game/common/tiles/Collectable.h"
+#include "game/common/tiles/LineJewel.h"
+#include "game/common/tiles/SpecialBlock.h"
+#include "game/common/tiles/Tile.h"
 
 namespace Veldane::Game::Common {
 

@@ -4,10 +4,10 @@
 #include "engine/JsonReader.h"
 #include "engine/World.h"
 #include "game/common/BoardDump.h"
-#include "game/common/BoardInputRouter.h"
-#include "game/common/BoardScene.h"
-#include "game/common/GameBoard.h"
-#include "game/common/TurnHost.h"
+#include "game/common/board/BoardInputRouter.h"
+#include "game/common/board/BoardScene.h"
+#include "game/common/board/GameBoard.h"
+#include "game/common/board/TurnHost.h"
 
 namespace Veldane::Game::Common {
 

@@ -7,8 +7,8 @@
 #include "engine/Math.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
-#include "game/common/BoardCamera.h"
-#include "game/common/LevelHandOver.h"
+#include "game/common/board/BoardCamera.h"
+#include "game/common/level/LevelHandOver.h"
 
 namespace Veldane::Engine {
 class World;

@@ -1,10 +1,10 @@
 #include "game/common/SimBot.h"
 
-#include "game/common/ComboDetector.h"
-#include "game/common/GameBoard.h"
-#include "game/common/Goal.h"
-#include "game/common/SpecialBlock.h"
-#include "game/common/Tile.h"
+#include "game/common/board/GameBoard.h"
+#include "game/common/level/Goal.h"
+#include "game/common/match/ComboDetector.h"
+#include "game/common/tiles/SpecialBlock.h"
+#include "game/common/tiles/Tile.h"
 
 namespace Veldane::Game::Common {
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/Random.h"
-#include "game/common/Match.h"
-#include "game/common/MatchFinder.h"
-#include "game/common/MatchGrid.h"
+#include "game/common/match/Match.h"
+#include "game/common/match/MatchFinder.h"
+#include "game/common/match/MatchGrid.h"
 
 namespace Veldane::Game::Common {
 

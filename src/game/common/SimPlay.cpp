@@ -3,9 +3,9 @@
 #include <ostream>
 
 #include "engine/World.h"
-#include "game/common/GameBoard.h"
-#include "game/common/Goal.h"
 #include "game/common/SimTrace.h"
+#include "game/common/board/GameBoard.h"
+#include "game/common/level/Goal.h"
 #include "game/scenes/GameSceneRunner.h"
 
 namespace Veldane::Game::Common {

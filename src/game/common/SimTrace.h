@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/common/BoardTrace.h"
+#include "game/common/board/BoardTrace.h"
 
 namespace Veldane::Engine {
 struct Time;

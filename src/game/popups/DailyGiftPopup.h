@@ -1,6 +1,6 @@
 #pragma once
 #include "core/Popup.h"
-#include "game/common/TileEnums.h"
+#include "game/common/tiles/TileEnums.h"
 
 namespace Veldane::Engine {
 class World;

@@ -3,7 +3,7 @@
 
 #include "engine/Component.h"
 #include "engine/ui/ComponentRef.h"
-#include "game/common/GameConfiguration.h"
+#include "game/common/level/GameConfiguration.h"
 
 namespace Veldane::Engine {
 class GameObject;

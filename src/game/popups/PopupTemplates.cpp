@@ -7,7 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
-#include "game/common/PuzzleMatchManager.h"
+#include "game/common/profile/PuzzleMatchManager.h"
 #include "game/popups/AdResultPopup.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/AllClearLevelPopup.h"

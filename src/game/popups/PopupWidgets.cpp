@@ -9,8 +9,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/common/CoinsSystem.h"
-#include "game/common/PuzzleMatchManager.h"
+#include "game/common/profile/CoinsSystem.h"
+#include "game/common/profile/PuzzleMatchManager.h"
 #include "game/ui/GoalUiElement.h"
 #include "services/RewardedAdButton.h"
 

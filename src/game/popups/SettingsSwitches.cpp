@@ -5,7 +5,7 @@
 #include "core/UiKit.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "game/common/PuzzleMatchManager.h"
+#include "game/common/profile/PuzzleMatchManager.h"
 #include "presentation/SpriteSwapper.h"
 
 namespace Veldane::Game::Popups {

@@ -5,7 +5,7 @@
 #include "core/Popup.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
-#include "game/common/TileEnums.h"
+#include "game/common/tiles/TileEnums.h"
 
 namespace Veldane::Engine {
 class World;

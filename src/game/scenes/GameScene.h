@@ -5,11 +5,11 @@
 
 #include "core/BaseScene.h"
 #include "engine/Routine.h"
-#include "game/common/BoardCamera.h"
-#include "game/common/GameSceneLink.h"
-#include "game/common/LevelHandOver.h"
-#include "game/common/ReshuffleHost.h"
-#include "game/common/TurnHost.h"
+#include "game/common/board/BoardCamera.h"
+#include "game/common/board/GameSceneLink.h"
+#include "game/common/board/ReshuffleHost.h"
+#include "game/common/board/TurnHost.h"
+#include "game/common/level/LevelHandOver.h"
 
 namespace Veldane::Engine {
 class World;

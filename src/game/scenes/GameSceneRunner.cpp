@@ -6,10 +6,10 @@
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "game/common/BoardDump.h"
-#include "game/common/BoardScene.h"
-#include "game/common/GameBoard.h"
-#include "game/common/Loader.h"
-#include "game/common/PuzzleMatchManager.h"
+#include "game/common/board/BoardScene.h"
+#include "game/common/board/GameBoard.h"
+#include "game/common/profile/Loader.h"
+#include "game/common/profile/PuzzleMatchManager.h"
 #include "game/scenes/GameScene.h"
 
 namespace Veldane::Game::Scenes {

@@ -12,7 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "game/common/Loader.h"
+#include "game/common/profile/Loader.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/scenes/LevelScene.h"
 #include "game/ui/LevelButton.h"

@@ -13,7 +13,7 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "game/common/GameBoard.h"
+#include "game/common/board/GameBoard.h"
 #include "game/scenes/GameScene.h"
 
 namespace Veldane::Game::Scenes {

@@ -5,7 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/ComponentRef.h"
-#include "game/common/GameBoard.h"
+#include "game/common/board/GameBoard.h"
 #include "game/popups/LevelGoalsPopup.h"
 #include "game/popups/LosePopup.h"
 #include "game/popups/NoMovesOrTimePopup.h"

@@ -11,8 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/common/BoardCamera.h"
-#include "game/common/Goal.h"
+#include "game/common/board/BoardCamera.h"
+#include "game/common/level/Goal.h"
 #include "game/ui/GoalUiElement.h"
 #include "game/ui/ProgressBar.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "game/common/GameUiView.h"
+#include "game/common/board/GameUiView.h"
 
 namespace Veldane::Engine {
 class Camera;

@@ -6,7 +6,7 @@
 #include "engine/Resources.h"
 #include "engine/ScratchDir.h"
 #include "game/common/BoardRunner.h"
-#include "game/common/GameBoard.h"
+#include "game/common/board/GameBoard.h"
 #include "logging/DebugLog.h"
 
 using namespace Veldane;

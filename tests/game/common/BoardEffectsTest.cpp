@@ -14,10 +14,10 @@
 #include "engine/World.h"
 #include "engine/ui/ParticleEmitter.h"
 #include "game/common/BoardFixture.h"
-#include "game/common/BoardFx.h"
-#include "game/common/BoardTemplates.h"
-#include "game/common/FxPool.h"
-#include "game/common/GameBoard.h"
+#include "game/common/board/BoardTemplates.h"
+#include "game/common/board/GameBoard.h"
+#include "game/common/fx/BoardFx.h"
+#include "game/common/fx/FxPool.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include "engine/Device.h"
 #include "engine/World.h"
 #include "game/common/BoardFixture.h"
-#include "game/common/BoardSounds.h"
-#include "game/common/GameBoard.h"
-#include "game/common/Tile.h"
 #include "game/common/TurnTestSupport.h"
+#include "game/common/board/BoardSounds.h"
+#include "game/common/board/GameBoard.h"
+#include "game/common/tiles/Tile.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 #include "game/common/BoardFixture.h"
-#include "game/common/FxPool.h"
-#include "game/common/GameBoard.h"
-#include "game/common/Jewel.h"
-#include "game/common/LineJewel.h"
-#include "game/common/ScoreFont.h"
-#include "game/common/ScoreFontPool.h"
-#include "game/common/TilePool.h"
+#include "game/common/board/GameBoard.h"
+#include "game/common/fx/FxPool.h"
+#include "game/common/match/ScoreFont.h"
+#include "game/common/match/ScoreFontPool.h"
+#include "game/common/tiles/Jewel.h"
+#include "game/common/tiles/LineJewel.h"
+#include "game/common/tiles/TilePool.h"
 
 namespace {
 

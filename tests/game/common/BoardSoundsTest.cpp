@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/common/BoardSounds.h"
+#include "game/common/board/BoardSounds.h"
 
 namespace Veldane::Game::Common {
 namespace {

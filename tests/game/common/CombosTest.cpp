@@ -10,13 +10,13 @@
 #include "engine/Input.h"
 #include "engine/World.h"
 #include "game/common/BoardFixture.h"
-#include "game/common/BoardTrace.h"
-#include "game/common/ColorBomb.h"
-#include "game/common/FishBomb.h"
-#include "game/common/GameBoard.h"
-#include "game/common/Jewel.h"
-#include "game/common/LineJewel.h"
-#include "game/common/Tile.h"
+#include "game/common/board/BoardTrace.h"
+#include "game/common/board/GameBoard.h"
+#include "game/common/tiles/ColorBomb.h"
+#include "game/common/tiles/FishBomb.h"
+#include "game/common/tiles/Jewel.h"
+#include "game/common/tiles/LineJewel.h"
+#include "game/common/tiles/Tile.h"
 
 namespace {
 

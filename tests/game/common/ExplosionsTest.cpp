@@ -3,11 +3,11 @@
 #include "engine/JsonEnum.h"
 #include "engine/World.h"
 #include "game/common/BoardFixture.h"
-#include "game/common/GameBoard.h"
-#include "game/common/SequentialExplodeSystem.h"
-#include "game/common/SpecialBlock.h"
-#include "game/common/Tile.h"
 #include "game/common/TurnTestSupport.h"
+#include "game/common/board/GameBoard.h"
+#include "game/common/match/SequentialExplodeSystem.h"
+#include "game/common/tiles/SpecialBlock.h"
+#include "game/common/tiles/Tile.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 #include "game/common/BoardFixture.h"
-#include "game/common/BoardTrace.h"
-#include "game/common/FishBombFlyPool.h"
-#include "game/common/FishMove.h"
-#include "game/common/GameBoard.h"
-#include "game/common/Tile.h"
+#include "game/common/board/BoardTrace.h"
+#include "game/common/board/GameBoard.h"
+#include "game/common/match/FishBombFlyPool.h"
+#include "game/common/match/FishMove.h"
+#include "game/common/tiles/Tile.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "game/common/BoardFixture.h"
-#include "game/common/BoardTrace.h"
-#include "game/common/GameBoard.h"
-#include "game/common/Jewel.h"
-#include "game/common/ReshuffleHost.h"
-#include "game/common/Tile.h"
+#include "game/common/board/BoardTrace.h"
+#include "game/common/board/GameBoard.h"
+#include "game/common/board/ReshuffleHost.h"
+#include "game/common/tiles/Jewel.h"
+#include "game/common/tiles/Tile.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "core/ObjectPool.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
-#include "game/common/GameSceneLink.h"
-#include "game/common/GameUiView.h"
-#include "game/common/MissionPick.h"
-#include "game/common/MissionPickPool.h"
 #include "game/common/TestBoard.h"
-#include "game/common/Tile.h"
+#include "game/common/board/GameSceneLink.h"
+#include "game/common/board/GameUiView.h"
+#include "game/common/match/MissionPick.h"
+#include "game/common/match/MissionPickPool.h"
+#include "game/common/tiles/Tile.h"
 
 using namespace Veldane;
 using namespace Veldane::Game::Common;

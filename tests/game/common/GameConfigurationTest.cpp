@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/JsonReader.h"
-#include "game/common/GameConfiguration.h"
+#include "game/common/level/GameConfiguration.h"
 
 namespace {
 

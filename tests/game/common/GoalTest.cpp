@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "game/common/GameState.h"
-#include "game/common/Goal.h"
+#include "game/common/level/GameState.h"
+#include "game/common/level/Goal.h"
 
 using namespace Veldane::Game::Common;
 

@@ -4,13 +4,13 @@
 
 #include "core/ObjectPool.h"
 #include "game/common/BoardFixture.h"
-#include "game/common/Collectable.h"
-#include "game/common/GameBoard.h"
-#include "game/common/Jewel.h"
-#include "game/common/SpecialBlock.h"
-#include "game/common/Tile.h"
-#include "game/common/TilePool.h"
 #include "game/common/TurnTestSupport.h"
+#include "game/common/board/GameBoard.h"
+#include "game/common/tiles/Collectable.h"
+#include "game/common/tiles/Jewel.h"
+#include "game/common/tiles/SpecialBlock.h"
+#include "game/common/tiles/Tile.h"
+#include "game/common/tiles/TilePool.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/common/LevelChecker.h"
+#include "game/common/level/LevelChecker.h"
 
 namespace {
 

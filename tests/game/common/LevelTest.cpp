@@ -4,7 +4,7 @@
 
 #include "core/FileUtils.h"
 #include "engine/JsonReader.h"
-#include "game/common/Level.h"
+#include "game/common/level/Level.h"
 
 namespace {
 

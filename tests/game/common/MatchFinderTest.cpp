@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/common/MatchFinder.h"
 #include "game/common/TestGrid.h"
+#include "game/common/match/MatchFinder.h"
 
 namespace Veldane::Game::Common {
 namespace {

@@ -7,10 +7,10 @@
 #include "engine/Device.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
-#include "game/common/CoinsSystem.h"
-#include "game/common/Loader.h"
-#include "game/common/PuzzleMatchManager.h"
-#include "game/common/StarSystem.h"
+#include "game/common/profile/CoinsSystem.h"
+#include "game/common/profile/Loader.h"
+#include "game/common/profile/PuzzleMatchManager.h"
+#include "game/common/profile/StarSystem.h"
 
 using namespace Veldane;
 using namespace Veldane::Game::Common;

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/FileUtils.h"
-#include "game/common/GamePlayConstants.h"
-#include "game/common/Level.h"
-#include "game/common/LevelChecker.h"
+#include "game/common/level/GamePlayConstants.h"
+#include "game/common/level/Level.h"
+#include "game/common/level/LevelChecker.h"
 
 namespace {
 

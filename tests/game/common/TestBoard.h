@@ -5,10 +5,10 @@
 
 #include "engine/JsonReader.h"
 #include "engine/World.h"
-#include "game/common/BoardCamera.h"
-#include "game/common/BoardScene.h"
-#include "game/common/GameBoard.h"
-#include "game/common/Level.h"
+#include "game/common/board/BoardCamera.h"
+#include "game/common/board/BoardScene.h"
+#include "game/common/board/GameBoard.h"
+#include "game/common/level/Level.h"
 
 namespace Veldane::Testing {
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "game/common/Match.h"
-#include "game/common/MatchGrid.h"
+#include "game/common/match/Match.h"
+#include "game/common/match/MatchGrid.h"
 
 namespace Veldane::Game::Common::Testing {
 

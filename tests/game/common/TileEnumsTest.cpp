@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "game/common/TileEnums.h"
+#include "game/common/tiles/TileEnums.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "engine/SpriteRenderer.h"
 #include "game/common/BoardFixture.h"
-#include "game/common/CrashJewel.h"
-#include "game/common/GameBoard.h"
-#include "game/common/LineJewel.h"
-#include "game/common/RandomJewel.h"
-#include "game/common/SpecialBlock.h"
-#include "game/common/TilePool.h"
+#include "game/common/tiles/CrashJewel.h"
+#include "game/common/board/GameBoard.h"
+#include "game/common/tiles/LineJewel.h"
+#include "game/common/tiles/RandomJewel.h"
+#include "game/common/tiles/SpecialBlock.h"
+#include "game/common/tiles/TilePool.h"
 #include "core/ObjectPool.h"
 #include "engine/JsonReader.h"
 

@@ -7,8 +7,8 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 #include "game/common/BoardFixture.h"
-#include "game/common/GameBoard.h"
-#include "game/common/Tile.h"
+#include "game/common/board/GameBoard.h"
+#include "game/common/tiles/Tile.h"
 
 namespace {
 

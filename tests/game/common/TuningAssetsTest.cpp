@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/FileUtils.h"
-#include "game/common/GameConfiguration.h"
-#include "game/common/GamePlayConstants.h"
-#include "game/common/ScoreConstants.h"
-#include "game/common/SensitivityConstants.h"
+#include "game/common/level/GameConfiguration.h"
+#include "game/common/level/GamePlayConstants.h"
+#include "game/common/level/ScoreConstants.h"
+#include "game/common/level/SensitivityConstants.h"
 
 namespace {
 

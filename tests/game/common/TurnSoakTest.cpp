@@ -6,9 +6,9 @@
 #include <string>
 
 #include "game/common/BoardRunner.h"
-#include "game/common/GameBoard.h"
 #include "game/common/SimBot.h"
 #include "game/common/TurnTestSupport.h"
+#include "game/common/board/GameBoard.h"
 #include "logging/DebugLog.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include "core/ObjectPool.h"
 #include "engine/GameObject.h"
 #include "engine/JsonEnum.h"
-#include "game/common/GameBoard.h"
-#include "game/common/SequentialExplodeSystem.h"
-#include "game/common/Tile.h"
-#include "game/common/TilePool.h"
+#include "game/common/board/GameBoard.h"
+#include "game/common/match/SequentialExplodeSystem.h"
+#include "game/common/tiles/Tile.h"
+#include "game/common/tiles/TilePool.h"
 
 namespace TurnTest {
 

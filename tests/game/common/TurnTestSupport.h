@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/common/BoardTrace.h"
-#include "game/common/TurnHost.h"
+#include "game/common/board/BoardTrace.h"
+#include "game/common/board/TurnHost.h"
 
 namespace Veldane::Game::Common {
 class GameBoard;

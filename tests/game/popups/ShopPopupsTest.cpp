@@ -9,7 +9,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/common/StarSystem.h"
+#include "game/common/profile/StarSystem.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/BuyCoinsPopup.h"
 #include "game/popups/IapItemUI.h"

@@ -2,8 +2,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
-#include "game/common/GameBoard.h"
-#include "game/common/Jewel.h"
+#include "game/common/board/GameBoard.h"
+#include "game/common/tiles/Jewel.h"
 #include "game/popups/PopupsFixture.h"
 #include "game/scenes/GameScene.h"
 

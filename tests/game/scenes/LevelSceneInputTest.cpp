@@ -2,8 +2,8 @@
 
 #include "core/ProtectedSettingsStore.h"
 #include "define/SceneNames.h"
-#include "game/common/GameBoard.h"
-#include "game/common/Loader.h"
+#include "game/common/board/GameBoard.h"
+#include "game/common/profile/Loader.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneFixture.h"

@@ -17,8 +17,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
-#include "game/common/PuzzleMatchManager.h"
-#include "game/common/SessionRandom.h"
+#include "game/common/profile/PuzzleMatchManager.h"
+#include "game/common/profile/SessionRandom.h"
 #include "services/GameServices.h"
 #include "services/ReminderScheduler.h"
 

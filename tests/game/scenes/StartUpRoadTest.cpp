@@ -9,7 +9,7 @@
 #include "core/SceneTransition.h"
 #include "define/SceneNames.h"
 #include "engine/ui/Image.h"
-#include "game/common/PuzzleMatchManager.h"
+#include "game/common/profile/PuzzleMatchManager.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/HomeScene.h"

@@ -8,8 +8,8 @@
 #include "engine/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/common/GameState.h"
-#include "game/common/Goal.h"
+#include "game/common/level/GameState.h"
+#include "game/common/level/Goal.h"
 #include "game/ui/GoalUiElement.h"
 #include "presentation/TweenHandler.h"
 

@@ -1,0 +1,111 @@
+// The win: the board settles, every move left over becomes a special jewel (a line jewel, or a
+// crash jewel for a crash award) worth clearMoveScore, every special jewel on the board is set off,
+// and once the board is quiet the game scene opens the win popup (the turn completion does that,
+// GameBoardCascade.cpp).
+#include "engine/World.h"
+#include "game/common/board/GameBoard.h"
+#include "game/common/tiles/Jewel.h"
+#include "game/common/tiles/Tile.h"
+
+namespace Veldane::Game::Common {
+
+namespace {
+bool HasForwardElement(const LevelTile* record) {
+    return record && record->fwdElementType != ForwardElementType::None;
+}
+}  // namespace
+
+bool GameBoard::IsSpecialCandy(const Tile* tile) {
+    if (!tile) return false;
+    if (tile->tileType == TileType::ColorBomb) return true;
+    const auto* jewel = dynamic_cast<const Jewel*>(tile);
+    return jewel && jewel->IsSpecialJewel();
+}
+
+bool GameBoard::FindSpecialCandy() const {
+    for (const Tile* tile : newTiles)
+        if (tile && tile->IsActiveSelf() && IsSpecialCandy(tile)) return true;
+    return false;
+}
+
+Tile* GameBoard::NextAwardExplosion() const {
+    // Colour bombs first: they turn the most jewels.
+    for (Tile* tile : newTiles)
+        if (tile && tile->IsActiveSelf() && tile->tileType == TileType::ColorBomb) return tile;
+    for (Tile* tile : newTiles)
+        if (tile && tile->IsActiveSelf() && IsSpecialCandy(tile)) return tile;
+    return nullptr;
+}
+
+void GameBoard::GameWinProcess(bool isAward) {
+    inputLocked = true;
+    clearMoveCount = currentLimit;
+    if (suggestedMatchRoutine) StopRoutine(suggestedMatchRoutine);
+    suggestedMatchRoutine = {};
+    ClearSuggestedMatch();
+    StartRoutine(GameWinAsync(isAward));
+}
+
+Engine::Routine GameBoard::GameWinAsync(bool isAward) {
+    // The celebration waits for the last fall of the winning move.
+    co_await Engine::WaitUntil{[this] {
+        return tileDropTweenMoveCount <= 0 && fishMoveCount <= 0 &&
+               !world().routines().IsRunning(gravityRoutine);
+    }};
+    currentlyAwarding = true;
+    co_await Engine::WaitSeconds{winWaveDelay};
+    if (isAward) {
+        co_await AwardSpecialCandiesAsync();
+    } else {
+        isGameFinished = true;
+        StartRoutine(OnAwardAsync());
+    }
+}
+
+Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
+    while (currentLimit > 0) {
+        --currentLimit;
+        UpdateLimitText();
+        const int index = GetRandomTileIndex([this](const Tile& t) {
+            return IsNormalJewel(&t) && !t.IsDropOrKeep() &&
+                   !HasForwardElement(level.tiles[static_cast<size_t>(t.GetTileIndex(level.width))].get());
+        });
+        if (index < 0) {
+            UpdateScore(
+                scoreConst.clearMoveScore);  // no plain jewel free of ice and chains: the points alone
+            continue;
+        }
+        const int x = index % level.width;
+        const int y = index / level.width;
+        DestroyTileNoneFX(newTiles[static_cast<size_t>(index)]);
+        if (level.awardedSpecialCandyType == AwardedSpecialJewelType::Crash) {
+            // A crash award gives crash jewels, with the same points as a line award.
+            CreateCrash(x, y, GetRandomCandyColor(), false);
+        } else {
+            const LineDirection direction =
+                random().Range(2) == 0 ? LineDirection::Horizontal : LineDirection::Vertical;
+            CreateLineJewel(x, y, GetRandomCandyColor(), direction, false);
+        }
+        PlayKeepSounds();
+        CreateScoreFont(scoreConst.clearMoveScore, index);
+        UpdateScore(scoreConst.clearMoveScore);
+        co_await Engine::WaitSeconds{gpGonst.TimeBetweenRewardedCandiesCreation};
+    }
+
+    // One by one while any special jewel is left; a piece still falling is set off once it lands.
+    while (FindSpecialCandy()) {
+        Tile* next = NextAwardExplosion();
+        if (next && !next->IsDropOrKeep()) {
+            ExplodeTile(next, true, false, false, false);
+            PlayKeepSounds();
+            co_await Engine::WaitSeconds{gpGonst.TimeBetweenRewardedCandiesExplosion};
+        } else {
+            co_await Engine::NextFrame{};
+        }
+    }
+    co_await Engine::WaitUntil{[this] { return fishMoveCount <= 0; }};
+    if (!world().routines().IsRunning(gravityRoutine)) ApplyGravity();
+    isGameFinished = true;
+}
+
+}  // namespace Veldane::Game::Common

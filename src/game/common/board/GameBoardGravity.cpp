@@ -1,0 +1,318 @@
+// Gravity: the routine that runs after every resolution, its vertical, hole and side passes, and
+// the landing callbacks. Tiles move through their own drop state, advanced by the board's
+// per-frame update; the refill is in GameBoardRefill.cpp, what follows a settle in
+// GameBoardCascade.cpp.
+#include <cmath>
+
+#include "engine/World.h"
+#include "game/common/board/BoardTrace.h"
+#include "game/common/board/GameBoard.h"
+#include "game/common/tiles/Collectable.h"
+#include "game/common/tiles/Tile.h"
+
+namespace Veldane::Game::Common {
+
+namespace {
+
+// Stores `tile` in cell `index`; a piece still referenced there finishes its drop and goes back
+// to its pool first.
+// A colour bomb that went off stays in its cell, hidden, until its sequence clears the cell;
+// gravity treats it as a piece that cannot fall.
+bool Frozen(const Tile* tile) {
+    return tile && !tile->IsActiveSelf();
+}
+
+void PutInCell(GameBoard& board, Tile* tile, int index) {
+    Tile*& slot = board.newTiles[static_cast<size_t>(index)];
+    if (slot && slot != tile) board.ReturnTile(*slot);
+    slot = tile;
+}
+
+}  // namespace
+
+Engine::Routine GameBoard::ApplyGravityAsync(float delay) {
+    inputLocked = true;
+    ++gravityIndex;
+    while (explodedSpecialJewelCount > 0 || fishMoveCount > 0) co_await Engine::NextFrame{};
+
+    twoStepTileList.clear();
+    HandleCreateSpecialJewel();
+    ShowTileScores(true);
+    if (applyGravityAsyncDelay > 0.0f) co_await Engine::WaitSeconds{applyGravityAsyncDelay};
+    ClearSuggestedMatch();
+    if (suggestedMatchRoutine) {
+        StopRoutine(suggestedMatchRoutine);
+        suggestedMatchRoutine = {};
+    }
+    co_await Engine::WaitSeconds{delay};
+
+    // Each repetition: one vertical pass (with refill and side pass), one frame, one hole pass,
+    // one frame.
+    for (;;) {
+        isNeedDropCheck = false;
+        hasDropTweenTile = false;
+        CorApplyGravity();
+        co_await Engine::NextFrame{};
+        CorHoleGravity();
+        co_await Engine::NextFrame{};
+        if (isNeedDropCheck) PlayKeepSounds();
+        const bool settled = !hasDropTweenTile && !isNeedDropCheck && !hasVerticalDrop && !hasSideDrop &&
+                             tileDropTweenMoveCount <= 0 && fishMoveCount <= 0;
+        if (settled) break;
+        co_await Engine::NextFrame{};
+    }
+
+    PlayKeepSounds();
+    // The shaker component is not on the board yet, so nothing shakes and every tile is put
+    // exactly on its cell.
+    for (Tile* tile : newTiles)
+        if (tile && tile->IsActiveSelf()) tile->ResetTile();
+    co_await Engine::WaitSeconds{sstvtConst.afterDropDelay};
+
+    // --- after the board has settled: a cascade, the end-of-turn changes, or the turn end ---
+    bool turnOver = false;
+    RefreshPossibleSwaps();
+    if (!HandleMatches(false)) {
+        if (isDoneOnEndTurn) {
+            turnOver = true;
+        } else {
+            isDoneOnEndTurn = true;
+            if (isPerformed) {
+                if (!currentlyAwarding)
+                    co_await ChangeRandomJewel();
+                else
+                    endTurnRandomJewels = 0;
+                TakeOffCrystals();
+                ChangeSeaShell();
+                isPerformed = false;
+                if (trace)
+                    trace->OnEndOfTurnChanges(endTurnRandomJewels, endTurnCrystalsOff, endTurnShellsSwitched);
+            }
+            co_await Engine::WaitSeconds{sstvtConst.afterDropDelay};
+            RefreshPossibleSwaps();
+            if (!HandleMatches(false)) turnOver = true;
+        }
+    }
+    if (CheckCollectables()) {
+        ApplyGravity();
+    } else if (turnOver && fishMoveCount <= 0 && runningColorbombCount <= 0 && !completeMatchAsync) {
+        completeMatchAsync = StartRoutine(CompleteMatchAsync());
+    }
+    --gravityIndex;
+    gravityRoutine = {};
+}
+
+void GameBoard::StartVerticalFall(Tile* tile, int from, int destination) {
+    ++tileDropTweenMoveCount;
+    tile->StopDropween();
+    tile->StartDropNew(GetTilePosition(destination), sstvtConst.gravity, true, standardDropCallback);
+    tile->y = destination / level.width;
+    if (from != destination) newTiles[static_cast<size_t>(from)] = nullptr;
+}
+
+void GameBoard::SendThroughHole(Tile* tile, int index, int lastHole, int destination) {
+    Tile* clone = CreateTile_InGame(*tile);
+    if (clone) {
+        clone->board = this;
+        clone->x = index % level.width;
+        clone->y = destination / level.width;
+        clone->ResetDrop();
+        clone->SetPosition(GetTilePosition(lastHole));
+        clone->StartFadeUp(GetTilePosition(lastHole).y, tileFadeSpeed);
+        if (tile->tileType == TileType::Collectable)
+            for (Tile*& c : collectables)
+                if (c == tile) c = clone;
+        PutInCell(*this, clone, destination);
+    }
+    newTiles[static_cast<size_t>(index)] = nullptr;
+    // The piece sinks into the gap and fades there; its clone comes out below.
+    tile->ResetDrop();
+    tile->StartFadeDown(GetTilePosition(index).y, tileFadeSpeed);
+    tile->StartDropNew(GetTilePosition(index + level.width), sstvtConst.gravity, true, nullptr);
+    holeDropTileList.push_back(tile);
+    if (clone) StartVerticalFall(clone, index, destination);
+}
+
+void GameBoard::RefreshHoleMask() {
+    holeMask.resize(static_cast<size_t>(CellCount()));
+    for (int i = 0; i < CellCount(); ++i) holeMask[static_cast<size_t>(i)] = IsHole(i) ? 1 : 0;
+}
+
+void GameBoard::CorApplyGravity() {
+    RefreshHoleMask();
+    hasVerticalDrop = false;
+    const int w = level.width, h = level.height;
+    for (int x = 0; x < w; ++x) {
+        for (int y = h - 1; y >= 0; --y) {
+            const int i = x + y * w;
+            if (Hole(i) || IsUndroppable(i) || y == h - 1) continue;
+            Tile* t = newTiles[static_cast<size_t>(i)];
+            if (Frozen(t) || t->IsDrop() || t->isKeepDrop) continue;
+            const bool throughHole = Hole(i + w) && t->tweenState == Tile::eTweenState::None;
+            int lastHole = -1;
+            if (throughHole)
+                for (int r = y + 1; r < h && Hole(x + r * w); ++r) lastHole = x + r * w;
+            int destination = -1;
+            for (int r = y + 1; r < h; ++r) {
+                const int j = x + r * w;
+                if (Hole(j)) {
+                    if (throughHole) continue;
+                    break;
+                }
+                if (newTiles[static_cast<size_t>(j)]) break;
+                destination = j;
+            }
+            if (destination < 0) continue;
+            hasVerticalDrop = true;
+            if (throughHole) {
+                SendThroughHole(t, i, lastHole, destination);
+            } else {
+                PutInCell(*this, t, destination);
+                StartVerticalFall(t, i, destination);
+            }
+        }
+    }
+    CorCheckCreateTileDrop();
+    ApplySideGravity();
+}
+
+void GameBoard::CorHoleGravity() {
+    RefreshHoleMask();
+    const int w = level.width, h = level.height;
+    for (int x = 0; x < w; ++x) {
+        for (int y = h - 1; y >= 0; --y) {
+            const int i = x + y * w;
+            if (Hole(i) || IsUndroppable(i) || y == h - 1) continue;
+            Tile* t = newTiles[static_cast<size_t>(i)];
+            if (Frozen(t) || t->IsDrop() || t->isKeepDrop) continue;
+            if (t->tweenState == Tile::eTweenState::Drop) hasDropTweenTile = true;
+            if (!Hole(i + w) || t->tweenState != Tile::eTweenState::None) continue;
+            int lastHole = -1;
+            for (int r = y + 1; r < h && Hole(x + r * w); ++r) lastHole = x + r * w;
+            int destination = -1;
+            for (int r = y + 1; r < h; ++r) {
+                const int j = x + r * w;
+                if (Hole(j)) continue;
+                if (newTiles[static_cast<size_t>(j)]) break;
+                destination = j;
+            }
+            if (destination < 0) continue;
+            hasVerticalDrop = true;
+            SendThroughHole(t, i, lastHole, destination);
+        }
+    }
+}
+
+void GameBoard::ApplySideGravity() {
+    RefreshHoleMask();
+    hasSideDrop = false;
+    const int w = level.width, h = level.height;
+    for (int x = 0; x < w; ++x) {
+        for (int y = h - 2; y >= 0; --y) {
+            const int i = x + y * w;
+            if (Hole(i) || IsUndroppable(i)) continue;
+            Tile* t = newTiles[static_cast<size_t>(i)];
+            if (Frozen(t) || t->IsDropOrKeep()) continue;
+            // Is a diagonal slide coming down this column from above?
+            bool sideMoverAbove = false;
+            for (int a = y - 1; a >= 0; --a) {
+                const int j = x + a * w;
+                if (Hole(j)) break;
+                const Tile* above = newTiles[static_cast<size_t>(j)];
+                if (!above) continue;
+                if (IsUndroppable(j) || Frozen(above)) break;
+                if (above->IsDrop() && !above->isVerticalOrSide()) {
+                    sideMoverAbove = true;
+                    break;
+                }
+            }
+            auto freeTarget = [&](int tx, int ty) {
+                if (tx < 0 || tx >= w) return false;
+                const int j = tx + ty * w;
+                return !Hole(j) && !newTiles[static_cast<size_t>(j)] && !CheckSideDrop(tx, ty);
+            };
+            auto neighbourEmpty = [&](int nx) { return !newTiles[static_cast<size_t>(nx + y * w)]; };
+            int targetX = -1;
+            if (freeTarget(x - 1, y + 1)) {
+                if (!(sideMoverAbove && neighbourEmpty(x - 1))) targetX = x - 1;
+            } else if (freeTarget(x + 1, y + 1)) {
+                if (!(sideMoverAbove && neighbourEmpty(x + 1))) targetX = x + 1;
+            }
+            if (targetX < 0) continue;
+            RunSideDrop(targetX, y + 1, t, i);
+            FillSideTilePlace(x, y, i);
+        }
+    }
+}
+
+bool GameBoard::CheckSideDrop(int sideX, int sideY) const {
+    const int w = level.width;
+    bool afterHole = false;
+    for (int a = sideY - 1; a >= 0; --a) {
+        const int j = sideX + a * w;
+        const Tile* t = newTiles[static_cast<size_t>(j)];
+        if (!afterHole) {
+            if (Hole(j)) {
+                afterHole = true;
+                continue;
+            }
+            if (!t) continue;
+            return t->IsDropOrKeep();
+        }
+        if (Hole(j)) continue;
+        if (!t) return true;
+        return !IsUndroppable(j) && !Frozen(t);
+    }
+    return false;
+}
+
+void GameBoard::RunSideDrop(int sideX, int sideY, Tile* tile, int index) {
+    const int target = sideX + sideY * level.width;
+    tile->SetLocation(sideX, sideY);
+    PutInCell(*this, tile, target);
+    newTiles[static_cast<size_t>(index)] = nullptr;
+    ++tileDropTweenMoveCount;
+    tile->StopDropween();
+    hasSideDrop = true;
+    tile->StartDropNew(GetTilePosition(target), sstvtConst.gravity, false, sideDropCallback);
+}
+
+void GameBoard::FillSideTilePlace(int x, int y, int /*index*/) {
+    const int w = level.width;
+    for (int a = y - 1; a >= 0; --a) {
+        const int j = x + a * w;
+        if (Hole(j)) break;
+        Tile* t = newTiles[static_cast<size_t>(j)];
+        if (!t) continue;
+        if (IsUndroppable(j) || Frozen(t)) break;
+        const int below = j + w;
+        if (t->IsDropOrKeep()) {
+            t->targetPosition = GetTilePosition(below);
+            PutInCell(*this, t, below);
+        } else {
+            PutInCell(*this, t, below);
+            hasVerticalDrop = true;
+            ++tileDropTweenMoveCount;
+            t->StopDropween();
+            t->StartDropNew(GetTilePosition(below), sstvtConst.gravity, true, standardDropCallback);
+        }
+        t->SetLocation(x, a + 1);
+        newTiles[static_cast<size_t>(j)] = nullptr;
+    }
+}
+
+void GameBoard::OnDropComplete(Tile& tile, bool arrived) {
+    if (arrived) {
+        isNeedDropCheck = true;
+        if (tile.IsActiveSelf()) tile.ExecuteDropTween();
+    }
+    --tileDropTweenMoveCount;
+}
+
+void GameBoard::OnSideDropComplete(Tile& tile, bool arrived) {
+    isNeedDropCheck = true;
+    --tileDropTweenMoveCount;
+    if (arrived && tile.IsActiveSelf()) tile.ExecuteDropTween();
+}
+
+}  // namespace Veldane::Game::Common

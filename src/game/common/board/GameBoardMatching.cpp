@@ -1,0 +1,140 @@
+// Match detection on the live board: the cell tests the hints use, the snapshot the detectors
+// scan, and the search for swaps that make a match.
+#include "game/common/board/GameBoard.h"
+#include "game/common/tiles/Tile.h"
+
+namespace Veldane::Game::Common {
+
+namespace {
+
+bool IsIcedRecord(const LevelTile* record) {
+    return record && (record->fwdElementType == ForwardElementType::Ice1 ||
+                      record->fwdElementType == ForwardElementType::Ice2);
+}
+
+bool IsJewel(const Tile* tile) {
+    return tile && tile->tileType == TileType::Jewel;
+}
+
+}  // namespace
+
+void GameBoard::FillMatchGrid() {
+    if (matchGrid.width() != level.width || matchGrid.height() != level.height)
+        matchGrid.Resize(level.width, level.height);
+    for (int y = 0; y < level.height; ++y) {
+        for (int x = 0; x < level.width; ++x) {
+            const size_t i = static_cast<size_t>(x + y * level.width);
+            const Tile* tile = i < newTiles.size() ? newTiles[i] : nullptr;
+            const bool jewel = IsJewel(tile);
+            matchGrid.SetCell(x, y, jewel, jewel ? tile->color : TileColor::None,
+                              IsIcedRecord(level.tiles[i].get()));
+        }
+    }
+}
+
+void GameBoard::CollectMatches(bool isPlayerMatch) {
+    FillMatchGrid();
+    matchFinder.CollectMatches(matchGrid, isPlayerMatch, matchList);
+}
+
+bool GameBoard::CanMatchTile(int x, int y) const {
+    const Tile* tile = GetNewTile(x, y);
+    return IsJewel(tile) && !IsIcedRecord(level.TileAt(x, y));
+}
+
+bool GameBoard::CanColorMatchTile(int x, int y, TileColor jewelColor) const {
+    return CanMatchTile(x, y) && GetNewTile(x, y)->color == jewelColor;
+}
+
+bool GameBoard::IsSameColorTile(int x, int y, TileColor candyColor) const {
+    return CanColorMatchTile(x, y, candyColor);
+}
+
+bool GameBoard::HasHorizontalMatch(int x, int y) const {
+    const Tile* tile = GetNewTile(x, y);
+    if (!IsJewel(tile)) return false;
+    int n = 1;
+    for (int i = x - 1; CanColorMatchTile(i, y, tile->color); --i) ++n;
+    for (int i = x + 1; CanColorMatchTile(i, y, tile->color); ++i) ++n;
+    return n >= 3;
+}
+
+bool GameBoard::HasVerticalMatch(int x, int y) const {
+    const Tile* tile = GetNewTile(x, y);
+    if (!IsJewel(tile)) return false;
+    int n = 1;
+    for (int i = y - 1; CanColorMatchTile(x, i, tile->color); --i) ++n;
+    for (int i = y + 1; CanColorMatchTile(x, i, tile->color); ++i) ++n;
+    return n >= 3;
+}
+
+bool GameBoard::HasSquareMatch(int x, int y) const {
+    const Tile* tile = GetNewTile(x, y);
+    if (!IsJewel(tile) || tile->color == TileColor::None) return false;
+    const TileColor c = tile->color;
+    static constexpr int kCorners[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    for (const auto& d : kCorners)
+        if (IsSameColorTile(x + d[0], y, c) && IsSameColorTile(x, y + d[1], c) &&
+            IsSameColorTile(x + d[0], y + d[1], c))
+            return true;
+    return false;
+}
+
+bool GameBoard::HasMatch(int x, int y) const {
+    return HasHorizontalMatch(x, y) || HasVerticalMatch(x, y) || HasSquareMatch(x, y);
+}
+
+void GameBoard::RefreshPossibleSwaps() {
+    possibleSwaps.clear();
+    if (newTiles.empty()) return;
+    // Exchanging two cells of the snapshot and asking it is the same as exchanging the pieces on
+    // the board and asking the board, without touching the cells.
+    FillMatchGrid();
+    MatchGrid& g = matchGrid;
+    auto exchangeAndTest = [&](int x, int y, int nx, int ny) {
+        auto cellOf = [&](int cx, int cy) {
+            const Tile* t = newTiles[static_cast<size_t>(cx + cy * level.width)];
+            const bool jewel = IsJewel(t);
+            return std::make_pair(jewel, jewel ? t->color : TileColor::None);
+        };
+        const bool iceA = IsIcedRecord(level.TileAt(x, y));
+        const bool iceB = IsIcedRecord(level.TileAt(nx, ny));
+        const auto a = cellOf(x, y);
+        const auto b = cellOf(nx, ny);
+        g.SetCell(x, y, b.first, b.second, iceA);
+        g.SetCell(nx, ny, a.first, a.second, iceB);
+        const bool found = g.HasMatch(x, y) || g.HasMatch(nx, ny);
+        g.SetCell(x, y, a.first, a.second, iceA);
+        g.SetCell(nx, ny, b.first, b.second, iceB);
+        return found;
+    };
+    for (int y = 0; y < level.height; ++y) {
+        for (int x = 0; x < level.width; ++x) {
+            const int i = x + y * level.width;
+            Tile* t = newTiles[static_cast<size_t>(i)];
+            if (!t || IsUnmovable(i)) continue;
+            if (x < level.width - 1 && !IsUnmovable(i + 1)) {
+                Tile* u = newTiles[static_cast<size_t>(i + 1)];
+                if (u && exchangeAndTest(x, y, x + 1, y))
+                    possibleSwaps.push_back({&t->Object(), &u->Object()});
+            }
+            if (y < level.height - 1 && !IsUnmovable(i + level.width)) {
+                Tile* u = newTiles[static_cast<size_t>(i + level.width)];
+                if (u && exchangeAndTest(x, y, x, y + 1))
+                    possibleSwaps.push_back({&t->Object(), &u->Object()});
+            }
+        }
+    }
+}
+
+bool GameBoard::IsPossibleSwap(const Tile* a, const Tile* b) const {
+    if (!a || !b) return false;
+    for (const Swap& s : possibleSwaps) {
+        if ((s.tileA == &a->Object() && s.tileB == &b->Object()) ||
+            (s.tileA == &b->Object() && s.tileB == &a->Object()))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace Veldane::Game::Common

@@ -1,0 +1,53 @@
+#include "game/common/match/ScoreFontPool.h"
+
+#include <algorithm>
+
+#include "core/ObjectPool.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "game/common/board/BoardCamera.h"
+#include "game/common/match/ScoreFont.h"
+
+namespace Veldane::Game::Common {
+
+void ScoreFontPool::Awake() {
+    Engine::GameObject& holder = world().CreateObject(SCORE_FONT_TEMPLATE, &gameObject());
+    socreFontPool = &holder.AddComponent<Core::ObjectPool>(SCORE_FONT_TEMPLATE, 0);
+}
+
+void ScoreFontPool::InitializePool(int size) {
+    socreFontPool->initialSize = size;
+    socreFontPool->Initialize();
+    // Listing every label now means the list never grows while labels are shown.
+    scoreFontList.reserve(static_cast<size_t>(socreFontPool->totalCount()));
+}
+
+void ScoreFontPool::ResetPool() { socreFontPool->Reset(); }
+
+ScoreFont* ScoreFontPool::CreateScore(int score, Engine::Vec2 worldPosition) {
+    Engine::Vec2 at = worldPosition;
+    if (tileCam && scoreCam) at = scoreCam->ScreenToWorld(tileCam->WorldToScreen(worldPosition));
+    Engine::GameObject* o = socreFontPool->GetObject();
+    if (!o) return nullptr;
+    ScoreFont* label = o->GetComponent<ScoreFont>();
+    if (!label) return nullptr;
+    label->StartScoreFont(score, at);
+    if (!label->onComplete) {
+        Core::ObjectPool* pool = socreFontPool;
+        label->onComplete = [pool](Engine::GameObject& object) { pool->ReturnObject(object); };
+    }
+    if (std::find(scoreFontList.begin(), scoreFontList.end(), label) == scoreFontList.end())
+        scoreFontList.push_back(label);
+    return label;
+}
+
+void ScoreFontPool::Update() {
+    const float dt = world().time().deltaTime;
+    // Index loop: a label that finishes goes back to the pool but stays listed.
+    for (size_t i = 0; i < scoreFontList.size(); ++i) {
+        ScoreFont* label = scoreFontList[i];
+        if (label->gameObject().activeSelf()) label->Tick(dt);
+    }
+}
+
+}  // namespace Veldane::Game::Common

@@ -1,0 +1,22 @@
+#pragma once
+#include "game/common/tiles/Jewel.h"
+
+namespace Veldane::Game::Common {
+
+// A special jewel that sends a fish to a target; it blasts only its own cell and shows no effect
+// of its own (the fish carries the show).
+class FishBomb final : public Jewel {
+public:
+    using Jewel::Jewel;
+
+    void ShowExplosionFx(FxPool&) override {}
+    std::string_view ClassName() const override { return "FishBomb"; }
+
+protected:
+    void OnAwake() override {
+        tileType = TileType::Jewel;
+        isSpecialJewel = true;
+    }
+};
+
+}  // namespace Veldane::Game::Common

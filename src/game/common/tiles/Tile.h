@@ -1,0 +1,174 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "game/common/tiles/TileEnums.h"
+
+namespace Veldane::Engine {
+class SpriteRenderer;
+class GameObject;
+class Transform;
+}  // namespace Veldane::Engine
+namespace Veldane::Presentation {
+class TweenHandler;
+}
+
+namespace Veldane::Game::Common {
+
+class GameBoard;
+class FxPool;
+
+// What a tile template authors; handed to the tile when its template builds it, so the values are
+// in place before the tile's creation steps run.
+struct TileTemplateSettings {
+    bool hasDropTween = false;
+    bool hasHintTween = false;
+    bool hasExplodeTween = false;
+    Presentation::TweenHandler* explodeTween = nullptr;  // on the template's sprite child, or none
+    Engine::SpriteRenderer* spriteRenderer = nullptr;    // none: found on the object or its first child
+    bool destructable = true;
+    TileColor color = TileColor::None;  // the colour of the template's kind (None for colourless)
+};
+
+// A board piece: a component on a pooled object, placed in a cell by the board, which drives its
+// motion once a frame.
+//
+// Motion callbacks are called exactly once per motion: on arrival (arrived = true), or with
+// arrived = false when the motion is cut short, that is when a new motion of the same kind
+// replaces it, when ExecuteDropComplete ends a fall, or when the tile leaves play (its object is
+// deactivated, as when it goes back to its pool). A callback is taken out before it runs, so a
+// callback may start the next motion on the same tile.
+class Tile : public Engine::Component {
+public:
+    enum class eTweenState : int { None = 0, Drop = 1, Hint = 2, Explode = 3, End = 4 };
+    using DropCallback = std::function<void(Tile& tile, bool arrived)>;
+    using SwapCallback = std::function<void(Tile& tile, bool arrived)>;
+
+    explicit Tile(const TileTemplateSettings& settings);
+
+    GameBoard* board = nullptr;  // non-owning: the board that placed the tile
+    bool hasDropTween = false;
+    bool hasHintTween = false;
+    bool hasExplodeTween = false;
+    std::vector<Presentation::TweenHandler*> dropTweens;  // owned by the sprite child's object
+    std::vector<Presentation::TweenHandler*> hintTweens;
+    Presentation::TweenHandler* explodeTween = nullptr;
+    Engine::SpriteRenderer* spriteRenderer = nullptr;
+    TileType tileType = TileType::Jewel;
+    TileColor color = TileColor::None;
+    int x = 0;
+    int y = 0;
+    eTweenState tweenState = eTweenState::None;
+    bool destructable = true;
+
+    float fadeStartHeight = 0.0f;  // world height at or below which a fade advances
+    float fadeSpeed = 0.0f;        // alpha per second
+    float tileAlpha = 1.0f;
+    Engine::Vec2 targetPosition{};
+    Engine::Vec2 moveDir{};
+    float dropSpeed = 0.0f;   // world units per second
+    float accelSpeed = 0.0f;  // world units per second squared
+    float dropDelay = 0.0f;   // seconds
+    float dropTimeCount = 0.0f;
+    bool isKeepDrop = false;
+    std::array<Engine::Vec2, 4> bezierPoints{};
+    float bezierTick = 0.0f;
+    float moveTime = 0.0f;  // seconds for the whole swap curve
+
+    void Awake() override;
+    void OnDisable() override;
+
+    // --- the kind ---------------------------------------------------------------------------
+    virtual bool hasExplosionRange() const = 0;
+    // Appends the content of every blast cell as the board reports it (null for an empty cell or
+    // one off the board); allocates nothing when `out` has room.
+    virtual void GetExplosionTiles(std::vector<Tile*>& out) const = 0;
+    virtual void ShowExplosionFx(FxPool& pool) = 0;
+    // The class name, as dumps show it.
+    virtual std::string_view ClassName() const = 0;
+
+    // --- placement --------------------------------------------------------------------------
+    Tile& Initialize(GameBoard& board, int x, int y);
+    int GetTileIndex(int levelWidth) const { return x + y * levelWidth; }
+    void GetLocation(int& outX, int& outY) const {
+        outX = x;
+        outY = y;
+    }
+    void SetLocation(int newX, int newY) {
+        x = newX;
+        y = newY;
+    }
+    void SetPosition(Engine::Vec2 p);
+    Engine::Vec2 Position() const;
+    bool IsActiveSelf() const;
+    Engine::GameObject& Object() const { return *go; }
+
+    // --- falling ----------------------------------------------------------------------------
+    void StartDropNew(Engine::Vec2 target, float accel, bool isVertical, DropCallback onCompleteDrop);
+    void SetDropDelay(float delay, Engine::Vec2 target, float accel, DropCallback onCompleteDrop);
+    void KeepDropStart(float deltaTime);
+    void TickDrop(float deltaTime);
+    void ExecuteDropComplete(bool arrived);
+    void ResetDrop();
+    void ResetTile();
+    bool IsDrop() const { return isDrop; }
+    bool IsDropOrKeep() const { return isDrop || isKeepDrop; }
+    bool isVerticalOrSide() const { return verticalOrSide; }
+
+    // --- fading -----------------------------------------------------------------------------
+    void StartFadeUp(float fadeStartHeight, float fadeSpeed);
+    void TickFadeUp(float deltaTime);
+    void StartFadeDown(float fadeStartHeight, float fadeSpeed);
+    // True once, on the step that finishes the fade-out (the sprite is opaque again).
+    bool TickFadeDown(float deltaTime);
+    bool isFadeUp() const { return fadeUp; }
+    bool isFadeDown() const { return fadeDown; }
+
+    // --- swapping ---------------------------------------------------------------------------
+    // `selectedTileDir` is a Define::Dir code; it bows the curve to one side.
+    void StartSwapCurve(Engine::Vec2 targetPos, int selectedTileDir, float moveTime, float height,
+                        SwapCallback onCompleteSwap);
+    void TickSwap(float deltaTime);
+    bool isSwap() const { return swapping; }
+    bool willSwapStop() const { return swapStopping; }
+
+    // --- tween animations -------------------------------------------------------------------
+    void ExecuteDropTween();
+    void ExecuteHintTween();
+    void ExecuteExplodeTween();
+    void StopDropween();
+    void StopHintTween();
+    void ResetTweenState() { tweenState = eTweenState::None; }
+
+    void SetSpriteAlpha(float alpha);
+
+protected:
+    // Sets the kind's tileType (and isSpecialJewel for the special jewels).
+    virtual void OnAwake() {}
+    void InitializeTweens();
+
+    Engine::Transform* tm = nullptr;  // non-owning: this object's transform
+    Engine::GameObject* go = nullptr;
+
+private:
+    // Ends a running or waiting fall, calling its callback with arrived = false.
+    void CutDrop();
+    void CutSwap();
+    void StopAllTweenSteps();
+
+    DropCallback onCompleteDrop;
+    SwapCallback onCompleteSwap;
+    bool isDrop = false;
+    bool verticalOrSide = true;
+    bool fadeUp = false;
+    bool resumeFadeUp = false;  // a fade-in paused by a delayed fall goes on when the fall starts
+    bool fadeDown = false;
+    bool swapping = false;
+    bool swapStopping = false;
+};
+
+}  // namespace Veldane::Game::Common
