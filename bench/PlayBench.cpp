@@ -11,10 +11,10 @@
 #include "AllocationCounter.h"
 #include "core/ObjectPool.h"
 #include "engine/GameObject.h"
-#include "game/common/BoardRunner.h"
-#include "game/common/SimBot.h"
 #include "game/common/board/GameBoard.h"
 #include "logging/DebugLog.h"
+#include "sim/BoardRunner.h"
+#include "sim/SimBot.h"
 
 using namespace Veldane;
 using namespace Veldane::Game::Common;

@@ -20,9 +20,6 @@
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "engine/ui/Camera.h"
-#include "game/common/BoardRunner.h"
-#include "game/common/SimBot.h"
-#include "game/common/SimPlay.h"
 #include "game/common/board/GameAudio.h"
 #include "game/common/board/GameBoard.h"
 #include "game/common/level/Level.h"
@@ -31,8 +28,11 @@
 #include "game/common/profile/SessionRandom.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameScenes.h"
-#include "game/scenes/ScriptedPlay.h"
 #include "logging/DebugLog.h"
+#include "sim/BoardRunner.h"
+#include "sim/ScriptedPlay.h"
+#include "sim/SimBot.h"
+#include "sim/SimPlay.h"
 
 #ifdef VELDANE_HAVE_SDL
 #include "engine/sdl/SdlAudio.h"

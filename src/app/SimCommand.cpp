@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "game/common/SimCommandLine.h"
 #include "logging/DebugLog.h"
+#include "sim/SimCommandLine.h"
 
 namespace Veldane::App {
 

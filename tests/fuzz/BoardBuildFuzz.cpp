@@ -8,9 +8,9 @@
 
 #include "FuzzSupport.h"
 #include "engine/JsonReader.h"
-#include "game/common/BoardRunner.h"
 #include "game/common/level/GamePlayConstants.h"
 #include "game/common/level/Level.h"
+#include "sim/BoardRunner.h"
 
 using namespace Veldane;
 using namespace Veldane::Game::Common;

@@ -5,9 +5,9 @@
 
 #include "engine/Resources.h"
 #include "engine/ScratchDir.h"
-#include "game/common/BoardRunner.h"
 #include "game/common/board/GameBoard.h"
 #include "logging/DebugLog.h"
+#include "sim/BoardRunner.h"
 
 using namespace Veldane;
 using namespace Veldane::Game::Common;

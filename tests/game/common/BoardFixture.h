@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/common/BoardRunner.h"
+#include "sim/BoardRunner.h"
 
 namespace Veldane::Engine {
 class GameObject;

@@ -8,12 +8,12 @@
 #include "engine/GameObject.h"
 #include "engine/JsonReader.h"
 #include "engine/World.h"
-#include "game/common/BoardDump.h"
 #include "game/common/BoardFixture.h"
 #include "game/common/board/BoardCamera.h"
 #include "game/common/board/GameBoard.h"
 #include "game/common/tiles/Jewel.h"
 #include "game/common/tiles/TilePool.h"
+#include "sim/BoardDump.h"
 
 namespace {
 

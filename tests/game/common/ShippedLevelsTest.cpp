@@ -9,10 +9,10 @@
 
 #include "core/ObjectPool.h"
 #include "engine/GameObject.h"
-#include "game/common/BoardRunner.h"
 #include "game/common/board/GameBoard.h"
 #include "game/common/tiles/Tile.h"
 #include "game/common/tiles/TilePool.h"
+#include "sim/BoardRunner.h"
 
 namespace {
 

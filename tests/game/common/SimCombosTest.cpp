@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/common/SimCommandLine.h"
+#include "sim/SimCommandLine.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/common/BoardFixture.h"
-#include "game/common/SimCommandLine.h"
+#include "sim/SimCommandLine.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/common/BoardRunner.h"
-#include "game/common/SimBot.h"
 #include "game/common/TurnTestSupport.h"
 #include "game/common/board/GameBoard.h"
 #include "logging/DebugLog.h"
+#include "sim/BoardRunner.h"
+#include "sim/SimBot.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include "core/SceneServices.h"
 #include "engine/ScratchDir.h"
 #include "engine/SettingsStore.h"
-#include "game/common/SimBot.h"
-#include "game/common/SimCommandLine.h"
 #include "game/common/board/GameBoard.h"
 #include "game/common/tiles/Jewel.h"
 #include "game/scenes/GameScene.h"
-#include "game/scenes/GameSceneRunner.h"
 #include "services/AdvertiseManager.h"
 #include "services/GameServices.h"
+#include "sim/GameSceneRunner.h"
+#include "sim/SimBot.h"
+#include "sim/SimCommandLine.h"
 
 using namespace Veldane;
 using namespace Veldane::Game;

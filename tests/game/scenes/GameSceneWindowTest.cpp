@@ -3,12 +3,12 @@
 #include "core/ProtectedSettingsStore.h"
 #include "define/SceneNames.h"
 #include "engine/ui/Text.h"
-#include "game/common/SimBot.h"
 #include "game/common/board/GameBoard.h"
 #include "game/popups/WinPopup.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneFixture.h"
+#include "sim/SimBot.h"
 
 using namespace Veldane;
 using Core::ProtectedSettingsStore;

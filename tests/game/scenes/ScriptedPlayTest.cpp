@@ -6,7 +6,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneFixture.h"
-#include "game/scenes/ScriptedPlay.h"
+#include "sim/ScriptedPlay.h"
 
 using namespace Veldane;
 using Game::Scenes::ScriptedPlay;

@@ -10,7 +10,6 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/common/SimBot.h"
 #include "game/common/board/GameBoard.h"
 #include "game/common/match/MissionPick.h"
 #include "game/common/profile/Loader.h"
@@ -19,6 +18,7 @@
 #include "game/scenes/SceneFixture.h"
 #include "game/ui/GameUi.h"
 #include "game/ui/GoalUiElement.h"
+#include "sim/SimBot.h"
 
 namespace {
 

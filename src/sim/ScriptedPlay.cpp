@@ -1,4 +1,4 @@
-#include "game/scenes/ScriptedPlay.h"
+#include "sim/ScriptedPlay.h"
 
 #include <algorithm>
 #include <cstdlib>

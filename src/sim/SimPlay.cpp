@@ -1,12 +1,12 @@
-#include "game/common/SimPlay.h"
+#include "sim/SimPlay.h"
 
 #include <ostream>
 
 #include "engine/World.h"
-#include "game/common/SimTrace.h"
 #include "game/common/board/GameBoard.h"
 #include "game/common/level/Goal.h"
-#include "game/scenes/GameSceneRunner.h"
+#include "sim/GameSceneRunner.h"
+#include "sim/SimTrace.h"
 
 namespace Veldane::Game::Common {
 

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "game/common/BoardRunner.h"
-#include "game/scenes/HeadlessGamePopups.h"
+#include "sim/BoardRunner.h"
+#include "sim/HeadlessGamePopups.h"
 
 namespace Veldane::Engine {
 class SettingsStore;

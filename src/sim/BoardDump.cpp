@@ -1,4 +1,4 @@
-#include "game/common/BoardDump.h"
+#include "sim/BoardDump.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/common/SimBot.h"
+#include "sim/SimBot.h"
 
 namespace Veldane::Game::Common {
 

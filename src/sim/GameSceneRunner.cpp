@@ -1,16 +1,16 @@
-#include "game/scenes/GameSceneRunner.h"
+#include "sim/GameSceneRunner.h"
 
 #include "core/ProtectedSettingsStore.h"
 #include "define/SceneNames.h"
 #include "engine/GameObject.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
-#include "game/common/BoardDump.h"
 #include "game/common/board/BoardScene.h"
 #include "game/common/board/GameBoard.h"
 #include "game/common/profile/Loader.h"
 #include "game/common/profile/PuzzleMatchManager.h"
 #include "game/scenes/GameScene.h"
+#include "sim/BoardDump.h"
 
 namespace Veldane::Game::Scenes {
 

@@ -7,8 +7,8 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/ui/ComponentRef.h"
-#include "game/common/SimBot.h"
 #include "game/common/board/BoardTrace.h"
+#include "sim/SimBot.h"
 
 namespace Veldane::Engine {
 class World;

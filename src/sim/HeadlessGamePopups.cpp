@@ -1,4 +1,4 @@
-#include "game/scenes/HeadlessGamePopups.h"
+#include "sim/HeadlessGamePopups.h"
 
 #include "game/scenes/GameScene.h"
 

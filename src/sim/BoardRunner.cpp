@@ -1,13 +1,13 @@
-#include "game/common/BoardRunner.h"
+#include "sim/BoardRunner.h"
 
 #include "engine/GameObject.h"
 #include "engine/JsonReader.h"
 #include "engine/World.h"
-#include "game/common/BoardDump.h"
 #include "game/common/board/BoardInputRouter.h"
 #include "game/common/board/BoardScene.h"
 #include "game/common/board/GameBoard.h"
 #include "game/common/board/TurnHost.h"
+#include "sim/BoardDump.h"
 
 namespace Veldane::Game::Common {
 

@@ -1,4 +1,4 @@
-#include "game/common/SimBot.h"
+#include "sim/SimBot.h"
 
 #include "game/common/board/GameBoard.h"
 #include "game/common/level/Goal.h"

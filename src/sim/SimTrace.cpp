@@ -1,4 +1,4 @@
-#include "game/common/SimTrace.h"
+#include "sim/SimTrace.h"
 
 #include <cmath>
 #include <cstdio>

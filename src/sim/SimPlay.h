@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/common/BoardRunner.h"
-#include "game/common/SimBot.h"
+#include "sim/BoardRunner.h"
+#include "sim/SimBot.h"
 
 namespace Veldane::Game::Common {
 

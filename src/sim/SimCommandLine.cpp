@@ -1,4 +1,4 @@
-#include "game/common/SimCommandLine.h"
+#include "sim/SimCommandLine.h"
 
 #include <cerrno>
 #include <chrono>
@@ -9,9 +9,9 @@
 #include <ostream>
 #include <sstream>
 
-#include "game/common/BoardRunner.h"
-#include "game/common/SimPlay.h"
 #include "logging/DebugLog.h"
+#include "sim/BoardRunner.h"
+#include "sim/SimPlay.h"
 
 namespace Veldane::Game::Common {
 
