@@ -14,6 +14,7 @@
 #include "core/FileUtils.h"
 #include "define/Version.h"
 #include "game/common/level/Level.h"
+#include "services/ServicesSettings.h"
 
 namespace Veldane::App {
 namespace {
@@ -21,6 +22,7 @@ namespace {
 const char* kUsage =
     "usage: veldane [--data-dir DIR] [--headless] [--scene NAME] [--level N] [--seed S]\n"
     "               [--screenshot PATH --frames N] [--demo-swaps K] [--script FILE]\n"
+    "               [--store closed|sandbox] [--ads house|none]\n"
     "       veldane sim --help\n"
     "       veldane check-level FILE...\n"
     "       veldane gallery [--page N] [--screenshot PATH --frames N]\n"
@@ -38,7 +40,11 @@ const char* kUsage =
     "  --frames N         run N frames and exit\n"
     "  --demo-swaps K     let the bot play K moves in the window\n"
     "  --script FILE      play the steps in FILE (taps, swaps, bot moves, waits, screenshots)\n"
-    "                     and exit; with --headless on the virtual clock, without pictures\n";
+    "                     and exit; with --headless on the virtual clock, without pictures\n"
+    "  --store KIND       closed (no purchases) or sandbox (every purchase confirmed, no money\n"
+    "                     taken); overrides \"store\" of $XDG_CONFIG_HOME/veldane/services.json\n"
+    "  --ads KIND         house (the game's own adverts) or none (no advert ever fills);\n"
+    "                     overrides \"ads\" of the same file\n";
 
 // A whole number in [min, max] from `text`; false when it is not one.
 bool ParseNumber(const char* text, long long min, long long max, long long& out) {
@@ -94,6 +100,18 @@ int RunCommandLine(int argc, char** argv) {
             const char* v = value("a script file");
             if (!v) return 2;
             game.scriptPath = v;
+            continue;
+        }
+        if (Core::ServicesSettings::IsFlag(arg)) {
+            const char* v = value("a provider");
+            if (!v) return 2;
+            std::string error;
+            Core::ServicesSettings check;
+            if (!check.ApplyFlag(arg, v, error)) {
+                std::fprintf(stderr, "veldane: %s\n", error.c_str());
+                return 2;
+            }
+            game.serviceFlags.emplace_back(arg, v);
             continue;
         }
         if (arg == "--headless") {

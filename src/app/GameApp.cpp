@@ -29,6 +29,8 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameScenes.h"
 #include "logging/DebugLog.h"
+#include "services/PurchaseStore.h"
+#include "services/ServicesSettings.h"
 #include "sim/BoardRunner.h"
 #include "sim/ScriptedPlay.h"
 #include "sim/SimBot.h"
@@ -308,6 +310,23 @@ int RunScenesInWindow(const GameOptions& options) {
 }
 #endif
 
+// The operator's services file with this run's flags on top; its problems go to stderr, and
+// the game goes on with the defaults for what could not be read.
+void ChooseServices(const GameOptions& options) {
+    std::vector<std::string> problems;
+    Core::ServicesSettings settings = Core::ServicesSettings::Load(Core::ServicesSettings::DefaultPath(), problems);
+    for (const std::string& problem : problems) std::fprintf(stderr, "veldane: %s\n", problem.c_str());
+    for (const auto& [flag, value] : options.serviceFlags) {
+        std::string error;
+        settings.ApplyFlag(flag, value, error);  // checked when the command line was read
+    }
+    Core::ServicesSettings::SetCurrent(settings);
+    if (settings.store == Core::StoreKind::Sandbox) {
+        static Core::LocalPurchaseStore sandbox;  // no decline reason: every purchase goes through
+        Core::PurchaseStore::SetCurrent(&sandbox);
+    }
+}
+
 }  // namespace
 
 std::string GeneratedSoundsDir() {
@@ -323,6 +342,7 @@ int RunGame(const GameOptions& options) {
     ProtectedSettingsStore::ConfigureFromEnvironment();
     ProtectedSettingsStore::Attach(store.get());
     Engine::AudioSystem::Current().AddSoundFolder(GeneratedSoundsDir());
+    ChooseServices(options);
 
     if (!options.scriptPath.empty() && options.headless) {
         const int status = RunScriptHeadless(options);

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Veldane::App {
 
@@ -14,6 +16,8 @@ struct GameOptions {
     uint64_t seed = 0;           // 0: from the clock
     int demoSwaps = 0;           // moves the greedy bot makes in the window, through the pointer
     std::string scriptPath;      // a play script to follow (see ScriptedPlay); the run ends with it
+    // "--store" / "--ads" and their values, laid over the services settings file, in order.
+    std::vector<std::pair<std::string, std::string>> serviceFlags;
 };
 
 // Opens the profile and plays: in a window, or headless when asked (or when no window opens).

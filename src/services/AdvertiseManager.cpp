@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "logging/DebugLog.h"
+#include "services/ServicesSettings.h"
 
 namespace Veldane::Core {
 
@@ -30,6 +31,8 @@ void AdvertiseManager::Awake() {
         duplicate = true;
         return;
     }
+    // With no advert provider, no request is ever filled: videos fail as they do offline.
+    if (ServicesSettings::Current().ads == AdsKind::None) house.settings.fill = false;
     if (!ProtectedSettingsStore::HasKey("NoAds")) ProtectedSettingsStore::SetString("NoAds", "False");
     CheckNoAds();
     isInit = true;
