@@ -189,14 +189,14 @@ TEST(ServicesSettings, FlagsOverTheFileAndRefuseUnknownValues) {
 
 namespace {
 
-struct Run {
+struct RunOutcome {
     int exitCode = -1;
     std::string err;
 };
 
-Run RunVeldane(const std::string& env, const std::string& args) {
+RunOutcome RunVeldane(const std::string& env, const std::string& args) {
     const std::string cmd = env + " " + VELDANE_BINARY + " " + args + " 2>&1 >/dev/null";
-    Run r;
+    RunOutcome r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -227,7 +227,7 @@ TEST(ServicesSettings, TheProgramRefusesBadFlagsAndReportsABrokenFileButPlaysOn)
          "services.json: store: \"free\" is not \"closed\" or \"sandbox\""},
     };
     for (const auto& c : cases) {
-        const Run r = RunVeldane(env, c.args);
+        const RunOutcome r = RunVeldane(env, c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
     }
