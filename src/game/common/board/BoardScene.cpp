@@ -11,6 +11,7 @@
 #include "game/common/match/ScoreFontPool.h"
 #include "game/common/match/SequentialExplodeSystem.h"
 #include "game/common/tiles/TilePool.h"
+#include "presentation/ObjectShaker.h"
 
 namespace Veldane::Game::Common {
 
@@ -39,7 +40,7 @@ BoardSceneObjects BuildBoardScene(Engine::World& world, BoardCamera& tileCam) {
     board.scoreFontPool = out.scoreFontPool;
     board.missionPickPool = out.missionPickPool;
     board.boardCenter = &center.transform();
-    board.tilesShaker = &shaker;
+    board.tilesShaker = &shaker.AddComponent<Presentation::ObjectShaker>();
     board.tileCam = &tileCam;
     board.edgePivot = &edgePivot;
     board.edgeCurvePivot = &edgeCurvePivot;

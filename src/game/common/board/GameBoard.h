@@ -32,6 +32,9 @@ class Transform;
 namespace Veldane::Core {
 class ObjectPool;
 }
+namespace Veldane::Presentation {
+class ObjectShaker;
+}
 
 namespace Veldane::Game::Common {
 
@@ -152,7 +155,7 @@ public:
     MissionPickPool* missionPickPool = nullptr;
     int missionPickSize = 10;
     Engine::Transform* boardCenter = nullptr;   // reference for the board's height
-    Engine::GameObject* tilesShaker = nullptr;  // moves the whole board; parent of the marker
+    Presentation::ObjectShaker* tilesShaker = nullptr;  // moves the whole board; its object holds the marker
     BoardCamera* tileCam = nullptr;
     Engine::GameObject* edgePivot = nullptr;       // parent of the E and A border pieces
     Engine::GameObject* edgeCurvePivot = nullptr;  // parent of the L and U border pieces

@@ -23,6 +23,7 @@
 #include "game/common/tiles/SpecialBlock.h"
 #include "game/common/tiles/TilePool.h"
 #include "logging/DebugLog.h"
+#include "presentation/ObjectShaker.h"
 
 namespace Veldane::Game::Common {
 
@@ -54,7 +55,7 @@ void GameBoard::Awake() {
     edgeQuaternionDir.InitQuaternionDir(Define::eDir::Left, 90.0f);
     edgeQuaternionDir.InitQuaternionDir(Define::eDir::Right, -90.0f);
 
-    Engine::GameObject* markerParent = tilesShaker ? tilesShaker : &gameObject();
+    Engine::GameObject* markerParent = tilesShaker ? &tilesShaker->gameObject() : &gameObject();
     if (world().HasTemplate(SELECT_INTERFACE_TEMPLATE)) {
         selectInterface = world().Instantiate(SELECT_INTERFACE_TEMPLATE, markerParent);
         if (selectInterface) selectInterface->SetActive(false);
@@ -490,7 +491,9 @@ void GameBoard::UpdateLimitText() {
 }
 
 void GameBoard::ShakeTiles() {
-    // The board shaker is a presentation component of the scene; without one nothing shakes.
+    // The award sets off a blast every moment; shaking through all of it would only blur it.
+    if (currentlyAwarding || !tilesShaker) return;
+    tilesShaker->ShakeObjectOnlyHorizontal();
 }
 
 void GameBoard::SetActiveColorbombPanel(bool isActive) {

@@ -63,8 +63,8 @@ Engine::Routine GameBoard::ApplyGravityAsync(float delay) {
     }
 
     PlayKeepSounds();
-    // The shaker component is not on the board yet, so nothing shakes and every tile is put
-    // exactly on its cell.
+    // Tiles hang under the shaker, so their cells are local to it: a shake still running moves
+    // them as one and putting each exactly on its cell is right either way.
     for (Tile* tile : newTiles)
         if (tile && tile->IsActiveSelf()) tile->ResetTile();
     co_await Engine::WaitSeconds{sstvtConst.afterDropDelay};
