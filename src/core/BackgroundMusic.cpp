@@ -42,9 +42,15 @@ void BackgroundMusic::SetBgmMute(bool mute) {
 }
 
 bool BackgroundMusic::PlayBGM(const std::string& bgmName) {
-    if (bgmName.empty() || bgmName == currentMusicName) return false;
+    if (bgmName.empty()) return false;
     auto it = nameToBgm.find(bgmName);
     if (it == nameToBgm.end()) return false;
+    if (bgmName == currentMusicName) {
+        // The same music goes on; but music that was stopped (an advert between levels) has to
+        // start again, or the next level would be silent.
+        if (Engine::AudioSystem::Current().IsMusicPlaying()) return false;
+        return PlayBGM(it->second);
+    }
     if (!PlayBGM(it->second)) return false;
     currentMusicName = bgmName;
     return true;
@@ -56,6 +62,11 @@ bool BackgroundMusic::PlayBGM(const Engine::AudioClip* clip) {
     current = clip;
     auto& audio = Engine::AudioSystem::Current();
     audio.PlayMusic(*clip, true);
+    // New music starts at full volume: a fade-down left over from the previous scene must not
+    // carry into it (and shrink a little more with every level).
+    if (fadeRoutine) StopRoutine(fadeRoutine);
+    fadeRoutine = {};
+    audio.SetMusicVolume(1.0f);
     audio.SetMusicMuted(bgmMute);
     return true;
 }

@@ -75,3 +75,35 @@ TEST_F(LevelInTheWindow, AWonLevelShowsItsResultAndLeadsBackToTheMap) {
 }
 
 }  // namespace
+
+TEST_F(LevelInTheWindow, ThePressThatClosesTheGoalsNeverReachesTheBoard) {
+    // The goals' Play button sits over the board: a quick click, a click within one frame and a
+    // long press, early and late in the popup's life (it also closes by itself at 2.4 s).
+    struct Press {
+        int framesOpen;
+        int framesHeld;  // 0: down and up in the same frame
+    };
+    const Press presses[] = {{20, 0}, {20, 1}, {20, 30}, {80, 1}, {140, 0}, {143, 6}, {146, 1}};
+    for (const Press& p : presses) {
+        world.reset();
+        world = std::make_unique<Engine::World>();
+        Game::Scenes::RegisterGameScenes(*world);
+        world->LoadScene(Define::SceneName::GAME);
+        Step(p.framesOpen);
+        scene = Scene<GameScene>();
+        ASSERT_NE(scene, nullptr);
+        Engine::GameObject* play = world->Find("PlayButton");
+        ASSERT_NE(play, nullptr);
+        const Engine::RectF r = play->GetComponent<Engine::RectTransform>()->ScreenRect();
+        const Engine::Vec2 at{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+        int under = -1;
+        ASSERT_TRUE(scene->board->GetTileIndexAtWorld(scene->tileCamera.ScreenToWorld(at), under));
+        world->input().Queue({Engine::InputEventType::PointerDown, at});
+        Step(p.framesHeld);
+        world->input().Queue({Engine::InputEventType::PointerUp, at});
+        RunSeconds(3.0f);
+        EXPECT_TRUE(scene->gameStarted) << p.framesOpen;
+        EXPECT_EQ(scene->board->selectedTile, nullptr) << p.framesOpen << "/" << p.framesHeld;
+        EXPECT_FALSE(scene->board->selectInterface->activeSelf()) << p.framesOpen << "/" << p.framesHeld;
+    }
+}
