@@ -28,9 +28,11 @@
 #include "game/popups/InGameSettingsPopup.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/scenes/WindowGamePopups.h"
+#include "game/scenes/WinWave.h"
 #include "game/ui/GameUi.h"
 #include "game/ui/GameUiBuilder.h"
 #include "logging/DebugLog.h"
+#include "presentation/PellaraAnimation.h"
 #include "services/AdvertiseManager.h"
 
 namespace Veldane::Game::Scenes {
@@ -228,6 +230,7 @@ void GameScene::AddMoveStart(int moveCount) {
 
 void GameScene::OpenLimitAlert() {
     if (gameUi) gameUi->ShowLimitAlert();
+    if (mascot) mascot->SetSadMood();
     Core::SceneAudio::Current().PlaySound("LimitAlert");
 }
 
@@ -236,6 +239,23 @@ void GameScene::ShowComplimentText(Common::ComplimentType type) {
     if (finished) return;
     if (gameUi) gameUi->ShowCompliment(type);
     Core::SceneAudio::Current().PlaySound("ComplimentText");
+    if (mascot) mascot->PlayCheers();
+}
+
+void GameScene::PlayCheers() {
+    if (mascot && !finished) mascot->PlayCheers();
+}
+
+void GameScene::PlayClear() {
+    if (mascot) mascot->PlayClear();
+}
+
+void GameScene::CreateWinWave(std::function<void()> onEndWave) {
+    if (!sceneContent) {
+        if (onEndWave) onEndWave();
+        return;
+    }
+    WinWave::Create(world(), *sceneContent, std::move(onEndWave));
 }
 
 // --- the scene --------------------------------------------------------------------------------------
@@ -298,8 +318,29 @@ void GameScene::BuildScene(Engine::World& world) {
     scene.adBoosterButton = &adButton;
     scene.adsBoosterIcon = &icon;
 
+    // Pellara keeps watch from the sand on the right.
+    GameObject& pellara =
+        UiKit::MakeRect(world, *canvas.content, "Mascot", {1, 0}, {1, 0}, {-92, 104}, {160, 160}, {0.5f, 0.0f});
+    Engine::Image& pose = UiKit::AddImage(pellara, "pellara_idle");
+    pose.raycastTarget = false;
+    scene.mascot = &pellara.AddComponent<Presentation::PellaraAnimation>();
+    scene.mascot->image = &pose;
+
+    // Shown once the award may be sped up.
+    GameObject& skip = UiKit::MakeRect(world, *canvas.content, "SkipText", {0.5f, 0}, {0.5f, 0}, {0, 250},
+                                       {520, 64});
+    UiKit::AddText(skip, "Hold to speed up", 40, UiKit::CREAM, true);
+    skip.GetComponent<Engine::Text>()->raycastTarget = false;
+    skip.SetActive(false);
+
     scene.ownPopups = std::make_unique<WindowGamePopups>();
     scene.popups = scene.ownPopups.get();
+    if (scene.board) {
+        scene.board->skipText = &skip;
+        // A held award of a typical level is over in a few seconds.
+        scene.board->skipTimeSpeed = SKIP_TIME_SPEED;
+        scene.board->maxTimeScale = MAX_TIME_SCALE;
+    }
     scene.LoadBoard();
     controller.SetActive(true);
     if (scene.levelLoaded) scene.OnStartGameScene();

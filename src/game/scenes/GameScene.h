@@ -26,6 +26,10 @@ class Level;
 class PuzzleMatchManager;
 }  // namespace Veldane::Game::Common
 
+namespace Veldane::Presentation {
+class PellaraAnimation;
+}
+
 namespace Veldane::Game::Scenes {
 
 class GameScenePopups;
@@ -41,6 +45,10 @@ class GameScene final : public Core::BaseScene,
                         public Common::TurnHost,
                         public Common::ReshuffleHost {
 public:
+    // The award's speed-up while the player holds on: growth per second and the top factor.
+    static constexpr float SKIP_TIME_SPEED = 6.0f;
+    static constexpr float MAX_TIME_SCALE = 5.0f;
+
     // How the current try stands, as the headless runner reports it.
     enum class Outcome { Playing, Won, Lost };
 
@@ -57,6 +65,7 @@ public:
     Engine::GameObject* adBoosterButton = nullptr;  // the free-booster button; may be absent
     Engine::Image* adsBoosterIcon = nullptr;        // the special jewel that button offers
     Engine::GameObject* sceneContent = nullptr;     // the canvas content, where the shuffle wave runs
+    Presentation::PellaraAnimation* mascot = nullptr;  // beside the board; may be absent
     std::unique_ptr<GameScenePopups> ownPopups;     // the window's, when the scene made them
 
     // --- state of the try -------------------------------------------------------------------
@@ -108,6 +117,9 @@ public:
     // --- Common::TurnHost -------------------------------------------------------------------
     void OpenLimitAlert() override;
     void ShowComplimentText(Common::ComplimentType type) override;
+    void PlayCheers() override;
+    void PlayClear() override;
+    void CreateWinWave(std::function<void()> onEndWave) override;
 
     // --- Common::ReshuffleHost (GameSceneReshuffle.cpp) -------------------------------------
     void OpenRegenLevelPopup() override;

@@ -8,6 +8,7 @@
 #include "core/ProtectedSettingsStore.h"
 #include "engine/World.h"
 #include "game/common/board/GameBoard.h"
+#include "game/common/board/GameUiView.h"
 #include "game/common/profile/CoinsSystem.h"
 #include "game/common/profile/PuzzleMatchManager.h"
 #include "game/common/profile/StarSystem.h"
@@ -75,6 +76,7 @@ void GameScene::Win() {
     if (Common::PuzzleMatchManager* m = manager()) m->unlockedNextLevel = unlocked;
     unlockedNextLevel = unlocked;
     ProtectedSettingsStore::Save();
+    if (gameUi) gameUi->ShowWinBanner();
     board->GameWinProcess(level->awardSpecialCandies && board->currentLimit > 0);
 }
 

@@ -157,6 +157,19 @@ void GameUi::ShowCompliment(Common::ComplimentType type) {
     PlayBanner(*complimentBanner, 0.6f);
 }
 
+void GameUi::ShowWinBanner() {
+    for (int i = 0; i < shownGoalCount(); ++i)
+        if (GoalUiElement* element = GoalElement(i)) element->SetCompletedTick(true);
+    if (goalSummaryTick && goalSummaryText && goalSummaryText->gameObject().activeSelf()) {
+        goalSummaryTick->SetActive(true);
+        goalSummaryTick->transform().localScale = {0.2f, 0.2f};
+        world().tweens().Scale(goalSummaryTick->transform(), {1.0f, 1.0f}, 0.35f, Engine::Ease::OutBack);
+    }
+    if (complimentBanner) complimentBanner->SetActive(false);  // the win has the stage alone
+    if (limitAlertBanner) limitAlertBanner->SetActive(false);
+    if (winBanner) PlayBanner(*winBanner, 1.6f);
+}
+
 void GameUi::PlayBanner(GameObject& banner, float holdSeconds) {
     Engine::TweenManager& tweens = world().tweens();
     tweens.KillTweensOf(banner);

@@ -47,6 +47,8 @@ public:
     Engine::GameObject* limitAlertBanner = nullptr;
     Engine::GameObject* complimentBanner = nullptr;
     Engine::Text* complimentLabel = nullptr;
+    Engine::GameObject* winBanner = nullptr;
+    Engine::GameObject* goalSummaryTick = nullptr;  // beside the summary, once the level is won
     // The cameras the board's world is drawn with: the world camera when set, else the board's.
     Engine::Camera* worldCamera = nullptr;
     const Common::BoardCamera* boardCamera = nullptr;
@@ -62,6 +64,7 @@ public:
     Engine::GameObject* GetGoalObject(int index) const override;
     void ShowLimitAlert() override;
     void ShowCompliment(Common::ComplimentType type) override;
+    void ShowWinBanner() override;
 
     void SetProgressBar(int score);
     // The shown goal at `index` (score goals skipped), or null.

@@ -136,6 +136,9 @@ GameUi& GameUiBuilder::Build(Engine::World& world, GameObject& parent, std::func
     ui.goalSummaryText = &Label(world, panel, "GoalSummary", "", {0.5f, 0.5f}, {0, 0}, {panelWidth - 30, 60},
                                 36, UiKit::CREAM, true);
     ui.goalSummaryText->gameObject().SetActive(false);
+    ui.goalSummaryTick = &UiKit::MakeImage(world, panel, "GoalSummaryTick", "goal_tick",
+                                           {panelWidth * 0.5f - 44.0f, 0}, {58, 58});
+    ui.goalSummaryTick->SetActive(false);
 
     ui.progressBar = &MakeScoreBar(world, hud, hudWidth - 2.0f * kBarLeft);
 
@@ -148,6 +151,10 @@ GameUi& GameUiBuilder::Build(Engine::World& world, GameObject& parent, std::func
     ui.complimentBanner = &MakeBanner(world, parent, "Compliment", 520.0f);
     ui.complimentLabel = &Label(world, *ui.complimentBanner, "Text", "", {0.5f, 0.5f}, {0, 0}, {600, 130}, 80,
                                 UiKit::GOLD, true);
+    ui.winBanner = &MakeBanner(world, parent, "WinBanner", 560.0f);
+    UiKit::AddImage(UiKit::MakeStretch(world, *ui.winBanner, "Ribbon"), "panel_ribbon").raycastTarget = false;
+    Label(world, *ui.winBanner, "Text", "Level Complete!", {0.5f, 0.5f}, {0, 6}, {540, 70}, 52, UiKit::CREAM,
+          true);
     return ui;
 }
 

@@ -11,6 +11,8 @@ public:
     // Plays `name` `delaySeconds` later; a player without delays plays it at once.
     virtual void PlayDelay(float /*delaySeconds*/, std::string_view name) { PlaySound(name); }
     virtual void StopSound(std::string_view /*name*/) {}
+    // Lowers the music under the award's explosions; the win music brings it back.
+    virtual void DipMusic() {}
 };
 
 }  // namespace Veldane::Game::Common

@@ -260,6 +260,14 @@ public:
     float maxTimeScale = 2.0f;
     float winWaveDelay = 0.5f;
     bool canSkipAward = false;
+    bool winWaveComplete = false;
+    // "Hold to speed up", shown once the win wave has passed; set by the scene, may be absent.
+    Engine::GameObject* skipText = nullptr;
+    // While the award may be sped up: holding the pointer raises the time scale toward
+    // maxTimeScale, releasing it returns to normal speed at once.
+    void CheckSkipAward();
+    // Normal speed again and the speed-up text gone.
+    void ResetSkipAward();
     bool isHoneyStage = false;
 
     // --- hints and reshuffle (GameBoardHints.cpp) -----------------------------------------------
@@ -466,6 +474,7 @@ public:
     void GameWinProcess(bool isAward);
     Engine::Routine GameWinAsync(bool isAward);
     Engine::Routine AwardSpecialCandiesAsync();
+    Engine::Routine WinWaveAsync();
     // A colour bomb, or a jewel with a blast of its own (line, crash, fish bomb).
     static bool IsSpecialCandy(const Tile* tile);
     bool FindSpecialCandy() const;

@@ -2,8 +2,16 @@
 // crash jewel for a crash award) worth clearMoveScore, every special jewel on the board is set off,
 // and once the board is quiet the game scene opens the win popup (the turn completion does that,
 // GameBoardCascade.cpp).
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/World.h"
+#include "engine/ui/ComponentRef.h"
+#include "game/common/board/BoardSoundPlayer.h"
+#include "game/common/board/BoardTrace.h"
 #include "game/common/board/GameBoard.h"
+#include "game/common/board/TurnHost.h"
 #include "game/common/tiles/Jewel.h"
 #include "game/common/tiles/Tile.h"
 
@@ -47,19 +55,60 @@ void GameBoard::GameWinProcess(bool isAward) {
 }
 
 Engine::Routine GameBoard::GameWinAsync(bool isAward) {
-    // The celebration waits for the last fall of the winning move.
-    co_await Engine::WaitUntil{[this] {
-        return tileDropTweenMoveCount <= 0 && fishMoveCount <= 0 &&
-               !world().routines().IsRunning(gravityRoutine);
-    }};
-    currentlyAwarding = true;
-    co_await Engine::WaitSeconds{winWaveDelay};
+    co_await WinWaveAsync();
     if (isAward) {
         co_await AwardSpecialCandiesAsync();
     } else {
         isGameFinished = true;
         StartRoutine(OnAwardAsync());
     }
+}
+
+Engine::Routine GameBoard::WinWaveAsync() {
+    // The celebration waits for the last fall of the winning move.
+    co_await Engine::WaitUntil{[this] {
+        return tileDropTweenMoveCount <= 0 && fishMoveCount <= 0 &&
+               !world().routines().IsRunning(gravityRoutine);
+    }};
+    if (turnHost) turnHost->PlayClear();
+    currentlyAwarding = true;
+    co_await Engine::WaitSeconds{winWaveDelay};
+    if (soundPlayer) soundPlayer->DipMusic();
+    winWaveComplete = false;
+    Engine::ComponentRef<GameBoard> self(this);
+    const auto onEndWave = [self] {
+        GameBoard* board = self.get();
+        if (!board) return;
+        board->winWaveComplete = true;
+        board->canSkipAward = true;
+        if (board->skipText) board->skipText->SetActive(true);
+    };
+    if (turnHost)
+        turnHost->CreateWinWave(onEndWave);
+    else
+        onEndWave();
+    co_await Engine::WaitUntil{[this] { return winWaveComplete; }};
+}
+
+void GameBoard::CheckSkipAward() {
+    const Engine::Input& in = world().input();
+    Engine::Time& time = world().time();
+    if (in.pointerHeld()) {
+        // The scaled frame time: the speed-up gathers pace as it grows.
+        if (timeScale < maxTimeScale) timeScale += time.deltaTime * skipTimeSpeed;
+        timeScale = std::min(timeScale, maxTimeScale);
+        time.timeScale = timeScale;
+    } else if (timeScale != 1.0f) {
+        timeScale = 1.0f;
+        time.timeScale = 1.0f;
+    }
+}
+
+void GameBoard::ResetSkipAward() {
+    timeScale = 1.0f;
+    canSkipAward = false;
+    world().time().timeScale = 1.0f;
+    if (skipText) skipText->SetActive(false);
 }
 
 Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
@@ -78,14 +127,20 @@ Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
         const int x = index % level.width;
         const int y = index / level.width;
         DestroyTileNoneFX(newTiles[static_cast<size_t>(index)]);
+        SpecialJewelKind kind = SpecialJewelKind::Crash;
+        TileColor color = TileColor::None;
         if (level.awardedSpecialCandyType == AwardedSpecialJewelType::Crash) {
             // A crash award gives crash jewels, with the same points as a line award.
-            CreateCrash(x, y, GetRandomCandyColor(), false);
+            color = GetRandomCandyColor();
+            CreateCrash(x, y, color, false);
         } else {
             const LineDirection direction =
                 random().Range(2) == 0 ? LineDirection::Horizontal : LineDirection::Vertical;
-            CreateLineJewel(x, y, GetRandomCandyColor(), direction, false);
+            kind = direction == LineDirection::Horizontal ? SpecialJewelKind::Horizontal : SpecialJewelKind::Vertical;
+            color = GetRandomCandyColor();
+            CreateLineJewel(x, y, color, direction, false);
         }
+        if (trace) trace->OnSpecialCreated(kind, index, color);
         PlayKeepSounds();
         CreateScoreFont(scoreConst.clearMoveScore, index);
         UpdateScore(scoreConst.clearMoveScore);

@@ -66,9 +66,7 @@ Engine::Routine GameBoard::OnAwardAsync() {
     if (exploded) {
         if (!gravityRoutine) ApplyGravity();
     } else if (runningColorbombCount <= 0 && !gravityRoutine) {
-        timeScale = 1.0f;
-        canSkipAward = false;
-        world().time().timeScale = 1.0f;
+        ResetSkipAward();  // the popup always opens at normal speed
         if (turnHost) turnHost->StartOpenWinPopup();
     }
 }

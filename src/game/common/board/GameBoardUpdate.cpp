@@ -8,6 +8,7 @@
 namespace Veldane::Game::Common {
 
 void GameBoard::Update() {
+    if (canSkipAward) CheckSkipAward();
     if (!currentlyAwarding) TickPickMissionTweenTime(world().time().deltaTime);
     CheckGravtyAsync();
     CheckFishAsync();

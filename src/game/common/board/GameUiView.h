@@ -34,6 +34,8 @@ public:
     // The short banners of a turn: few moves left, and the praise for a long cascade.
     virtual void ShowLimitAlert() {}
     virtual void ShowCompliment(ComplimentType /*type*/) {}
+    // The level is won: the banner that says so, and a tick on every goal.
+    virtual void ShowWinBanner() {}
 };
 
 }  // namespace Veldane::Game::Common

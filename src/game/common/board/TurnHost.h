@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 namespace Veldane::Game::Common {
 
@@ -18,6 +19,13 @@ public:
     // Judges goals and moves left at the end of a turn; may finish the game.
     virtual void CheckEndGame() = 0;
     virtual bool gameFinished() const = 0;
+    // The mascot's celebration when the level is won.
+    virtual void PlayClear() {}
+    // The wave that opens the award; `onEndWave` runs once when it has passed. A host without a
+    // wave runs it at once.
+    virtual void CreateWinWave(std::function<void()> onEndWave) {
+        if (onEndWave) onEndWave();
+    }
     // The award is over and the board is quiet: the win popup may open.
     virtual void StartOpenWinPopup() {}
 };

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "define/SceneNames.h"
+#include "game/common/board/BoardTrace.h"
+#include "game/common/board/GameBoard.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/SceneFixture.h"
+#include "game/ui/GameUi.h"
+#include "game/ui/GoalUiElement.h"
+#include "presentation/PellaraAnimation.h"
+#include "sim/SimBot.h"
+
+using namespace Veldane;
+using Game::Scenes::GameScene;
+
+namespace {
+
+// Special jewels the award places, once the level is won.
+struct AwardCounter final : Game::Common::BoardTrace {
+    const Game::Common::GameBoard* board = nullptr;
+    int placed = 0;
+    void OnSpecialCreated(Game::Common::SpecialJewelKind, int, Game::Common::TileColor) override {
+        if (board && board->currentlyAwarding) ++placed;
+    }
+};
+
+// The first level, played by pointer until it is won, then its award watched frame by frame.
+class WinMoment : public Testing::SceneTest {
+protected:
+    struct Run {
+        int movesLeftAtWin = 0;
+        int placed = 0;
+        float secondsToPopup = 0.0f;  // from the winning turn's end to the win popup
+        float maxTimeScale = 1.0f;
+        float timeScaleAtPopup = 0.0f;
+        bool bannerShown = false;
+        bool ticksShown = false;
+        bool clearPlayed = false;
+        bool skipTextShown = false;
+        bool skipTextBeforeWave = false;
+        int score = 0;
+    };
+
+    void Load(int level) {
+        world.reset();
+        world = std::make_unique<Engine::World>();
+        Game::Scenes::RegisterGameScenes(*world);
+        Game::Common::SeedSession(3);
+        world->LoadScene(Define::SceneName::GAME);
+        Step();
+        manager().lastSelectedLevel = level;
+        world->LoadScene(Define::SceneName::GAME);
+        RunSeconds(1.0f);
+        scene = Scene<GameScene>();
+        ASSERT_NE(scene, nullptr);
+        ASSERT_TRUE(scene->levelLoaded);
+    }
+    void Swipe(const Game::Common::SimSwap& s) {
+        const Engine::Vec2 from = scene->tileCamera.WorldToScreen(scene->board->GetTilePosition(s.x1, s.y1));
+        const Engine::Vec2 to = scene->tileCamera.WorldToScreen(scene->board->GetTilePosition(s.x2, s.y2));
+        world->input().Queue({Engine::InputEventType::PointerDown, from});
+        Step();
+        world->input().Queue({Engine::InputEventType::PointerMove, to});
+        Step();
+        world->input().Queue({Engine::InputEventType::PointerUp, to});
+        Step();
+    }
+    // Plays until the level is won; with `hold` the pointer is held down over the board from the
+    // moment the speed-up is offered until the win popup opens.
+    Run PlayToTheWinPopup(bool hold) {
+        Run run;
+        Game::Common::GameBoard& board = *scene->board;
+        AwardCounter counter;
+        counter.board = &board;
+        board.trace = &counter;
+        Game::Common::SimBot bot(Game::Common::SimBotKind::Greedy, 1);
+        for (int frame = 0; frame < 60 * 180 && !scene->gameFinished(); ++frame) {
+            if (scene->gameStarted && !scene->backPanel->activeSelf() && board.IsSettled() && !board.inputLocked) {
+                Game::Common::SimSwap next;
+                if (!bot.Choose(board, next)) break;
+                Swipe(next);
+            } else {
+                Step();
+            }
+        }
+        EXPECT_TRUE(scene->gameFinished());
+        run.movesLeftAtWin = board.currentLimit;
+        auto* ui = dynamic_cast<Game::UI::GameUi*>(scene->gameUi);
+        const Engine::Vec2 centre = scene->tileCamera.WorldToScreen(board.GetTilePosition(3, 3));
+        bool holding = false;
+        const double start = world->time().realtimeSinceStartup;
+        for (int frame = 0; frame < 60 * 120 && OpenPopupKeys().empty(); ++frame) {
+            if (ui && ui->winBanner && ui->winBanner->activeSelf()) run.bannerShown = true;
+            if (ui && !ui->goalObjects.empty() && ui->GoalElement(0) && ui->GoalElement(0)->isCompleted())
+                run.ticksShown = true;
+            if (scene->mascot && scene->mascot->state() == Presentation::PellaraAnimation::State::Clear)
+                run.clearPlayed = true;
+            if (board.skipText && board.skipText->activeSelf()) {
+                run.skipTextShown = true;
+                if (!board.canSkipAward) run.skipTextBeforeWave = true;
+            }
+            if (hold && board.canSkipAward && !holding) {
+                world->input().Queue({Engine::InputEventType::PointerDown, centre});
+                holding = true;
+            }
+            run.maxTimeScale = std::max(run.maxTimeScale, world->time().timeScale);
+            Step();
+        }
+        run.secondsToPopup = static_cast<float>(world->time().realtimeSinceStartup - start);
+        run.timeScaleAtPopup = world->time().timeScale;
+        if (holding) {
+            world->input().Queue({Engine::InputEventType::PointerUp, centre});
+            Step();
+        }
+        run.placed = counter.placed;
+        run.score = board.gameState.score;
+        board.trace = nullptr;
+        EXPECT_EQ(OpenPopupKeys(), (std::vector<std::string>{"WinPopup"}));
+        return run;
+    }
+
+    GameScene* scene = nullptr;
+};
+
+}  // namespace
+
+TEST_F(WinMoment, TheWinHasItsBannerTicksMascotAndTheOfferToSpeedUp) {
+    Load(2);
+    const Run run = PlayToTheWinPopup(false);
+    EXPECT_TRUE(run.bannerShown);
+    EXPECT_TRUE(run.ticksShown);
+    EXPECT_TRUE(run.clearPlayed);
+    EXPECT_TRUE(run.skipTextShown);
+    EXPECT_FALSE(run.skipTextBeforeWave);
+    EXPECT_FALSE(scene->board->skipText->activeSelf());  // gone once the popup opens
+    EXPECT_FLOAT_EQ(run.maxTimeScale, 1.0f);              // nobody held on
+}
+
+TEST_F(WinMoment, HoldingOnSpeedsTheAwardUpAndConvertsJustAsManyMoves) {
+    Load(1);
+    const Run alone = PlayToTheWinPopup(false);
+    Load(1);
+    const Run held = PlayToTheWinPopup(true);
+    ASSERT_GT(alone.movesLeftAtWin, 3) << "a win with moves to spare";
+    EXPECT_EQ(held.movesLeftAtWin, alone.movesLeftAtWin);  // the same play up to the win
+    EXPECT_EQ(alone.placed, alone.movesLeftAtWin);          // every move left became a special jewel
+    EXPECT_EQ(held.placed, alone.placed);
+    EXPECT_EQ(held.maxTimeScale, GameScene::MAX_TIME_SCALE);
+    EXPECT_FLOAT_EQ(held.timeScaleAtPopup, 1.0f);  // the popup opens at normal speed
+    EXPECT_FLOAT_EQ(alone.timeScaleAtPopup, 1.0f);
+    EXPECT_LT(held.secondsToPopup * 2.0f, alone.secondsToPopup);
+    std::cout << "award of " << alone.movesLeftAtWin << " moves: " << alone.secondsToPopup << " s alone (score "
+              << alone.score << "), " << held.secondsToPopup << " s held (score " << held.score << ")\n";
+}
