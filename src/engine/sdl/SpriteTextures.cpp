@@ -140,7 +140,8 @@ void SpriteTextures::StartPreload(float scale, int threads) {
     preloadStart = Clock::now();
     nextJob = 0;
     stopping = false;
-    const int count = std::min(std::clamp(threads, 0, 16), static_cast<int>(jobs.size()));
+    const int count =
+        kWorkerThreads ? std::min(std::clamp(threads, 0, 16), static_cast<int>(jobs.size())) : 0;
     for (int t = 0; t < count; ++t)
         workers.emplace_back([this] {
             WorkOnJobs();
@@ -149,8 +150,10 @@ void SpriteTextures::StartPreload(float scale, int threads) {
 }
 
 // Rasterising is pure CPU work on private data; only the textures need the render thread.
-void SpriteTextures::WorkOnJobs() {
-    for (size_t i = nextJob++; i < jobs.size() && !stopping; i = nextJob++) {
+void SpriteTextures::WorkOnJobs(size_t limit) {
+    for (; limit > 0 && !stopping; --limit) {
+        const size_t i = nextJob++;
+        if (i >= jobs.size()) break;
         Job& job = *jobs[i];
         if (job.svg) job.surface = RasteriseSvg(*job.svg, job.w, job.h);
         job.done.store(true, std::memory_order_release);
@@ -158,6 +161,8 @@ void SpriteTextures::WorkOnJobs() {
 }
 
 int SpriteTextures::PumpPreload(int maxUploads) {
+    // With no worker the frame itself rasterises a sprite each time, so the set still fills up.
+    if (workers.empty() && nextJob < jobs.size()) WorkOnJobs(1);
     int uploaded = 0;
     bool allDone = true;
     for (auto& job : jobs) {

@@ -2,6 +2,7 @@
 // Sprite textures rasterised from the SVG files of the sprite set. Internal to the SDL backend.
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -29,6 +30,12 @@ public:
     };
 
     static constexpr size_t kDefaultCapacity = 512;
+    // A browser build without threads has no workers: the frames rasterise the preload instead.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    static constexpr bool kWorkerThreads = false;
+#else
+    static constexpr bool kWorkerThreads = true;
+#endif
 
     SpriteTextures(SDL_Renderer* renderer, const SpriteCatalogue& catalogue,
                    size_t capacity = kDefaultCapacity);
@@ -43,7 +50,8 @@ public:
     // how many are ready.
     int Preload(float scale, int threads = 1);
     // The same on `threads` (0 or more) background threads while the game runs: PumpPreload, once a frame,
-    // turns up to `maxUploads` finished sprites into textures.
+    // turns up to `maxUploads` finished sprites into textures (and rasterises one itself when no
+    // thread works on them).
     void StartPreload(float scale, int threads);
     int PumpPreload(int maxUploads);
     bool preloading() const { return !jobs.empty(); }
@@ -65,7 +73,7 @@ private:
     const std::string* Source(const SpriteInfo& sprite);
     const Texture* Cached(const SpriteInfo& sprite, int level);
     const Texture* Upload(const SpriteInfo& sprite, int level, SurfacePtr surface);
-    void WorkOnJobs();
+    void WorkOnJobs(size_t limit = SIZE_MAX);
 
     struct Job {
         const SpriteInfo* sprite = nullptr;

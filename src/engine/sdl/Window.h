@@ -52,7 +52,8 @@ struct WindowOptions {
     float fixedStep = 0.0f;      // seconds a frame; 0 measures real time, capped at Time::kMaxStep
     bool vsync = true;
     int maxFramesPerSecond = 240;  // when vsync does not hold the loop back; not for counted runs
-    std::string renderer;  // "opengl", "software", or "": SDL_RENDER_DRIVER, else opengl, else software
+    std::string renderer;  // "opengl", "opengles2", "software", or "": SDL_RENDER_DRIVER, else opengl
+                           // (opengles2 in the browser), else software
     std::string iconSprite = "Icon";           // rasterised for the window icon; the first jewel if absent
     const SpriteCatalogue* sprites = nullptr;  // the sprite set; SpriteCatalogue::Current() if null
     std::string fontDir;                       // folder with DejaVuSans.ttf; the system's if empty
@@ -75,7 +76,13 @@ struct WindowOptions {
 // window ends the run), steps the world, draws its render list letterboxed into the window and
 // presents. Returns 0 when the window was closed, the frames ran or the device asked to quit;
 // 1 when no window could be opened or the screenshot could not be written.
+// Blocks until the run ends: for the desktop, where the loop is the program's own.
 int RunWindow(World& world, const WindowOptions& options);
+
+// The same run through the platform's main loop (see MainLoop.h): `finished` receives the result
+// once the run has ended and SDL is shut down. In the browser this call never returns, so
+// `world`, and whatever the options' callbacks use, must outlive the page.
+void StartWindow(World& world, const WindowOptions& options, std::function<void(int)> finished);
 
 // The stats as one line for the log.
 std::string FormatStats(const WindowStats& stats);

@@ -1,0 +1,396 @@
+#include "engine/sdl/WindowRun.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iomanip>
+#include <memory>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "engine/Device.h"
+#include "engine/Input.h"
+#include "engine/Letterbox.h"
+#include "engine/MainLoop.h"
+#include "engine/PointerInput.h"
+#include "engine/ProcessStats.h"
+#include "engine/RenderList.h"
+#include "engine/Sprites.h"
+#include "engine/World.h"
+#include "engine/sdl/SdlHandles.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/Window.h"
+#include "logging/DebugLog.h"
+
+#ifndef VELDANE_FONT_DIR
+#define VELDANE_FONT_DIR "/usr/share/fonts/truetype/dejavu"
+#endif
+
+namespace Veldane::Engine::Sdl {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point gProgramStart = Clock::now();
+constexpr int kUploadsPerFrame = 4;  // textures made from preloaded sprites each frame
+
+double MsSince(Clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
+
+// SDL's subsystems for one run, shut down in reverse when the run ends.
+class SdlSession {
+public:
+    bool Open() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Logging::DebugLog::Error(std::string("window: SDL video cannot start: ") + SDL_GetError());
+            return false;
+        }
+        video = true;
+        IMG_Init(IMG_INIT_PNG);
+        image = true;
+        if (TTF_Init() != 0) {
+            Logging::DebugLog::Warning(std::string("window: no text: ") + TTF_GetError());
+        } else {
+            ttf = true;
+        }
+        return true;
+    }
+    ~SdlSession() {
+        if (ttf) TTF_Quit();
+        if (image) IMG_Quit();
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+private:
+    bool video = false, image = false, ttf = false;
+};
+
+int DriverIndex(const char* name) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcmp(info.name, name) == 0) return i;
+    }
+    return -1;
+}
+
+// opengl when it is there (fast on every driver we have), else the software renderer. A browser
+// offers WebGL, which SDL drives through its opengles2 renderer.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kPreferredRenderer = "opengles2";
+#else
+constexpr const char* kPreferredRenderer = "opengl";
+#endif
+
+RendererPtr CreateRenderer(SDL_Window* window, const WindowOptions& options) {
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    // SDL's own variable picks the renderer when the game does not (a broken GL driver, tests).
+    std::string name = options.renderer;
+    if (const char* env = SDL_GetHint(SDL_HINT_RENDER_DRIVER); name.empty() && env && *env) name = env;
+    if (name != "software") {
+        const char* wanted = name.empty() ? kPreferredRenderer : name.c_str();
+        const int index = DriverIndex(wanted);
+        if (index >= 0) {
+            if (SDL_Renderer* r = SDL_CreateRenderer(window, index, SDL_RENDERER_ACCELERATED | vsync))
+                return RendererPtr(r);
+            Logging::DebugLog::Warning(std::string("window: renderer '") + wanted +
+                                       "' failed: " + SDL_GetError());
+        } else {
+            Logging::DebugLog::Warning(std::string("window: no renderer '") + wanted + "'");
+        }
+    }
+    // Presenting through an accelerated framebuffer costs the software renderer ~4 ms a frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const int index = DriverIndex("software");
+    return RendererPtr(SDL_CreateRenderer(window, index, SDL_RENDERER_SOFTWARE | vsync));
+}
+
+// 720 x 1280 points unless asked otherwise; shrunk, keeping the shape, to fit a display that is
+// too small once the title bar has its room.
+void ChooseWindowSize(const WindowOptions& options, int& w, int& h) {
+    w = options.width > 0 ? options.width : static_cast<int>(kCanvasSize.x);
+    h = options.height > 0 ? options.height : static_cast<int>(kCanvasSize.y);
+    if (options.width > 0 || options.height > 0 || !options.screenshotPath.empty()) return;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return;
+    constexpr int kDecorations = 64;
+    const float fit =
+        std::min(static_cast<float>(usable.w) / w, static_cast<float>(usable.h - kDecorations) / h);
+    if (fit < 1.0f) {
+        w = std::max(180, static_cast<int>(w * fit));
+        h = std::max(320, static_cast<int>(h * fit));
+    }
+}
+
+void SetIcon(SDL_Window* window, SpriteTextures& textures, const std::string& name) {
+    const SpriteCatalogue& catalogue = textures.catalogue();
+    const SpriteInfo* sprite = catalogue.Find(name);
+    for (const SpriteInfo& s : catalogue.sprites())
+        if (!sprite && s.group == "jewels") sprite = &s;
+    if (!sprite) return;
+    if (SurfacePtr icon = textures.Rasterise(*sprite, 64, 64)) SDL_SetWindowIcon(window, icon.get());
+}
+
+bool SaveScreenshot(SDL_Renderer* renderer, const std::string& path) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!shot ||
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0 ||
+        IMG_SavePNG(shot.get(), path.c_str()) != 0) {
+        Logging::DebugLog::Error("window: screenshot '" + path + "' not written: " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+// Raw window events in, the game's input events out (canvas pixels).
+class EventTranslator {
+public:
+    EventTranslator(SDL_Window* w, SDL_Renderer* r) : window(w), renderer(r) {}
+
+    // Returns false when the window asks to close.
+    bool Pump(Input& input) {
+        Refresh();
+        SDL_Event e;
+        bool open = true;
+        while (SDL_PollEvent(&e)) open = Translate(e, input) && open;
+        return open;
+    }
+
+private:
+    void Refresh() {
+        int ww = 0, wh = 0, ow = 0, oh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        windowSize = {static_cast<float>(ww), static_cast<float>(wh)};
+        outputSize = {static_cast<float>(ow), static_cast<float>(oh)};
+        box = ComputeLetterbox(outputSize, kCanvasSize);
+    }
+    Vec2 FromWindow(int x, int y) const {
+        return WindowToOutput({static_cast<float>(x), static_cast<float>(y)}, windowSize, outputSize);
+    }
+    // Finger positions are fractions of the window.
+    Vec2 FromFinger(float nx, float ny) const { return {nx * outputSize.x, ny * outputSize.y}; }
+    void Pointer(RawPointerEvent::Kind kind, Vec2 at, Input& input, bool fromTouch = false,
+                 int64_t finger = 0) {
+        pointer.Translate({kind, at, finger, fromTouch}, box, input);
+    }
+
+    bool Translate(const SDL_Event& e, Input& input) {
+        using Kind = RawPointerEvent::Kind;
+        switch (e.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Refresh();
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                    input.Queue({InputEventType::Back, {}});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    Pointer(e.type == SDL_MOUSEBUTTONDOWN ? Kind::MouseDown : Kind::MouseUp,
+                            FromWindow(e.button.x, e.button.y), input, e.button.which == SDL_TOUCH_MOUSEID);
+                break;
+            case SDL_MOUSEMOTION:
+                Pointer(Kind::MouseMove, FromWindow(e.motion.x, e.motion.y), input,
+                        e.motion.which == SDL_TOUCH_MOUSEID);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const Kind kind = e.type == SDL_FINGERDOWN ? Kind::FingerDown
+                                  : e.type == SDL_FINGERUP ? Kind::FingerUp
+                                                           : Kind::FingerMove;
+                Pointer(kind, FromFinger(e.tfinger.x, e.tfinger.y), input, false,
+                        static_cast<int64_t>(e.tfinger.fingerId));
+                break;
+            }
+            default:
+                break;
+        }
+        return true;
+    }
+
+    SDL_Window* window;
+    SDL_Renderer* renderer;
+    Vec2 windowSize{kCanvasSize};
+    Vec2 outputSize{kCanvasSize};
+    Letterbox box{};
+    PointerTranslator pointer;
+};
+
+// Mean, 99th percentile and maximum of `ms` (sorted in place).
+void Summarise(std::vector<double>& ms, double& mean, double& p99, double& max) {
+    if (ms.empty()) return;
+    double sum = 0;
+    for (double v : ms) sum += v;
+    mean = sum / static_cast<double>(ms.size());
+    std::sort(ms.begin(), ms.end());
+    max = ms.back();
+    p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
+// Keeps the most recent frame times, so a long session stays bounded.
+void Record(std::vector<double>& ms, double value) {
+    if (ms.size() >= 100000) ms.erase(ms.begin(), ms.begin() + 50000);
+    ms.push_back(value);
+}
+
+
+}  // namespace
+
+struct WindowRun::Session : SdlSession {};
+struct WindowRun::Events : EventTranslator {
+    using EventTranslator::EventTranslator;
+};
+
+WindowRun::WindowRun(World& w, const WindowOptions& o) : world(w), options(o) {}
+
+WindowRun::~WindowRun() = default;
+
+bool WindowRun::Open() {
+    runStart = Clock::now();
+    session = std::make_unique<Session>();
+    if (!session->Open()) return false;
+
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // SDL turns batching off when a renderer is picked by name, as ours is; we draw through SDL only.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    int w = 0, h = 0;
+    ChooseWindowSize(options, w, h);
+    window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) {
+        Logging::DebugLog::Error(std::string("window: cannot open: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window.get(), 180, 320);
+    renderer = CreateRenderer(window.get(), options);
+    if (!renderer) {
+        Logging::DebugLog::Error(std::string("window: no renderer: ") + SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer.get(), &info) == 0) stats.rendererName = info.name;
+
+    const SpriteCatalogue& catalogue = options.sprites ? *options.sprites : SpriteCatalogue::Current();
+    const std::string fontDir = options.fontDir.empty() ? VELDANE_FONT_DIR : options.fontDir;
+    drawer = std::make_unique<SdlRenderer>(renderer.get(), catalogue, fontDir, options.background,
+                                           options.textCacheCapacity);
+    SetIcon(window.get(), drawer->sprites(), options.iconSprite);
+    threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    if (options.preloadSprites == WindowOptions::Preload::BeforeFirstFrame)
+        drawer->sprites().Preload(WindowScale(), threads);
+    stats.setupMs = MsSince(runStart);
+
+    // Offscreen, nothing ever waits for a finished frame and the GL driver queues them without
+    // bound (1.4 GB after 600 frames on llvmpipe); waiting for each frame keeps memory flat.
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0 && stats.rendererName.rfind("opengl", 0) == 0)
+        finish = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"));
+    frames = options.frames > 0 ? options.frames : (options.screenshotPath.empty() ? 0 : 1);
+    events = std::make_unique<Events>(window.get(), renderer.get());
+    frameMs.reserve(4096);
+    steadyMs.reserve(4096);
+    last = Clock::now();
+    return true;
+}
+
+float WindowRun::WindowScale() const {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer.get(), &ow, &oh);
+    return ComputeLetterbox({float(ow), float(oh)}, kCanvasSize).scale;
+}
+
+bool WindowRun::Frame() {
+    if (frames != 0 && stats.frames >= frames) return false;
+    const Clock::time_point frameStart = Clock::now();
+    if (!events->Pump(world.input()) || Device::Current().QuitRequested()) return false;
+    if (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_MINIMIZED) {
+        SDL_Delay(16);  // nothing to show; the capped step keeps the game from jumping on return
+    }
+    float step = options.fixedStep;
+    if (step <= 0.0f) {
+        const float elapsed = std::chrono::duration<float>(frameStart - last).count();
+        step = first ? Time::kDefaultStep : std::clamp(elapsed, 0.0f, Time::kMaxStep);
+    }
+    last = frameStart;
+    if (options.onFrame) options.onFrame(world);
+    world.Step(step);
+    SpriteTextures& sprites = drawer->sprites();
+    const bool uploading = sprites.preloading();
+    const int rasterisedBefore = sprites.rasterisedCount();
+    if (uploading) sprites.PumpPreload(kUploadsPerFrame);
+    CollectFrame(world, list);
+    drawer->Draw(list, options.view ? options.view(world) : RenderView{});
+    ++stats.frames;
+    const double cpuMs = MsSince(frameStart);
+    Record(frameMs, cpuMs);
+    // Frames that rasterise or upload sprites are counted apart from the steady game.
+    if (!first && !uploading && sprites.rasterisedCount() == rasterisedBefore) Record(steadyMs, cpuMs);
+    if (!options.screenshotPath.empty() && stats.frames == frames &&
+        !SaveScreenshot(renderer.get(), options.screenshotPath))
+        result = 1;
+    if (options.screenshotRequest) {
+        const std::string path = options.screenshotRequest(world);
+        if (!path.empty() && !SaveScreenshot(renderer.get(), path)) result = 1;
+    }
+    const Clock::time_point presentStart = Clock::now();
+    SDL_RenderPresent(renderer.get());
+    if (finish) finish();
+    presentMs += MsSince(presentStart);
+    if (frames == 0 && options.maxFramesPerSecond > 0 && MainLoopReturns()) {
+        // Without a working vsync the loop would spin a core for frames nobody sees. (A browser
+        // paces its own frames.)
+        const double budgetMs = 1000.0 / options.maxFramesPerSecond;
+        const double spentMs = MsSince(frameStart);
+        if (spentMs < budgetMs - 1.0) SDL_Delay(static_cast<Uint32>(budgetMs - spentMs));
+    }
+    wallMs += MsSince(frameStart);
+    if (first) {
+        stats.runToFirstFrameMs = MsSince(runStart);
+        stats.startToFirstFrameMs = MsSince(gProgramStart);
+        first = false;
+        // The rest of the set is rasterised behind the game, so later sprites appear without
+        // a stall and the first frame waits only for its own.
+        const bool more = frames == 0 || stats.frames < frames;
+        if (more && options.preloadSprites == WindowOptions::Preload::AfterFirstFrame)
+            sprites.StartPreload(WindowScale(), std::max(1, threads - 1));
+    }
+    stats.lastFrameItems = list.size();
+    return true;
+}
+
+int WindowRun::Finish() {
+    SDL_GetRendererOutputSize(renderer.get(), &stats.outputWidth, &stats.outputHeight);
+    stats.spritesRasterised = drawer->sprites().rasterisedCount();
+    stats.spriteRasterMs = drawer->sprites().rasterMilliseconds();
+    stats.textsRendered = drawer->texts().renderedCount();
+    stats.textRenderMs = drawer->texts().renderMilliseconds();
+    stats.textCacheSize = drawer->texts().size();
+    stats.textCacheCapacity = drawer->texts().capacity();
+    stats.missingSprites = drawer->missingSpriteCount();
+    Summarise(frameMs, stats.frameCpuMeanMs, stats.frameCpuP99Ms, stats.frameCpuMaxMs);
+    Summarise(steadyMs, stats.steadyCpuMeanMs, stats.steadyCpuP99Ms, stats.steadyCpuMaxMs);
+    stats.steadyFrames = static_cast<int64_t>(steadyMs.size());
+    if (stats.frames > 0) {
+        stats.presentMeanMs = presentMs / static_cast<double>(stats.frames);
+        stats.frameWallMeanMs = wallMs / static_cast<double>(stats.frames);
+    }
+    stats.residentKb = ResidentKilobytes();
+    stats.peakResidentKb = PeakResidentKilobytes();
+    const char* statsWanted = SDL_getenv("VELDANE_WINDOW_STATS");
+    if (options.printStats || (statsWanted && *statsWanted && *statsWanted != '0'))
+        Logging::DebugLog::Info(FormatStats(stats));
+    if (options.stats) *options.stats = stats;
+    return result;
+}
+
+}  // namespace Veldane::Engine::Sdl
