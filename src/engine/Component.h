@@ -58,7 +58,8 @@ private:
     bool enabledCalled = false;  // OnEnable ran without a matching OnDisable
     bool receivesUpdates = true;
     bool destroyed = false;
-    uint64_t order = 0;  // creation order, for stable update order
+    bool inUpdateList = false;  // listed in the world's walk of components that may update
+    uint64_t order = 0;         // creation order, for stable update order
 };
 
 }  // namespace Veldane::Engine

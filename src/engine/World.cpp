@@ -22,7 +22,7 @@ World::~World() {
     for (auto it = objects.rbegin(); it != objects.rend(); ++it)
         if (!(*it)->finalized && !(*it)->objectTransform.parent()) DestroyNow(**it);
     --phaseDepth;
-    behaviours.clear();
+    updating.clear();
     drawables.clear();
     objects.clear();
     if (currentWorld == this) currentWorld = nullptr;
@@ -54,7 +54,6 @@ void World::OnComponentAdded(Component& component) {
         return;
     }
     if (dynamic_cast<Drawable*>(&component)) drawables.push_back(&component);
-    if (component.receivesUpdates) behaviours.push_back(&component);
     // Awake may destroy its own object (a second copy of a single-instance service): that waits
     // for the next flush, so the component handed back by AddComponent is still alive.
     ApplyComponentState(component);
@@ -73,6 +72,8 @@ void World::RequestActive(GameObject& object) {
 }
 
 void World::RequestEnabled(Component& component) {
+    // Update follows the flag at once, as isActiveAndEnabled does.
+    if (component.enabledSelf) MarkUpdating(component);
     if (inFrame())
         pendingEnabled.push_back(&component);
     else
@@ -89,12 +90,16 @@ void World::RefreshHierarchy(GameObject& object, bool parentActive) {
     // Walks the whole subtree: a change made during a phase already set the flags, and only the
     // callbacks are still owed.
     object.activeInTree = parentActive && object.activeFlag && !object.destroyPending;
-    for (auto& c : object.components) ApplyComponentState(*c);
+    for (auto& c : object.components) {
+        ApplyComponentState(*c);
+        MarkUpdating(*c);
+    }
     for (Transform* child : object.objectTransform.children()) RefreshHierarchy(child->gameObject(), object.activeInTree);
 }
 
 void World::PropagateActiveNow(GameObject& object, bool parentActive) {
     object.activeInTree = parentActive && object.activeFlag && !object.destroyPending;
+    if (object.activeInTree) MarkSubtreeComponents(object);
     for (Transform* child : object.objectTransform.children()) PropagateActiveNow(child->gameObject(), object.activeInTree);
 }
 
@@ -193,7 +198,7 @@ void World::RemoveDead() {
     if (!needsCleanup) return;
     needsCleanup = false;
     auto dead = [](Component* c) { return c->destroyed; };
-    behaviours.erase(std::remove_if(behaviours.begin(), behaviours.end(), dead), behaviours.end());
+    updating.erase(std::remove_if(updating.begin(), updating.end(), dead), updating.end());
     drawables.erase(std::remove_if(drawables.begin(), drawables.end(), dead), drawables.end());
     pendingStart.erase(std::remove_if(pendingStart.begin(), pendingStart.end(), dead), pendingStart.end());
     for (auto& o : objects) {
@@ -320,27 +325,59 @@ void World::PhaseStart() {
         if (c->started || !c->isActiveAndEnabled()) continue;
         c->started = true;
         c->Start();
+        MarkUpdating(*c);
     }
 }
 
-void World::PhaseUpdate() {
-    const size_t count = behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = behaviours[i];
-        if (c->started && c->isActiveAndEnabled()) c->Update();
-    }
+void World::MarkUpdating(Component& c) {
+    if (c.inUpdateList || !c.started || !c.receivesUpdates || !c.isActiveAndEnabled()) return;
+    c.inUpdateList = true;
+    auto at = std::upper_bound(updating.begin(), updating.end(), c.order,
+                               [](uint64_t order, const Component* e) { return order < e->order; });
+    const size_t index = static_cast<size_t>(at - updating.begin());
+    updating.insert(at, &c);
+    // One listed before the entry being visited has had its turn this walk, as the walk over
+    // every component would have passed it already.
+    if (walking && index <= walkIndex) ++walkIndex;
 }
+
+void World::MarkSubtreeComponents(GameObject& object) {
+    for (auto& c : object.components) MarkUpdating(*c);
+}
+
+void World::WalkUpdating(void (Component::*hook)()) {
+    walking = true;
+    for (walkIndex = 0; walkIndex < updating.size(); ++walkIndex) {
+        Component* c = updating[walkIndex];
+        if (c->started && c->isActiveAndEnabled())
+            (c->*hook)();
+        else
+            updatingIdle = true;
+    }
+    walking = false;
+}
+
+void World::DropIdleUpdating() {
+    if (!updatingIdle) return;
+    updatingIdle = false;
+    updating.erase(std::remove_if(updating.begin(), updating.end(),
+                                  [](Component* c) {
+                                      if (c->started && c->isActiveAndEnabled()) return false;
+                                      c->inUpdateList = false;
+                                      return true;
+                                  }),
+                   updating.end());
+}
+
+void World::PhaseUpdate() { WalkUpdating(&Component::Update); }
 
 void World::PhaseRoutines() { scheduler.ResumeAll(); }
 
 void World::PhaseTweens() { tweenManager.Step(clock.deltaTime, clock.unscaledDeltaTime); }
 
 void World::PhaseLateUpdate() {
-    const size_t count = behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = behaviours[i];
-        if (c->started && c->isActiveAndEnabled()) c->LateUpdate();
-    }
+    WalkUpdating(&Component::LateUpdate);
+    DropIdleUpdating();
 }
 
 void World::ApplyDeferred() {

@@ -62,6 +62,9 @@ public:
     GameObject* Find(const std::string& name) const;   // first active object with that name
     GameObject* FindById(uint64_t id) const;
     size_t objectCount() const { return objects.size(); }
+    // Components the frame walks for Update and LateUpdate: the started, updating ones that were
+    // active when last looked at. Inactive and update-free components are not in it.
+    size_t updatingCount() const { return updating.size(); }
 
     // Scenes by name: loading destroys every object that does not survive scene loads, at the end
     // of the frame (at once outside a frame), and runs the new scene's builder.
@@ -122,6 +125,11 @@ private:
     void DestroyComponentNow(Component& component);
     void PerformSceneLoad();
     void RemoveDead();
+    // Lists a started, updating component that is active now in the frame walk, in creation order.
+    void MarkUpdating(Component& component);
+    void MarkSubtreeComponents(GameObject& object);
+    void WalkUpdating(void (Component::*hook)());
+    void DropIdleUpdating();
 
     Time clock;
     RoutineScheduler scheduler;
@@ -130,7 +138,13 @@ private:
     InputModule* inputModule = nullptr;
 
     std::vector<std::unique_ptr<GameObject>> objects;  // creation order
-    std::vector<Component*> behaviours;                // components with Update/LateUpdate, creation order
+    // Started components with Update/LateUpdate that may be active, creation order. Entries are
+    // added whenever one is started, enabled or activated, and dropped after a walk found them
+    // idle, so a frame costs only what is active, however large the pools.
+    std::vector<Component*> updating;
+    size_t walkIndex = 0;  // the entry being visited while a walk runs
+    bool walking = false;
+    bool updatingIdle = false;  // a walk passed over an idle entry
     std::vector<Component*> drawables;                 // components that are also Drawable
     std::vector<Component*> pendingStart;
     std::vector<GameObject*> pendingActive;

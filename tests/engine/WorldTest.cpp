@@ -107,6 +107,68 @@ TEST(World, ActivationTogglesWithinOnePhaseCancelOut) {
     for (const auto& line : s.log) EXPECT_EQ(line.find("OnDisable"), std::string::npos) << line;
 }
 
+// Wakes or silences other objects from its own Update: the frame walk must treat them as a walk
+// over every component would, by their place in creation order.
+struct Switcher : Component {
+    std::string name;
+    std::vector<GameObject*> wake, silence;
+    std::vector<Component*> enable;
+    explicit Switcher(std::string n) : name(std::move(n)) {}
+    void Update() override {
+        gLog->push_back(name + ".Update");
+        for (GameObject* o : wake) o->SetActive(true);
+        for (GameObject* o : silence) o->SetActive(false);
+        for (Component* c : enable) c->SetEnabled(true);
+        wake.clear();
+        silence.clear();
+        enable.clear();
+    }
+};
+
+TEST(World, TheFrameWalkFollowsActivationInCreationOrderAndListsOnlyActiveUpdaters) {
+    LogScope s;
+    World world;
+    GameObject& early = world.CreateObject("early");
+    auto& e = early.AddComponent<Switcher>("early");
+    GameObject& middle = world.CreateObject("middle");
+    auto& m = middle.AddComponent<Switcher>("middle");
+    GameObject& late = world.CreateObject("late");
+    late.AddComponent<Switcher>("late");
+    GameObject& disabledHolder = world.CreateObject("disabled");
+    auto& d = disabledHolder.AddComponent<Switcher>("disabled");
+    // A pool's worth of idle objects with an update hook: started once, then put away.
+    std::vector<GameObject*> pooled;
+    for (int i = 0; i < 200; ++i) {
+        GameObject& o = world.CreateObject("pooled");
+        o.AddComponent<Life>("p");
+        pooled.push_back(&o);
+    }
+    world.Step();
+    for (GameObject* o : pooled) o->SetActive(false);
+    d.SetEnabled(false);
+    early.SetActive(false);
+    late.SetActive(false);
+    world.Step();
+    EXPECT_EQ(world.updatingCount(), 1u) << "only the middle switcher is active";
+
+    // The middle one wakes an earlier object (already passed this walk) and a later one (still to
+    // come), re-enables a component and silences itself.
+    s.log.clear();
+    m.wake = {&early, &late, pooled[7]};
+    m.enable = {&d};
+    world.Step();
+    EXPECT_EQ(s.log, (std::vector<std::string>{"middle.Update", "late.Update", "disabled.Update", "p.Update",
+                                               "p.OnEnable", "p.LateUpdate"}));
+    s.log.clear();
+    e.silence = {&middle, pooled[7]};
+    world.Step();
+    EXPECT_EQ(s.log, (std::vector<std::string>{"early.Update", "late.Update", "disabled.Update", "p.OnDisable"}));
+    EXPECT_EQ(world.updatingCount(), 3u);
+    world.Destroy(late);
+    world.Step();
+    EXPECT_EQ(world.updatingCount(), 2u);
+}
+
 TEST(World, SceneLoadKeepsSurvivorsAndDropsTheRest) {
     World world;
     std::vector<std::string> built;
