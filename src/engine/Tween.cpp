@@ -10,6 +10,7 @@ namespace Veldane::Engine {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
+constexpr float kManyLoops = 64.0f;  // more loops than any frame of the game's own clock spans
 
 float BounceOut(float t) {
     const float n = 7.5625f, d = 2.75f;
@@ -260,6 +261,13 @@ void TweenManager::Step(float deltaTime, float unscaledDeltaTime) {
             progress = 1;
             finished = (s.loops > 0);
         } else {
+            // A step spanning many loops of an endless tween (the instant clock of the bots) skips
+            // an even number of them at once: the same place and direction, without a loop per pass.
+            if (s.loops < 0 && s.loopType != LoopType::Incremental && local >= s.duration * kManyLoops) {
+                const float skipped = 2.0f * std::floor(local / (2.0f * s.duration)) - 2.0f;
+                local -= skipped * s.duration;
+                s.elapsed -= skipped * s.duration;
+            }
             // Advance whole loops the step covered.
             while (local >= s.duration) {
                 if (s.loops > 0 && s.loopIndex + 1 >= s.loops) { finished = true; break; }

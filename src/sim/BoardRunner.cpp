@@ -72,7 +72,7 @@ bool BoardRunner::PlaySwap(int x1, int y1, int x2, int y2) {
 }
 
 void BoardRunner::Step() {
-    worldPtr->Step(runOptions.dt);
+    worldPtr->Step(runOptions.clock == SimClock::Instant ? kInstantStepSeconds : runOptions.dt);
 }
 
 bool BoardRunner::RunUntilSettled() {

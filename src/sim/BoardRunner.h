@@ -20,13 +20,20 @@ class GameBoard;
 class BoardInputRouter;
 struct BoardSceneObjects;
 
+// How the virtual clock runs. Frames: the game's own timing, `dt` seconds a frame. Instant: the
+// same rules and board code, but each frame is long enough for every wait, tween, fall, flight and
+// animation under way to end in it, so a move takes a handful of frames. Where timing decides
+// (what a fish aims at while tiles fall, which wave reaches a cell first) plays may go otherwise.
+enum class SimClock { Frames, Instant };
+
 struct BoardRunOptions {
     int levelNumber = 1;    // read as "Levels/" + number when `levelFile` is empty
     std::string levelFile;  // a level file by file-system path
     std::string levelJson;  // a level given as its text (tests, tools); wins over the other two
     uint64_t seed = 1;
     int startBooster = -1;  // the booster chosen before the level: 0 line, 1 crash, 2 fish, 3 colour bomb
-    float dt = Engine::Time::kDefaultStep;  // virtual seconds per frame
+    float dt = Engine::Time::kDefaultStep;  // virtual seconds per frame on the frames clock
+    SimClock clock = SimClock::Frames;
     int maxSettleFrames = 60 * 600;         // ten virtual minutes at the default step
 };
 
@@ -34,6 +41,9 @@ struct BoardRunOptions {
 // virtual clock and one seeded random source. Same options, same frames, same board.
 class BoardRunner {
 public:
+    // A frame of the instant clock: longer than anything the board waits for, tweens or flies.
+    static constexpr float kInstantStepSeconds = 60.0f;
+
     explicit BoardRunner(BoardRunOptions options);
     ~BoardRunner();
     BoardRunner(const BoardRunner&) = delete;

@@ -66,6 +66,7 @@ bool ParseSwap(const std::string& text, SimSwap& out) {
 
 const char* SimUsage() {
     return "usage: veldane sim (--level N | --level-file PATH) [--seed S] [--dt SECONDS]\n"
+           "                  [--clock frames|instant]\n"
            "                  [--swap X1,Y1,X2,Y2]... [--bot random|greedy] [--moves K] [--plays P]\n"
            "                  [--booster TYPE,X,Y]... [--dump PATH|-] [--trace PATH|-] [--data-dir DIR]\n"
            "\n"
@@ -83,6 +84,13 @@ const char* SimUsage() {
            "  --level-file PATH  a level file by path\n"
            "  --seed S           the seed of the game's random source (default 1)\n"
            "  --dt SECONDS       virtual seconds per frame, above 0 and at most 1 (default 1/60)\n"
+           "  --clock frames|instant  frames (default): the game's own timing at --dt; instant: the\n"
+           "                     same rules and board, but every wait, tween, fall, flight and\n"
+           "                     animation ends at once, so a move takes a handful of frames (for bots\n"
+           "                     and tuning). Plays may differ from the timed game where timing decides\n"
+           "                     (what a fish aims at while tiles still fall, which of two waves reaches\n"
+           "                     a cell first); win rates stay the same within the noise of the seeds\n"
+           "                     (tools/levels/compare_clocks.py measures it). Not with --dt\n"
            "  --swap X1,Y1,X2,Y2 press the piece at column X1, row Y1 (row 0 at the top) and drag it onto\n"
            "                     its neighbour X2,Y2; a swap the game refuses is played as the game plays\n"
            "                     it and traced as swung back; a cell off the board is an error\n"
@@ -129,7 +137,7 @@ bool ParseSimArguments(const std::vector<std::string>& args, SimArguments& out, 
         const bool takesValue = flag == "--level" || flag == "--level-file" || flag == "--seed" ||
                                 flag == "--dt" || flag == "--dump" || flag == "--trace" || flag == "--swap" ||
                                 flag == "--bot" || flag == "--moves" || flag == "--plays" ||
-                                flag == "--booster" || flag == "--data-dir";
+                                flag == "--booster" || flag == "--data-dir" || flag == "--clock";
         if (!takesValue) {
             error = "unknown argument '" + flag + "'";
             return false;
@@ -163,6 +171,16 @@ bool ParseSimArguments(const std::vector<std::string>& args, SimArguments& out, 
         } else if (flag == "--dt") {
             if (!ParseSeconds(value, out.dt)) {
                 error = "--dt needs seconds above 0 and at most 1, not '" + value + "'";
+                return false;
+            }
+            out.dtGiven = true;
+        } else if (flag == "--clock") {
+            if (value == "frames")
+                out.clock = SimClock::Frames;
+            else if (value == "instant")
+                out.clock = SimClock::Instant;
+            else {
+                error = "--clock needs frames or instant, not '" + value + "'";
                 return false;
             }
         } else if (flag == "--swap") {
@@ -208,6 +226,10 @@ bool ParseSimArguments(const std::vector<std::string>& args, SimArguments& out, 
         }
     }
     if (out.help) return true;
+    if (out.dtGiven && out.clock == SimClock::Instant) {
+        error = "--dt sets the frame of --clock frames; the instant clock has none to set";
+        return false;
+    }
     if (haveLevel == haveFile) {
         error = haveLevel ? "give --level or --level-file, not both" : "give --level N or --level-file PATH";
         return false;
@@ -252,6 +274,7 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
     options.run.levelNumber = parsed.level;
     options.run.levelFile = parsed.levelFile;
     options.run.dt = parsed.dt;
+    options.run.clock = parsed.clock;
     options.swaps = parsed.swaps;
     options.bot = parsed.bot;
     options.maxMoves = parsed.moves;

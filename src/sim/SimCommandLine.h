@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/BoardRunner.h"
 #include "sim/SimBot.h"
 
 namespace Veldane::Game::Common {
@@ -14,6 +15,8 @@ struct SimArguments {
     std::string levelFile;              // --level-file PATH
     uint64_t seed = 1;                  // --seed S
     float dt = 1.0f / 60.0f;            // --dt SECONDS
+    bool dtGiven = false;
+    SimClock clock = SimClock::Frames;  // --clock frames|instant
     std::string dumpPath;               // --dump PATH, "-" for standard output
     std::string tracePath;              // --trace PATH, "-" for standard output
     std::vector<SimSwap> swaps;         // --swap X1,Y1,X2,Y2, repeated

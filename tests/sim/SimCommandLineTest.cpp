@@ -69,6 +69,8 @@ TEST(SimCommand, RefusesBadArgumentsWithExitTwo) {
         {{"--level-file", file, "--dt", "5"}, "--dt"},
         {{"--level-file", file, "--fly"}, "unknown argument '--fly'"},
         {{"--level-file", file, "--dump"}, "--dump needs a value"},
+        {{"--level-file", file, "--clock", "slow"}, "--clock needs frames or instant"},
+        {{"--level-file", file, "--clock", "instant", "--dt", "0.1"}, "--dt sets the frame"},
     };
     for (const Case& c : cases) {
         const Result r = Sim(c.args);
@@ -102,7 +104,7 @@ TEST(SimCommand, AnUnreadableLevelIsAClearErrorWithExitTwo) {
 TEST(SimCommand, HelpNamesEveryFlag) {
     const Result r = Sim({"--help"});
     EXPECT_EQ(r.code, 0);
-    for (const char* flag : {"--level N", "--level-file PATH", "--seed S", "--dt SECONDS", "--dump PATH|-"})
+    for (const char* flag : {"--level N", "--level-file PATH", "--seed S", "--dt SECONDS", "--clock frames|instant", "--dump PATH|-"})
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
 }
 

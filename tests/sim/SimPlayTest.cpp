@@ -184,4 +184,35 @@ TEST(SimPlay, AGreedyPlayOfTheFirstLevelTracesTheWholeTurnCycle) {
     EXPECT_EQ(lines.back()["movesUsed"], CountEvents(lines, "move"));
 }
 
+TEST(SimPlay, TheInstantClockPlaysTheSameTurnCycleInAHandfulOfFramesAMove) {
+    const std::vector<std::string> play = {"--level", "1", "--seed", "7", "--bot", "greedy", "--plays", "1"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = play;
+        args.insert(args.end(), more.begin(), more.end());
+        return Sim(args);
+    };
+    const Result timed = with({"--clock", "frames"});
+    const Result instant = with({"--clock", "instant", "--trace", Temp("instant_a.jsonl"), "--dump", Temp("instant_a.json")});
+    const Result again = with({"--clock", "instant", "--trace", Temp("instant_b.jsonl"), "--dump", Temp("instant_b.json")});
+    ASSERT_EQ(timed.code, 0) << timed.err;
+    ASSERT_EQ(instant.code, 0) << instant.err;
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(ReadFile(Temp("instant_a.json")), ReadFile(Temp("instant_b.json")));
+    EXPECT_EQ(ReadFile(Temp("instant_a.jsonl")), ReadFile(Temp("instant_b.jsonl")));
+
+    const auto lines = Lines(ReadFile(Temp("instant_a.jsonl")));
+    for (const char* event : {"swap", "match", "specialCreated", "explosion", "move", "cascade", "endOfTurn", "turnEnd"})
+        EXPECT_GT(CountEvents(lines, event), 0) << event;
+    EXPECT_EQ(lines.back()["state"], "won");
+
+    const auto timedPlay = Lines(timed.out)[0], instantPlay = Lines(instant.out)[0];
+    ASSERT_GT(instantPlay["movesUsed"].get<int>(), 0);
+    const double timedFrames = timedPlay["frames"].get<double>() / timedPlay["movesUsed"].get<int>();
+    const double instantFrames = instantPlay["frames"].get<double>() / instantPlay["movesUsed"].get<int>();
+    // Waits, falls and flights end within a frame each: a fraction of the timed frames, start and
+    // award included.
+    EXPECT_GT(timedFrames, 100.0);
+    EXPECT_LT(instantFrames * 5.0, timedFrames);
+}
+
 }  // namespace

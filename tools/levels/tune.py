@@ -6,6 +6,7 @@ Run from the repository root, after a release build:
     python3 tools/levels/tune.py                 # 500 plays a level, writes assets/Levels/README.md
     python3 tools/levels/tune.py --suggest       # also prints moves and star thresholds to aim for
     python3 tools/levels/tune.py --levels 8-10 --plays 400 --no-write
+    python3 tools/levels/tune.py --clock instant # the same plays on the bots' instant clock
 
 Plays are seeded (seeds S, S+1, ...), so the same build and levels give the same table; a change
 to the rules or the levels shows in the diff of the table. Plays run in parallel (--jobs).
@@ -188,6 +189,9 @@ def main():
     ap.add_argument("--out", default=TABLE, help="the table to write (default %s)" % TABLE)
     ap.add_argument("--no-write", action="store_true", help="print the table instead of writing it")
     ap.add_argument("--suggest", action="store_true", help="print moves and star thresholds to aim for")
+    ap.add_argument("--clock", choices=["frames", "instant"], default="frames",
+                    help="the sim's clock: the game's own timing (default) or instant, many times faster "
+                         "with the same win rates (tools/levels/compare_clocks.py checks that)")
     a = ap.parse_args()
 
     if not os.access(a.bin, os.X_OK):
@@ -199,7 +203,7 @@ def main():
             records[n] = json.load(f)
 
     with tempfile.TemporaryDirectory() as tmp, concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
-        pending = {n: play(pool, a.bin, ["--level", str(n)], a.seed, a.plays, a.jobs) for n in numbers}
+        pending = {n: play(pool, a.bin, ["--level", str(n), "--clock", a.clock], a.seed, a.plays, a.jobs) for n in numbers}
         open_limits = {}
         if a.suggest:
             for n in numbers:
@@ -209,7 +213,7 @@ def main():
                 path = os.path.join(tmp, "%d.json" % n)
                 with open(path, "w") as f:
                     json.dump(open_record, f)
-                pending[-n] = play(pool, a.bin, ["--level-file", path], a.seed, a.plays, a.jobs)
+                pending[-n] = play(pool, a.bin, ["--level-file", path, "--clock", a.clock], a.seed, a.plays, a.jobs)
         results = {n: [p for fut in futs for p in fut.result()] for n, futs in pending.items()}
 
     rows = [(n, records[n], stats(records[n], results[n])) for n in numbers]

@@ -9,6 +9,7 @@ namespace Veldane::Engine {
 
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr float kManyCycles = 64.0f;  // more cycles than any frame of the game's own clock spans
 }  // namespace
 
 void ParticleEmitter::Awake() {
@@ -90,7 +91,11 @@ void ParticleEmitter::Simulate(float deltaTime) {
         float from = elapsed;
         float to = elapsed + deltaTime;
         // One frame may cross the end of a cycle (or several, with a long step): each cycle's bursts fire
-        // once.
+        // once. A step of very many cycles keeps only the last two: what earlier ones emitted has died.
+        if (looping && to >= cycle * kManyCycles) {
+            from = 0.0f;
+            to = cycle + std::fmod(to, cycle);
+        }
         while (to >= cycle && emitting) {
             EmitBursts(from, cycle);
             if (looping) {

@@ -30,10 +30,10 @@ long long FromEnvironment(const char* name, long long fallback) {
 }
 
 // Bot moves over every shipped level; after every turn the quiet board must be whole. The normal
-// run plays two seeds of 25 moves per level, which keeps CI under half a minute with the
-// sanitizers. `make soak` asks for a total through VELDANE_SOAK_MOVES and gets as many rounds of
-// fresh seeds (from VELDANE_SOAK_SEED, so parallel runs differ) as that takes;
-// VELDANE_SOAK_PLAY_MOVES makes each play longer.
+// run plays three seeds of 25 moves per level (one on the instant clock), which keeps CI under
+// half a minute with the sanitizers. `make soak` asks for a total through VELDANE_SOAK_MOVES and
+// gets as many rounds of fresh seeds (from VELDANE_SOAK_SEED, so parallel runs differ) as that
+// takes; VELDANE_SOAK_PLAY_MOVES makes each play longer.
 TEST(TurnSoak, EveryShippedLevelStaysWholeTurnAfterTurn) {
     // Thousands of vibration notes would drown the output.
     Veldane::Logging::DebugLog::SetMinimumLevel(Veldane::Logging::LogLevel::Warning);
@@ -44,14 +44,18 @@ TEST(TurnSoak, EveryShippedLevelStaysWholeTurnAfterTurn) {
     int rounds = 0;
     const auto started = std::chrono::steady_clock::now();
     do {
-        const uint64_t base = firstSeed + 2u * static_cast<uint64_t>(rounds);
+        const uint64_t base = firstSeed + 3u * static_cast<uint64_t>(rounds);
         for (int level = 1; level <= kLevels; ++level) {
-            for (uint64_t seed : {base, base + 1}) {
-                SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
+            // Two seeds on the game's own clock, a third on the instant clock the bots use.
+            for (uint64_t seed : {base, base + 1, base + 2}) {
+                const bool instant = seed == base + 2;
+                SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed) +
+                             (instant ? " instant clock" : ""));
                 BoardRunOptions options;
                 options.levelNumber = level;
                 options.seed = seed;
                 options.dt = kFrameStep;
+                if (instant) options.clock = SimClock::Instant;
                 BoardRunner runner(options);
                 std::string error;
                 ASSERT_TRUE(runner.Load(error)) << error;
@@ -76,7 +80,7 @@ TEST(TurnSoak, EveryShippedLevelStaysWholeTurnAfterTurn) {
     Veldane::Logging::DebugLog::SetMinimumLevel(Veldane::Logging::LogLevel::Info);
     std::printf("soak: %lld moves in %d rounds (seeds from %llu) in %.1f s, %.1f moves/s\n", moves, rounds,
                 static_cast<unsigned long long>(firstSeed), seconds, seconds > 0 ? static_cast<double>(moves) / seconds : 0.0);
-    EXPECT_GT(moves, static_cast<long long>(rounds) * kLevels * 2 * movesPerPlay / 2);
+    EXPECT_GT(moves, static_cast<long long>(rounds) * kLevels * 3 * movesPerPlay / 2);
 }
 
 }  // namespace
