@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "define/Version.h"
 #include "game/common/level/Level.h"
 #include "services/ServicesSettings.h"
+#include "sim/StatsCommand.h"
 
 namespace Veldane::App {
 namespace {
@@ -24,6 +26,7 @@ const char* kUsage =
     "               [--screenshot PATH --frames N] [--demo-swaps K] [--script FILE]\n"
     "               [--store closed|sandbox] [--ads house|none]\n"
     "       veldane sim --help\n"
+    "       veldane stats [--data-dir DIR] [--json]\n"
     "       veldane check-level FILE...\n"
     "       veldane gallery [--page N] [--screenshot PATH --frames N]\n"
     "       veldane --help | --version\n"
@@ -62,6 +65,8 @@ bool ParseNumber(const char* text, long long min, long long max, long long& out)
 int RunCommandLine(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "sim") == 0)
         return RunSim(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc >= 2 && std::strcmp(argv[1], "stats") == 0)
+        return Game::Common::RunStatsCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
     if (argc >= 2 && std::strcmp(argv[1], "check-level") == 0) {
         if (argc == 2) {
             std::fputs("usage: veldane check-level FILE...\n", stderr);

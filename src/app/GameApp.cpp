@@ -29,6 +29,8 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameScenes.h"
 #include "logging/DebugLog.h"
+#include "services/FirebaseManager.h"
+#include "services/LevelStatsStore.h"
 #include "services/PurchaseStore.h"
 #include "services/ServicesSettings.h"
 #include "sim/BoardRunner.h"
@@ -46,6 +48,21 @@ namespace Veldane::App {
 namespace {
 
 using Core::ProtectedSettingsStore;
+
+// The level statistics of the run, in the data folder beside the profile, for as long as it lasts.
+class StatisticsScope {
+public:
+    explicit StatisticsScope(const std::string& dataDir) : store(Core::LevelStatsStore::Open(dataDir)) {
+        previous = Core::FirebaseManager::SetStore(store.get());
+    }
+    ~StatisticsScope() { Core::FirebaseManager::SetStore(previous); }
+    StatisticsScope(const StatisticsScope&) = delete;
+    StatisticsScope& operator=(const StatisticsScope&) = delete;
+
+private:
+    std::unique_ptr<Core::LevelStatsStore> store;
+    Core::LevelStatsStore* previous = nullptr;
+};
 
 std::string ExecutableDir() {
     std::error_code ec;
@@ -341,6 +358,7 @@ int RunGame(const GameOptions& options) {
     std::unique_ptr<Engine::SettingsStore> store = Engine::SettingsStore::Open(dataDir);
     ProtectedSettingsStore::ConfigureFromEnvironment();
     ProtectedSettingsStore::Attach(store.get());
+    StatisticsScope statistics(dataDir);
     Engine::AudioSystem::Current().AddSoundFolder(GeneratedSoundsDir());
     ChooseServices(options);
 

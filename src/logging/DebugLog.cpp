@@ -1,6 +1,7 @@
 #include "logging/DebugLog.h"
 
 #include <cstdio>
+#include <mutex>
 #include <utility>
 
 namespace Veldane::Logging {
@@ -8,6 +9,11 @@ namespace {
 DebugLog::Sink& CurrentSink() {
     static DebugLog::Sink sink;
     return sink;
+}
+// Background workers (the statistics drain) log too; one line at a time reaches the sink.
+std::recursive_mutex& WriteLock() {
+    static std::recursive_mutex lock;
+    return lock;
 }
 LogLevel& MinimumLevel() {
     static LogLevel level = LogLevel::Info;
@@ -17,6 +23,7 @@ LogLevel& MinimumLevel() {
 
 void DebugLog::Write(LogLevel level, std::string_view message) {
     if (static_cast<int>(level) < static_cast<int>(MinimumLevel())) return;
+    std::lock_guard<std::recursive_mutex> hold(WriteLock());
     if (auto& sink = CurrentSink()) {
         sink(level, message);
         return;
@@ -25,7 +32,10 @@ void DebugLog::Write(LogLevel level, std::string_view message) {
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
 }
 
-DebugLog::Sink DebugLog::SetSink(Sink sink) { return std::exchange(CurrentSink(), std::move(sink)); }
+DebugLog::Sink DebugLog::SetSink(Sink sink) {
+    std::lock_guard<std::recursive_mutex> hold(WriteLock());
+    return std::exchange(CurrentSink(), std::move(sink));
+}
 
 void DebugLog::SetMinimumLevel(LogLevel level) { MinimumLevel() = level; }
 

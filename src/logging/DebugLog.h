@@ -7,7 +7,8 @@ namespace Veldane::Logging {
 enum class LogLevel { Info, Warning, Error };
 
 // The platform's debug log: every message of the game ends here. By default it writes
-// "I: ", "W: " or "E: " and the message to stderr; tests install a sink to observe it.
+// "I: ", "W: " or "E: " and the message to stderr; tests install a sink to observe it. Safe to
+// call from any thread; the sink is called under a lock, one message at a time.
 class DebugLog {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;

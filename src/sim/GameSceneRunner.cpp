@@ -10,6 +10,8 @@
 #include "game/common/profile/Loader.h"
 #include "game/common/profile/PuzzleMatchManager.h"
 #include "game/scenes/GameScene.h"
+#include "services/FirebaseManager.h"
+#include "services/LevelStatsStore.h"
 #include "sim/BoardDump.h"
 
 namespace Veldane::Game::Scenes {
@@ -21,6 +23,9 @@ GameSceneRunner::GameSceneRunner(GameSceneRunOptions options)
       profile(runOptions.dataDir.empty() ? Engine::SettingsStore::InMemory()
                                          : Engine::SettingsStore::Open(runOptions.dataDir)),
       boardRunner(std::make_unique<Common::BoardRunner>(runOptions.run)) {
+    stats = runOptions.dataDir.empty() ? Core::LevelStatsStore::InMemory()
+                                       : Core::LevelStatsStore::Open(runOptions.dataDir);
+    previousStats = Core::FirebaseManager::SetStore(stats.get());
     previousProfile = ProtectedSettingsStore::Attached();
     ProtectedSettingsStore::Attach(profile.get());
     // Signing draws its salts from a source of its own; seeded, a play stores the same bytes.
@@ -33,6 +38,7 @@ GameSceneRunner::~GameSceneRunner() {
     boardRunner.reset();
     ProtectedSettingsStore::Save();
     ProtectedSettingsStore::Attach(previousProfile);
+    Core::FirebaseManager::SetStore(previousStats);
 }
 
 bool GameSceneRunner::Load(std::string& error) {

@@ -8,6 +8,9 @@
 namespace Veldane::Engine {
 class SettingsStore;
 }
+namespace Veldane::Core {
+class LevelStatsStore;
+}
 
 namespace Veldane::Game::Scenes {
 
@@ -15,13 +18,13 @@ class GameScene;
 
 struct GameSceneRunOptions {
     Common::BoardRunOptions run;
-    std::string dataDir;  // the profile's folder; empty: a profile in memory, gone with the runner
+    std::string dataDir;  // the profile's and statistics' folder; empty: both in memory, gone with the runner
     int continues = 0;    // continues the out-of-moves popup takes before it gives up
 };
 
 // Plays one level headless as the game scene plays it: the profile (settings store, persistent
 // manager), the board and the game scene with headless popups. The level ends by the game's own
-// rules and its result is stored in the profile.
+// rules and its result is stored in the profile and counted in the level statistics.
 class GameSceneRunner {
 public:
     explicit GameSceneRunner(GameSceneRunOptions options);
@@ -49,11 +52,14 @@ public:
     GameScene& scene() { return *gameScene; }
     HeadlessGamePopups& popups() { return headlessPopups; }
     Engine::SettingsStore& store() { return *profile; }
+    Core::LevelStatsStore& statistics() { return *stats; }
 
 private:
     GameSceneRunOptions runOptions;
     std::unique_ptr<Engine::SettingsStore> profile;
     Engine::SettingsStore* previousProfile = nullptr;
+    std::unique_ptr<Core::LevelStatsStore> stats;
+    Core::LevelStatsStore* previousStats = nullptr;
     HeadlessGamePopups headlessPopups;
     std::unique_ptr<Common::BoardRunner> boardRunner;  // its world writes to the profile
     GameScene* gameScene = nullptr;

@@ -6,8 +6,10 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
+#include "game/common/level/Level.h"
 #include "game/popups/PopupFrame.h"
 #include "game/scenes/GameScene.h"
+#include "services/FirebaseManager.h"
 
 namespace Veldane::Game::Popups {
 
@@ -44,6 +46,7 @@ void InGameSettingsPopup::OnReplayButtonPressed() {
     Scenes::GameScene* scene = gameScene();
     if (!scene) return;
     scene->CloseNativeBanner();
+    if (scene->level) Core::FirebaseManager::Instance().UpdateLevelReplay(scene->level->id);
     scene->RestartGame();
     Close();
 }

@@ -13,6 +13,7 @@
 #include "game/popups/PopupWidgets.h"
 #include "game/scenes/GameScene.h"
 #include "services/AdvertiseManager.h"
+#include "services/FirebaseManager.h"
 
 namespace Veldane::Game::Popups {
 
@@ -77,6 +78,7 @@ void LevelGoalsPopup::OnViewAdsPressed() {
     scene->adFinishedAction = [self] {
         LevelGoalsPopup* p = self.get();
         if (!p || p->isClosed) return;
+        Core::FirebaseManager::Instance().isPureRecordClear = false;
         p->AddMoveStart();
         p->isClosed = true;
         p->Close();

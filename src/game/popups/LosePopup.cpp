@@ -18,6 +18,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/ui/GoalUiElement.h"
 #include "services/AdvertiseManager.h"
+#include "services/FirebaseManager.h"
 
 namespace Veldane::Game::Popups {
 
@@ -75,6 +76,7 @@ void LosePopup::OnAdButtonPressed() {
         LosePopup* p = self.get();
         Core::BaseScene* s = owner.get();
         if (!p || !s) return;
+        Core::FirebaseManager::Instance().isPureRecordClear = false;
         // The next board turns one normal jewel into the special jewel offered.
         if (auto* manager = Common::PuzzleMatchManager::instance)
             manager->startBoosterTypeIndex = p->boosterTypeIndex;

@@ -14,6 +14,7 @@
 #include "game/common/profile/StarSystem.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameScenePopups.h"
+#include "services/FirebaseManager.h"
 #include "services/GameServices.h"
 
 namespace Veldane::Game::Scenes {
@@ -89,6 +90,7 @@ void GameScene::StartOpenWinPopup() {
 Engine::Routine GameScene::StartOpenWinPopupAsync() {
     PlayMusic("ClearMusic");
     co_await Engine::WaitSeconds{board->gpGonst.EndGamePopupDelay};
+    Core::FirebaseManager::Instance().UpdateLevelClear(level->id, board->clearMoveCount, board->gameState.score);
     // A first clear of a milestone level completes its achievement.
     const char* milestone = AchievementId(level->id);
     if (unlockedNextLevel && milestone[0] != '\0')
@@ -150,6 +152,8 @@ Engine::Routine GameScene::OpenNoMovesOrTimePopupAsync() {
 }
 
 void GameScene::OpenNoMovesOrTimePopup() {
+    if (!level) level = &board->level;
+    Core::FirebaseManager::Instance().UpdateLevelFail(level->id);
     PlayMusic("FailMusic");
     if (popups)
         popups->OpenNoMovesOrTimePopup(*this);
@@ -162,6 +166,7 @@ void GameScene::Continue() {
     finished = false;
     gameMissionFinished = false;
     ++addMovesPlayCount;
+    Core::FirebaseManager::Instance().isPureRecordClear = false;
     currentOutcome = Outcome::Playing;
     board->Continue();
     PlayMusic("GameMusic");

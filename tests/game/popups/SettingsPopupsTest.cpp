@@ -14,6 +14,8 @@
 #include "game/popups/SettingsPopup.h"
 #include "game/scenes/LevelScene.h"
 #include "presentation/SpriteSwapper.h"
+#include "services/FirebaseManager.h"
+#include "services/LevelStatsStore.h"
 
 using namespace Veldane;
 using Core::ProtectedSettingsStore;
@@ -145,15 +147,17 @@ TEST_F(SettingsPopups, MusicTurnedOffInThePauseMenuStaysOffOnTheMap) {
     EXPECT_TRUE(Shows(settings->vibrationButtonTrigger));
 }
 
-TEST_F(SettingsPopups, ReplayFromThePauseMenuLoadsTheSameLevelAgain) {
+TEST_F(SettingsPopups, ReplayFromThePauseMenuCountsOneReplayAndLoadsTheSameLevelAgain) {
     OpenLevel(3);
     StartPlaying();
     const uint64_t first = scene->gameObject().id();  // ids are never reused, addresses may be
+    const uint64_t replaysBefore = Core::FirebaseManager::Store().Count(3, "Replay");
     InGameSettingsPopup* pause = Pause();
     ASSERT_NE(pause, nullptr);
     pause->OnReplayButtonPressed();
     EXPECT_TRUE(pause->isClose);
     pause->OnReplayButtonPressed();  // a second press while it closes asks for nothing more
+    EXPECT_EQ(Core::FirebaseManager::Store().Count(3, "Replay"), replaysBefore + 1) << "one replay counted";
     RunSeconds(2.0f);
     auto* again = Scene<Game::Scenes::GameScene>();
     ASSERT_NE(again, nullptr);

@@ -24,6 +24,7 @@
 #include "game/common/tiles/TilePool.h"
 #include "logging/DebugLog.h"
 #include "presentation/ObjectShaker.h"
+#include "services/FirebaseManager.h"
 
 namespace Veldane::Game::Common {
 
@@ -115,6 +116,8 @@ bool GameBoard::LoadLevel(Level levelRecord) {
     }
     level = std::move(levelRecord);
     lastLoadError.clear();
+    // A fresh try: until a booster, a continue or an advert helps, its result is unassisted.
+    Core::FirebaseManager::Instance().isPureRecordClear = true;
     ResetLevelData();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "game/common/profile/Loader.h"
 
+#include "core/LogHost.h"
 #include "core/ProtectedSettingsStore.h"
 #include "define/Version.h"
 #include "engine/World.h"
@@ -15,6 +16,8 @@ constexpr int kBuildVersionCode = 0;
 std::string Loader::BuildVersionText() { return std::string(Define::BuildVersion()) + std::to_string(kBuildVersionCode); }
 
 void Loader::Awake() {
+    // The logging facade first, so whatever the scene logs has its tags and time stamps.
+    Core::LogHost::Ensure(world());
     // The tween manager is made with room for 200 tweens with the world, and the vibration
     // stand-in is ready from start-up, so both are in place before any scene runs.
     const std::string version = BuildVersionText();

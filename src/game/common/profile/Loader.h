@@ -5,8 +5,8 @@
 
 namespace Veldane::Game::Common {
 
-// In every scene: records the build version and makes sure the persistent manager exists before
-// the scene's controllers first run.
+// In every scene: makes sure the logging host and the persistent manager exist before the scene's
+// controllers first run, and records the build version.
 class Loader : public Engine::Component {
 public:
     Loader() { SetReceivesUpdates(false); }
