@@ -32,6 +32,7 @@
 #include "services/FirebaseManager.h"
 #include "services/LevelStatsStore.h"
 #include "services/PurchaseStore.h"
+#include "services/SandboxPurchaseStore.h"
 #include "services/ServicesSettings.h"
 #include "sim/BoardRunner.h"
 #include "sim/ScriptedPlay.h"
@@ -329,7 +330,7 @@ int RunScenesInWindow(const GameOptions& options) {
 
 // The operator's services file with this run's flags on top; its problems go to stderr, and
 // the game goes on with the defaults for what could not be read.
-void ChooseServices(const GameOptions& options) {
+void ChooseServices(const GameOptions& options, const std::string& dataDir) {
     std::vector<std::string> problems;
     Core::ServicesSettings settings = Core::ServicesSettings::Load(Core::ServicesSettings::DefaultPath(), problems);
     for (const std::string& problem : problems) std::fprintf(stderr, "veldane: %s\n", problem.c_str());
@@ -339,8 +340,16 @@ void ChooseServices(const GameOptions& options) {
     }
     Core::ServicesSettings::SetCurrent(settings);
     if (settings.store == Core::StoreKind::Sandbox) {
-        static Core::LocalPurchaseStore sandbox;  // no decline reason: every purchase goes through
-        Core::PurchaseStore::SetCurrent(&sandbox);
+        std::string problem;
+        std::unique_ptr<Core::StoreDatabase> orders = Core::StoreDatabase::Open(dataDir, &problem);
+        if (!orders) {
+            // The closed store stays: nothing can be bought, nothing is granted unpaid.
+            std::fprintf(stderr, "veldane: %s\n", problem.c_str());
+            return;
+        }
+        static std::unique_ptr<Core::SandboxPurchaseStore> sandbox;
+        sandbox = std::make_unique<Core::SandboxPurchaseStore>(std::move(orders));
+        Core::PurchaseStore::SetCurrent(sandbox.get());
     }
 }
 
@@ -360,7 +369,7 @@ int RunGame(const GameOptions& options) {
     ProtectedSettingsStore::Attach(store.get());
     StatisticsScope statistics(dataDir);
     Engine::AudioSystem::Current().AddSoundFolder(GeneratedSoundsDir());
-    ChooseServices(options);
+    ChooseServices(options, dataDir);
 
     if (!options.scriptPath.empty() && options.headless) {
         const int status = RunScriptHeadless(options);

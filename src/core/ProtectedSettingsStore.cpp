@@ -185,6 +185,7 @@ void ProtectedSettingsStore::DeleteAll() {
 }
 
 bool ProtectedSettingsStore::Save() {
+    if (SaveHold::holds > 0) return true;
     Engine::SettingsStore* store = S().store;
     return store && store->Save();
 }

@@ -48,6 +48,20 @@ public:
     // Commits pending writes to disk; false when they could not be stored.
     static bool Save();
 
+    // While one lives, Save writes nothing and answers true: the changes stay pending for the
+    // caller that commits them together with something else (a store delivery).
+    class SaveHold {
+    public:
+        SaveHold() { ++holds; }
+        ~SaveHold() { --holds; }
+        SaveHold(const SaveHold&) = delete;
+        SaveHold& operator=(const SaveHold&) = delete;
+
+    private:
+        friend class ProtectedSettingsStore;
+        static inline int holds = 0;
+    };
+
     // The check value for a typed value text with a given salt index ("" for an index out of range).
     static std::string CheckValue(const std::string& type, const std::string& valueText, int saltIndex);
     static std::string Md5Hex(const std::string& text);

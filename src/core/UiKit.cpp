@@ -11,6 +11,36 @@
 
 namespace Veldane::Core {
 
+std::vector<std::string> UiKit::WrapText(const std::string& text, float width, float fontSize,
+                                        size_t maxLines) {
+    std::vector<std::string> lines;
+    if (maxLines == 0) return lines;
+    // Letters, not bytes: a UTF-8 continuation byte adds no width.
+    auto letters = [](const std::string& s) {
+        size_t n = 0;
+        for (unsigned char c : s) n += (c & 0xC0) != 0x80 ? 1 : 0;
+        return n;
+    };
+    const size_t fits = fontSize > 0.0f ? static_cast<size_t>(width / (fontSize * AVERAGE_GLYPH_EM)) : 0;
+    std::string line;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        const std::string joined = line.empty() ? word : line + " " + word;
+        if (!line.empty() && letters(joined) > fits && lines.size() + 1 < maxLines) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = joined;
+        }
+        start = end + 1;
+    }
+    if (!line.empty() || lines.empty()) lines.push_back(line);
+    return lines;
+}
+
 std::string UiKit::GroupThousands(long long value) {
     // Built from the digits forward; the magnitude of the smallest value still fits unsigned.
     const bool negative = value < 0;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/RenderList.h"
@@ -63,6 +64,12 @@ public:
                                               float fontSize = 38.0f);
     // A count as the bars and popups show it, with a comma every three digits: 1,234,567.
     static std::string GroupThousands(long long value);
+    // `text` broken at spaces into at most `maxLines` lines that each fit `width` at `fontSize`,
+    // judged by the font's widest usual letters; whatever is left goes on the last line (the
+    // renderer shrinks a line that is still too wide to fit its box).
+    static std::vector<std::string> WrapText(const std::string& text, float width, float fontSize,
+                                             size_t maxLines);
+    static constexpr float AVERAGE_GLYPH_EM = 0.62f;  // the UI font's advance per letter, in ems
 
     static Engine::GameObject& MakeIconButton(Engine::World& world, Engine::GameObject& parent,
                                               const std::string& name, const std::string& sprite,

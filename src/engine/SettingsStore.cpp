@@ -397,7 +397,47 @@ bool SettingsStore::Save() {
     return true;
 }
 
-bool SettingsStore::WriteChanges(std::string* reason) {
+bool SettingsStore::SaveWithAttached(const std::string& otherPath,
+                                     const std::function<bool(sqlite3* db, std::string* reason)>& alsoWrite) {
+    if (!db) return Save();
+    int rc = SQLITE_OK;
+    {
+        Statement attach(db, "ATTACH DATABASE ?1 AS other");
+        if (!attach.Ok()) return false;
+        sqlite3_bind_text(attach.Get(), 1, otherPath.data(), static_cast<int>(otherPath.size()),
+                          SQLITE_STATIC);
+        rc = sqlite3_step(attach.Get());
+    }
+    if (rc != SQLITE_DONE) {
+        DebugLog::Error("settings: cannot attach '" + otherPath + "' (" + ErrorText(db, rc) + ")");
+        return false;
+    }
+    std::string reason;
+    const bool ok = Exec(db, "PRAGMA other.synchronous=FULL", &rc) && WriteChanges(&reason, &alsoWrite);
+    if (!ok && sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "DETACH DATABASE other", nullptr, nullptr, nullptr);
+    if (!ok) {
+        DebugLog::Error("settings: saving with '" + otherPath + "' failed (" +
+                        (reason.empty() ? ErrorText(db, rc) : reason) + "); nothing was written");
+        return false;
+    }
+    dirty.clear();
+    clearAll = false;
+    return true;
+}
+
+void SettingsStore::DiscardChanges() {
+    if (!db) return;
+    values.clear();
+    std::string reason;
+    if (LoadRows(&reason) != OpenResult::Ok)
+        DebugLog::Error("settings: cannot read '" + path + "' again (" + reason + ")");
+    dirty.clear();
+    clearAll = false;
+}
+
+bool SettingsStore::WriteChanges(std::string* reason,
+                                 const std::function<bool(sqlite3*, std::string*)>* alsoWrite) {
     int rc = SQLITE_OK;
     if (!Exec(db, "BEGIN IMMEDIATE", &rc) || (clearAll && !Exec(db, "DELETE FROM settings", &rc))) {
         *reason = ErrorText(db, rc);
@@ -435,6 +475,7 @@ bool SettingsStore::WriteChanges(std::string* reason) {
             return false;
         }
     }
+    if (alsoWrite && *alsoWrite && !(*alsoWrite)(db, reason)) return false;
     if (!Exec(db, "COMMIT", &rc)) {
         *reason = ErrorText(db, rc);
         return false;

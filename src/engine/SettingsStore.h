@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -50,6 +51,15 @@ public:
 
     // True when every change is durably committed; false for a memory-only store.
     bool Save();
+    // Save, with the database file at `otherPath` attached as "other" and `alsoWrite` run inside
+    // the same transaction: both files change, or (when `alsoWrite` or the commit fails) neither
+    // does and the changes stay pending. `otherPath` is bound as a value, never spliced into SQL.
+    // In WAL mode the two files commit one after the other, this store's first: a crash between
+    // them leaves this store's changes without the other's, never the reverse.
+    bool SaveWithAttached(const std::string& otherPath,
+                          const std::function<bool(sqlite3* db, std::string* reason)>& alsoWrite);
+    // Forgets every change since the last successful Save, reading the file again.
+    void DiscardChanges();
     bool IsPersistent() const { return db != nullptr; }
     // The database file (where it would be for a memory-only store; empty for InMemory).
     std::string Path() const { return path; }
@@ -63,7 +73,8 @@ private:
     OpenResult LoadRows(std::string* reason);
     void CloseDb();
     bool MoveAside(std::string* movedTo, std::string* reason) const;
-    bool WriteChanges(std::string* reason);
+    bool WriteChanges(std::string* reason,
+                      const std::function<bool(sqlite3*, std::string*)>* alsoWrite = nullptr);
     void Set(const std::string& key, Value value);
 
     std::string path;

@@ -1,6 +1,7 @@
 #include "services/PurchaseStore.h"
 
 #include "core/ProtectedSettingsStore.h"
+#include "services/StoreDatabase.h"
 
 namespace Veldane::Core {
 
@@ -21,6 +22,26 @@ PurchaseStore* PurchaseStore::SetCurrent(PurchaseStore* store) {
     PurchaseStore* previous = installed;
     installed = store;
     return previous;
+}
+
+DeliveryResult PurchaseStore::Deliver(const StoreProduct& /*product*/, const std::function<void()>& grant) {
+    {
+        ProtectedSettingsStore::SaveHold hold;
+        if (grant) grant();
+    }
+    ProtectedSettingsStore::Save();
+    return DeliveryResult::Delivered;
+}
+
+std::string PurchaseStore::ProfileId() {
+    std::string id = ProtectedSettingsStore::GetString(PROFILE_ID_KEY);
+    if (id.size() == 32) return id;
+    // A missing or tampered id makes a new profile as far as the store is concerned: it can only
+    // be given what it restores, never an order twice under the same id.
+    id = StoreDatabase::NewId();
+    ProtectedSettingsStore::SetString(PROFILE_ID_KEY, id);
+    ProtectedSettingsStore::Save();
+    return id;
 }
 
 StoreProduct LocalPurchaseStore::Product(const std::string& productId) const {

@@ -10,7 +10,11 @@ struct StoreProduct {
     std::string id;
     bool availableToPurchase = false;
     bool hasReceipt = false;  // the player owns it (kept for products bought once)
+    std::string orderId;      // the order this product came with; empty for a store without orders
 };
+
+// How handing an order to the player's profile went.
+enum class DeliveryResult { Delivered, AlreadyDelivered, Failed };
 
 // The platform store. Purchases report back through their callbacks, on the main thread.
 class PurchaseStore {
@@ -24,6 +28,17 @@ public:
     virtual void Purchase(const std::string& productId, bool consumable, Completed onComplete,
                           Failed onFailed) = 0;
     virtual StoreProduct Product(const std::string& productId) const = 0;
+    // What the player is asked before a purchase goes ahead; empty when the store asks nothing.
+    virtual std::string ConfirmationText() const { return {}; }
+    // Hands what `product`'s order grants to the current profile: `grant` changes the profile in
+    // memory, and the change is committed together with the record that this profile has had the
+    // order. An order this profile already had grants nothing. Without orders, `grant` is simply
+    // applied and saved.
+    virtual DeliveryResult Deliver(const StoreProduct& product, const std::function<void()>& grant);
+
+    // The profile's random id, made when the profile is created (a reset makes a new one).
+    static std::string ProfileId();
+    static constexpr const char* PROFILE_ID_KEY = "profile_id";
 
     // The store in use: the local one unless another was installed.
     static PurchaseStore& Current();

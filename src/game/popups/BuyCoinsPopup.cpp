@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/BaseScene.h"
+#include "core/ProtectedSettingsStore.h"
 #include "core/ResourceManager.h"
 #include "core/UiKit.h"
 #include "engine/GameObject.h"
@@ -14,6 +15,7 @@
 #include "game/popups/IapItemUI.h"
 #include "game/popups/PopupFrame.h"
 #include "game/popups/PopupWidgets.h"
+#include "services/AdvertiseManager.h"
 #include "services/RewardedAdButton.h"
 
 namespace Veldane::Game::Popups {
@@ -79,7 +81,11 @@ void BuyCoinsPopup::CloseLoadingPopup() {
 void BuyCoinsPopup::OnRestorePurchaseButtonPressed() {
     for (IapItemUI* row : iapItemUIs)
         if (row) row->RestorePurchase();
-    if (Core::BaseScene* scene = parentScene.get()) {
+    // Only a restore that did remove the adverts hides the map's no-ads button.
+    const bool adsRemoved = Core::AdvertiseManager::instance
+                                ? Core::AdvertiseManager::instance->noAds
+                                : Core::ProtectedSettingsStore::GetString("NoAds") == "True";
+    if (Core::BaseScene* scene = parentScene.get(); scene && adsRemoved) {
         std::function<void()> onNoAds;
         onNoAds.swap(scene->onNoAds);
         if (onNoAds) onNoAds();

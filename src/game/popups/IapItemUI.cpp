@@ -10,6 +10,7 @@
 #include "game/common/profile/PuzzleMatchManager.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/BuyCoinsPopup.h"
+#include "game/popups/ConfirmPopup.h"
 #include "services/AdvertiseManager.h"
 #include "services/PurchaseStore.h"
 
@@ -36,6 +37,8 @@ bool IapItemUI::IsConsumable() const {
 }
 
 void IapItemUI::OnPurchaseButtonPressed() {
+    // A second press while the first purchase is still asking or paying buys nothing more.
+    if (purchasePending) return;
     if (Core::ResourceManager::instance) Core::ResourceManager::instance->CreateLoadingUI();
     if (RestorePurchase()) {
         if (Core::BaseScene* scene = parentScene.get())
@@ -43,6 +46,40 @@ void IapItemUI::OnPurchaseButtonPressed() {
                                              [](AlertPopup& alert) { alert.SetText("Already Purchased."); });
         return;
     }
+    purchasePending = true;
+    const std::string question = Core::PurchaseStore::Current().ConfirmationText();
+    Core::BaseScene* scene = parentScene.get();
+    if (question.empty() || !scene) {
+        StartPurchase();
+        return;
+    }
+    Engine::ComponentRef<IapItemUI> self(this);
+    const std::string title = cachedItem.itemKind == IapItemKind::Pack && !cachedItem.packName.empty()
+                                  ? cachedItem.packName
+                                  : "+" + Core::UiKit::GroupThousands(cachedItem.numCoins) + " coins";
+    auto* confirm = scene->OpenOverPopup<ConfirmPopup>(
+        ConfirmPopup::TEMPLATE_PATH, [self, title, question](ConfirmPopup& popup) {
+            popup.Ask(title, question, "Buy", [self](bool yes) {
+                IapItemUI* row = self.get();
+                if (!row) return;
+                if (yes) {
+                    row->StartPurchase();
+                } else {
+                    Core::StoreProduct product;
+                    product.id = row->productId;
+                    row->OnPurchaseFailed(product, "UserCancelled");
+                }
+            });
+        });
+    if (!confirm) {
+        // No question could be asked: nothing is bought.
+        Core::StoreProduct product;
+        product.id = productId;
+        OnPurchaseFailed(product, "UserCancelled");
+    }
+}
+
+void IapItemUI::StartPurchase() {
     Engine::ComponentRef<IapItemUI> self(this);
     Core::PurchaseStore::Current().Purchase(
         productId, IsConsumable(),
@@ -63,15 +100,20 @@ bool IapItemUI::RestorePurchase() {
 }
 
 void IapItemUI::OnPurchaseComplete(const Core::StoreProduct& product) {
+    purchasePending = false;
     HideSpinner();
     if (product.id.empty() || !product.availableToPurchase) return;
-    auto* manager = Common::PuzzleMatchManager::instance;
-    if (manager && manager->coinsSystem) manager->coinsSystem->BuyCoins(cachedItem.numCoins);
-    ProtectedSettingsStore::Save();
-    if (Core::BaseScene* scene = parentScene.get()) scene->OpenPurchasePopup(cachedItem.numCoins);
+    const int coins = cachedItem.numCoins;
+    const Core::DeliveryResult result = Core::PurchaseStore::Current().Deliver(product, [coins] {
+        auto* manager = Common::PuzzleMatchManager::instance;
+        if (manager && manager->coinsSystem) manager->coinsSystem->BuyCoins(coins);
+    });
+    if (result != Core::DeliveryResult::Delivered) return;  // this order was already paid out
+    if (Core::BaseScene* scene = parentScene.get()) scene->OpenPurchasePopup(coins);
 }
 
 void IapItemUI::OnPurchaseFailed(const Core::StoreProduct& /*product*/, const std::string& reason) {
+    purchasePending = false;
     HideSpinner();
     // A cancelled purchase needs no word; a store that is not there does.
     if (reason != Core::LocalPurchaseStore::UNAVAILABLE) return;
@@ -110,20 +152,33 @@ void IapItemUIPack::HandleUIPurchase() {
 }
 
 void IapItemUIPack::OnPurchaseComplete(const Core::StoreProduct& product) {
+    purchasePending = false;
     // A pack already delivered grants nothing twice.
     if (CheckAlreadyPurchased()) {
         HideSpinner();
         return;
     }
+    HideSpinner();
+    if (product.id.empty() || !product.availableToPurchase) return;
     Core::BaseScene* scene = parentScene.get();
-    if (scene) {
-        scene->SetBoosterAmount(Common::BoosterType::Lollipop, cachedItem.hookNum);
-        scene->SetBoosterAmount(Common::BoosterType::Bomb, cachedItem.crossNum);
-        scene->SetBoosterAmount(Common::BoosterType::ColorBomb, cachedItem.colorbombNum);
-    }
+    const Common::IapItem item = cachedItem;
+    // Everything the pack gives is one grant, committed with the record of the order's delivery.
+    const Core::DeliveryResult result = Core::PurchaseStore::Current().Deliver(product, [scene, item] {
+        if (scene) {
+            scene->SetBoosterAmount(Common::BoosterType::Lollipop, item.hookNum);
+            scene->SetBoosterAmount(Common::BoosterType::Bomb, item.crossNum);
+            scene->SetBoosterAmount(Common::BoosterType::ColorBomb, item.colorbombNum);
+        }
+        if (item.noAdsValue) {
+            if (auto* ads = Core::AdvertiseManager::instance) ads->SetNoAds();
+            else ProtectedSettingsStore::SetString("NoAds", "True");
+            ProtectedSettingsStore::SetInt(PurchasedKey(item.storeId), 1);
+        }
+        auto* manager = Common::PuzzleMatchManager::instance;
+        if (manager && manager->coinsSystem) manager->coinsSystem->BuyCoins(item.numCoins);
+    });
+    if (result != Core::DeliveryResult::Delivered) return;
     if (cachedItem.noAdsValue) {
-        if (auto* ads = Core::AdvertiseManager::instance) ads->SetNoAds();
-        ProtectedSettingsStore::SetInt(PurchasedKey(cachedItem.storeId), 1);
         HandleUIPurchase();
         if (scene) {
             std::function<void()> onNoAds;
@@ -132,7 +187,7 @@ void IapItemUIPack::OnPurchaseComplete(const Core::StoreProduct& product) {
         }
         if (auto* ads = Core::AdvertiseManager::instance) ads->CheckNoAds();
     }
-    IapItemUI::OnPurchaseComplete(product);
+    if (scene) scene->OpenPurchasePopup(cachedItem.numCoins);
 }
 
 }  // namespace Veldane::Game::Popups

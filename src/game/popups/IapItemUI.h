@@ -36,6 +36,8 @@ public:
 
 protected:
     bool IsConsumable() const;
+    void StartPurchase();
+    bool purchasePending = false;  // asked or paying: further presses are ignored
 };
 
 // A bundle of coins, with the bonus it includes.

@@ -10,6 +10,7 @@
 #include "game/common/profile/PuzzleMatchManager.h"
 #include "game/popups/AdResultPopup.h"
 #include "game/popups/AlertPopup.h"
+#include "game/popups/ConfirmPopup.h"
 #include "game/popups/AllClearLevelPopup.h"
 #include "game/popups/BuyCoinsPopup.h"
 #include "game/popups/DailyGiftPopup.h"
@@ -86,6 +87,7 @@ void RegisterPopupTemplates(Engine::World& world) {
     RateStarPopUp::RegisterTemplate(world);
     AllClearLevelPopup::RegisterTemplate(world);
     AlertPopup::RegisterTemplate(world);
+    ConfirmPopup::RegisterTemplate(world);
     AdResultPopup::RegisterTemplate(world);
     RegenLevelPopup::RegisterTemplate(world);
     LevelGoalsPopup::RegisterTemplate(world);

@@ -195,7 +195,7 @@ TEST_F(ShopPopups, WithoutAConnectedStoreNothingIsGrantedAndThePlayerIsTold) {
     EXPECT_EQ(OpenPopupKeys().back(), "AlertPopup");
     auto alerts = All<Game::Popups::AlertPopup>();
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0]->bodyText->text, "No store is connected on this machine.");
+    EXPECT_EQ(alerts[0]->Message(), "No store is connected on this machine.");
 }
 
 TEST_F(ShopPopups, AnAdRemovingPackIsDeliveredOnceAndThenShowsAsOwned) {
@@ -226,7 +226,7 @@ TEST_F(ShopPopups, AnAdRemovingPackIsDeliveredOnceAndThenShowsAsOwned) {
     EXPECT_EQ(store.purchaseCount, 1);
     auto* alert = Top<Game::Popups::AlertPopup>();
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->bodyText->text, "Already Purchased.");
+    EXPECT_EQ(alert->Message(), "Already Purchased.");
 }
 
 }  // namespace

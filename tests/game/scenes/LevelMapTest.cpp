@@ -149,7 +149,7 @@ TEST_F(LevelMap, ALevelWithoutItsFileOpensTheAlertAndNeverStarts) {
     Tap(buttons.at(22)->gameObject());
     ASSERT_EQ(OpenPopupKeys(), std::vector<std::string>{"AlertPopup"});
     auto* alert = map.TopPopup()->gameObject().GetComponent<Game::Popups::AlertPopup>();
-    EXPECT_EQ(alert->bodyText->text, "This level does not exist.");
+    EXPECT_EQ(alert->Message(), "This level does not exist.");
     RunSeconds(2.0f);
     EXPECT_EQ(world->activeSceneName(), "LevelScene");
     EXPECT_EQ(manager().lastSelectedLevel, 5);

@@ -4,6 +4,7 @@
 
 #include "core/FileUtils.h"
 #include "core/ProtectedSettingsStore.h"
+#include "services/PurchaseStore.h"
 #include "core/Singleton.h"
 #include "engine/Device.h"
 #include "engine/World.h"
@@ -71,6 +72,7 @@ void PuzzleMatchManager::CreateMissingKeys() {
     create("sound_enabled", 1);
     create("music_enabled", 1);
     create("vibe_enabled", 1);
+    Core::PurchaseStore::ProfileId();  // a new profile gets its id now (and saves)
     ProtectedSettingsStore::Save();
 }
 

@@ -64,9 +64,10 @@ public:
     static void RegisterTemplate(Engine::World& world);
     // The "cool-down" text: whole minutes, " : ", seconds as two digits.
     static std::string FormatCoolTime(int remainingSeconds);
+    // Writes the starting value of every profile key that is absent (a new or reset profile).
+    void CreateMissingKeys();
 
 private:
-    void CreateMissingKeys();
     static int CountLevelFiles();
 
     bool vibrate = true;

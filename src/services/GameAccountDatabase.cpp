@@ -1,0 +1,193 @@
+#include "services/GameAccountDatabase.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "logging/DebugLog.h"
+
+namespace Veldane::Core {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Logging::DebugLog;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS account (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS achievements ("
+    " id TEXT PRIMARY KEY NOT NULL,"
+    " progress REAL NOT NULL,"
+    " unlocked_at INTEGER NOT NULL);";
+
+class Query {
+public:
+    Query(sqlite3* db, const char* sql) { rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); }
+    ~Query() { sqlite3_finalize(stmt); }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+    bool Ok() const { return rc == SQLITE_OK; }
+    Query& Bind(int index, const std::string& text) {
+        sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Query& Bind(int index, double value) {
+        sqlite3_bind_double(stmt, index, value);
+        return *this;
+    }
+    Query& Bind(int index, int64_t value) {
+        sqlite3_bind_int64(stmt, index, value);
+        return *this;
+    }
+    int Step() { return rc = sqlite3_step(stmt); }
+    std::string Text(int column) const {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+    }
+    double Real(int column) const { return sqlite3_column_double(stmt, column); }
+    int64_t Int(int column) const { return sqlite3_column_int64(stmt, column); }
+    int Code() const { return rc; }
+
+private:
+    sqlite3_stmt* stmt = nullptr;
+    int rc = SQLITE_OK;
+};
+
+std::string ErrorText(sqlite3* db, int rc) {
+    return std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + " (code " + std::to_string(rc) + ")";
+}
+
+}  // namespace
+
+std::unique_ptr<GameAccountDatabase> GameAccountDatabase::Open(const std::string& dir, std::string* problem) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    std::unique_ptr<GameAccountDatabase> account(new GameAccountDatabase());
+    account->path = (fs::path(dir) / kFileName).string();
+    struct stat info {};
+    if (::lstat(account->path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        *problem = "'" + account->path + "' is not a plain file (a link or a folder); signing in is off";
+        return nullptr;
+    }
+    std::string reason;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (account->Prepare(&reason)) return account;
+        const int code = sqlite3_errcode(account->db) & 0xFF;
+        sqlite3_close_v2(account->db);
+        account->db = nullptr;
+        if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT && reason.rfind("damaged", 0) != 0) break;
+        std::string target;
+        for (int n = 1;; ++n) {
+            target = account->path + ".corrupt-" + std::to_string(n);
+            if (!fs::exists(target, ec)) break;
+        }
+        fs::rename(account->path, target, ec);
+        if (ec) break;
+        if (fs::exists(account->path + "-wal", ec)) fs::rename(account->path + "-wal", target + "-wal", ec);
+        fs::remove(account->path + "-shm", ec);
+        DebugLog::Error("account: '" + account->path + "' is damaged (" + reason + "); moved it to '" + target +
+                        "' and starting a new account");
+    }
+    *problem = "cannot open '" + account->path + "' (" + reason + "); signing in is off";
+    return nullptr;
+}
+
+bool GameAccountDatabase::Prepare(std::string* reason) {
+    const int rc = sqlite3_open_v2(path.c_str(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (rc != SQLITE_OK) {
+        *reason = ErrorText(db, rc);
+        return false;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    {
+        Query check(db, "PRAGMA quick_check");
+        if (!check.Ok() || check.Step() != SQLITE_ROW) {
+            *reason = ErrorText(db, check.Code());
+            return false;
+        }
+        if (check.Text(0) != "ok") {
+            *reason = "damaged: " + check.Text(0);
+            return false;
+        }
+    }
+    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        *reason = ErrorText(db, sqlite3_errcode(db));
+        return false;
+    }
+    Query probe(db, "SELECT id, progress, unlocked_at FROM achievements LIMIT 0");
+    Query probe2(db, "SELECT key, value FROM account LIMIT 0");
+    if (!probe.Ok() || !probe2.Ok()) {
+        *reason = "damaged: its tables are not the account's";
+        return false;
+    }
+    return true;
+}
+
+GameAccountDatabase::~GameAccountDatabase() {
+    if (db) sqlite3_close_v2(db);
+}
+
+std::string GameAccountDatabase::Value(const char* key) const {
+    Query find(db, "SELECT value FROM account WHERE key = ?1");
+    find.Bind(1, std::string(key));
+    return find.Ok() && find.Step() == SQLITE_ROW ? find.Text(0) : std::string();
+}
+
+bool GameAccountDatabase::SetValue(const char* key, const std::string& value) {
+    Query set(db, "INSERT OR REPLACE INTO account (key, value) VALUES (?1, ?2)");
+    set.Bind(1, std::string(key)).Bind(2, value);
+    if (set.Ok() && set.Step() == SQLITE_DONE) return true;
+    DebugLog::Error("account: cannot write '" + path + "' (" + ErrorText(db, set.Code()) + ")");
+    return false;
+}
+
+bool GameAccountDatabase::SignedIn() const {
+    return Value("signed_in") == "1";
+}
+
+bool GameAccountDatabase::SetSignedIn(bool signedIn) {
+    return SetValue("signed_in", signedIn ? "1" : "0");
+}
+
+std::string GameAccountDatabase::PlayerName() const {
+    return Value("player_name");
+}
+
+bool GameAccountDatabase::SetPlayerName(const std::string& name) {
+    return SetValue("player_name", name);
+}
+
+bool GameAccountDatabase::ReportProgress(const std::string& id, double percent, int64_t now) {
+    percent = std::clamp(percent, 0.0, 100.0);
+    // The unlock time is set once, by the first report that reaches 100, and never moved.
+    Query upsert(db,
+                 "INSERT INTO achievements (id, progress, unlocked_at) VALUES (?1, ?2, CASE WHEN ?2 >= 100 THEN ?3 "
+                 "ELSE 0 END) ON CONFLICT(id) DO UPDATE SET progress = MAX(progress, excluded.progress), "
+                 "unlocked_at = CASE WHEN unlocked_at = 0 AND excluded.progress >= 100 THEN ?3 ELSE unlocked_at END");
+    upsert.Bind(1, id).Bind(2, percent).Bind(3, now);
+    if (upsert.Ok() && upsert.Step() == SQLITE_DONE) return true;
+    DebugLog::Error("account: cannot record achievement progress (" + ErrorText(db, upsert.Code()) + ")");
+    return false;
+}
+
+std::optional<AchievementRecord> GameAccountDatabase::Find(const std::string& id) const {
+    Query find(db, "SELECT id, progress, unlocked_at FROM achievements WHERE id = ?1");
+    find.Bind(1, id);
+    if (!find.Ok() || find.Step() != SQLITE_ROW) return std::nullopt;
+    return AchievementRecord{find.Text(0), find.Real(1), find.Int(2)};
+}
+
+std::vector<AchievementRecord> GameAccountDatabase::All() const {
+    std::vector<AchievementRecord> all;
+    Query list(db, "SELECT id, progress, unlocked_at FROM achievements ORDER BY id");
+    while (list.Ok() && list.Step() == SQLITE_ROW) all.push_back({list.Text(0), list.Real(1), list.Int(2)});
+    return all;
+}
+
+}  // namespace Veldane::Core

@@ -1,0 +1,235 @@
+#include "services/StoreDatabase.h"
+
+#include <sqlite3.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <random>
+
+#include "logging/DebugLog.h"
+
+namespace Veldane::Core {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Logging::DebugLog;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS orders ("
+    " order_id TEXT PRIMARY KEY NOT NULL,"
+    " product_id TEXT NOT NULL,"
+    " consumable INTEGER NOT NULL,"
+    " created_at INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS deliveries ("
+    " order_id TEXT NOT NULL REFERENCES orders(order_id),"
+    " profile_id TEXT NOT NULL,"
+    " delivered_at INTEGER NOT NULL,"
+    " PRIMARY KEY (order_id, profile_id));";
+
+// A prepared statement that finalises itself.
+class Query {
+public:
+    Query(sqlite3* db, const std::string& sql) { rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr); }
+    ~Query() { sqlite3_finalize(stmt); }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+    bool Ok() const { return rc == SQLITE_OK; }
+    Query& Bind(int index, const std::string& text) {
+        sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Query& Bind(int index, sqlite3_int64 value) {
+        sqlite3_bind_int64(stmt, index, value);
+        return *this;
+    }
+    int Step() { return rc = sqlite3_step(stmt); }
+    std::string Text(int column) const {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+    }
+    sqlite3_int64 Int(int column) const { return sqlite3_column_int64(stmt, column); }
+    int Code() const { return rc; }
+
+private:
+    sqlite3_stmt* stmt = nullptr;
+    int rc = SQLITE_OK;
+};
+
+bool IsCorruption(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string ErrorText(sqlite3* db, int rc) {
+    return std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + " (code " + std::to_string(rc) + ")";
+}
+
+bool MoveAside(const std::string& path, std::string* movedTo) {
+    std::error_code ec;
+    std::string target;
+    for (int n = 1;; ++n) {
+        target = path + ".corrupt-" + std::to_string(n);
+        if (!fs::exists(target, ec) && !fs::exists(target + "-wal", ec)) break;
+    }
+    fs::rename(path, target, ec);
+    if (ec) return false;
+    // The log belongs to the damaged file; replayed onto a new one it would bring the damage back.
+    if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", target + "-wal", ec);
+    fs::remove(path + "-shm", ec);
+    *movedTo = target;
+    return true;
+}
+
+}  // namespace
+
+std::string StoreDatabase::NewId() {
+    unsigned char bytes[16];
+    size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    if (got < sizeof bytes) {
+        std::random_device device;  // no getrandom: the library's own source
+        for (unsigned char& b : bytes) b = static_cast<unsigned char>(device());
+    }
+    static const char* digits = "0123456789abcdef";
+    std::string id;
+    for (unsigned char b : bytes) {
+        id += digits[b >> 4];
+        id += digits[b & 15];
+    }
+    return id;
+}
+
+std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::string& dir, std::string* problem) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    std::unique_ptr<StoreDatabase> store(new StoreDatabase());
+    store->path = (fs::path(dir) / kFileName).string();
+    struct stat info {};
+    if (::lstat(store->path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        *problem = "'" + store->path + "' is not a plain file (a link or a folder); the store is closed";
+        return nullptr;
+    }
+    std::string reason;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (store->Prepare(&reason)) return store;
+        if (!IsCorruption(sqlite3_errcode(store->db)) && reason.find("damaged") == std::string::npos) break;
+        sqlite3_close_v2(store->db);
+        store->db = nullptr;
+        std::string movedTo;
+        if (!MoveAside(store->path, &movedTo)) break;
+        DebugLog::Error("store: '" + store->path + "' is damaged (" + reason + "); moved it to '" + movedTo +
+                        "' and starting with no orders");
+    }
+    *problem = "cannot open '" + store->path + "' (" + reason + "); the store is closed";
+    return nullptr;
+}
+
+bool StoreDatabase::Prepare(std::string* reason) {
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        *reason = ErrorText(db, rc);
+        return false;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    {
+        Query check(db, "PRAGMA quick_check");
+        if (!check.Ok() || check.Step() != SQLITE_ROW) {
+            *reason = ErrorText(db, check.Code());
+            return false;
+        }
+        if (check.Text(0) != "ok") {
+            *reason = "damaged: " + check.Text(0);
+            return false;
+        }
+    }
+    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        *reason = ErrorText(db, sqlite3_errcode(db));
+        return false;
+    }
+    // A file with our table names but other columns is not ours.
+    Query probe(db, "SELECT order_id, product_id, consumable, created_at FROM orders LIMIT 0");
+    Query probe2(db, "SELECT order_id, profile_id, delivered_at FROM deliveries LIMIT 0");
+    if (!probe.Ok() || !probe2.Ok()) {
+        *reason = "damaged: its tables are not the store's";
+        return false;
+    }
+    return true;
+}
+
+StoreDatabase::~StoreDatabase() {
+    if (db) sqlite3_close_v2(db);
+}
+
+std::string StoreDatabase::CreateOrder(const std::string& productId, bool consumable) {
+    const std::string id = NewId();
+    Query insert(db, "INSERT INTO orders (order_id, product_id, consumable, created_at) VALUES (?1, ?2, ?3, ?4)");
+    insert.Bind(1, id).Bind(2, productId).Bind(3, consumable ? 1 : 0).Bind(4, static_cast<sqlite3_int64>(std::time(nullptr)));
+    if (!insert.Ok() || insert.Step() != SQLITE_DONE) {
+        DebugLog::Error("store: cannot record an order (" + ErrorText(db, insert.Code()) + ")");
+        return {};
+    }
+    return id;
+}
+
+std::optional<StoreDatabase::Order> StoreDatabase::FindOrder(const std::string& orderId) const {
+    Query find(db, "SELECT order_id, product_id, consumable FROM orders WHERE order_id = ?1");
+    find.Bind(1, orderId);
+    if (!find.Ok() || find.Step() != SQLITE_ROW) return std::nullopt;
+    return Order{find.Text(0), find.Text(1), find.Int(2) != 0};
+}
+
+std::optional<StoreDatabase::Order> StoreDatabase::OwnedOrder(const std::string& productId) const {
+    Query find(db,
+               "SELECT order_id, product_id, consumable FROM orders WHERE product_id = ?1 AND consumable = 0 "
+               "ORDER BY created_at, rowid LIMIT 1");
+    find.Bind(1, productId);
+    if (!find.Ok() || find.Step() != SQLITE_ROW) return std::nullopt;
+    return Order{find.Text(0), find.Text(1), false};
+}
+
+bool StoreDatabase::IsDelivered(const std::string& orderId, const std::string& profileId) const {
+    Query find(db, "SELECT 1 FROM deliveries WHERE order_id = ?1 AND profile_id = ?2");
+    find.Bind(1, orderId).Bind(2, profileId);
+    return find.Ok() && find.Step() == SQLITE_ROW;
+}
+
+int StoreDatabase::DeliveryCount(const std::string& orderId) const {
+    Query count(db, "SELECT COUNT(*) FROM deliveries WHERE order_id = ?1");
+    count.Bind(1, orderId);
+    return count.Ok() && count.Step() == SQLITE_ROW ? static_cast<int>(count.Int(0)) : 0;
+}
+
+bool StoreDatabase::RecordDelivery(const std::string& orderId, const std::string& profileId) {
+    std::string reason;
+    if (InsertDelivery(db, "main", orderId, profileId, &reason)) return true;
+    DebugLog::Error("store: cannot record a delivery (" + reason + ")");
+    return false;
+}
+
+bool StoreDatabase::InsertDelivery(sqlite3* connection, const char* schema, const std::string& orderId,
+                                   const std::string& profileId, std::string* reason) {
+    Query insert(connection, std::string("INSERT INTO ") + schema +
+                                 ".deliveries (order_id, profile_id, delivered_at) VALUES (?1, ?2, ?3)");
+    insert.Bind(1, orderId).Bind(2, profileId).Bind(3, static_cast<sqlite3_int64>(std::time(nullptr)));
+    if (!insert.Ok() || insert.Step() != SQLITE_DONE) {
+        *reason = ErrorText(connection, insert.Code());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Veldane::Core
