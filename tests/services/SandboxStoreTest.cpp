@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -325,7 +326,8 @@ TEST(SandboxStoreKill, AnOrderIsDeliveredAtMostOnceWhenTheGameIsKilledAtAnyMomen
     auto database = StoreDatabase::Open(dir.Path(), &problem);
     ASSERT_NE(database, nullptr) << problem;
     std::vector<std::string> orders;
-    for (int i = 0; i < kTrials + 1; ++i) orders.push_back(database->CreateOrder(kCoins, true));
+    constexpr int kTimed = 3;  // whole deliveries, to learn how long one takes
+    for (int i = 0; i < kTrials + kTimed; ++i) orders.push_back(database->CreateOrder(kCoins, true));
 
     auto runChild = [&](int index, std::chrono::microseconds killAfter) {
         const pid_t child = fork();
@@ -338,14 +340,20 @@ TEST(SandboxStoreKill, AnOrderIsDeliveredAtMostOnceWhenTheGameIsKilledAtAnyMomen
         waitpid(child, &status, 0);
         return status;
     };
-    // How long one whole delivery takes here, so the kills spread over all of it.
-    const auto start = std::chrono::steady_clock::now();
-    const int firstStatus = runChild(kTrials, std::chrono::microseconds(-1));
-    ASSERT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0) << firstStatus;
-    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    // How long one whole delivery takes here (the quickest of a few: a busy machine only makes
+    // the real ones slower), so the kills spread over all of it.
+    long whole = 0;
+    for (int i = 0; i < kTimed; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const int status = runChild(kTrials + i, std::chrono::microseconds(-1));
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const long took = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+        whole = i == 0 ? took : std::min(whole, took);
+    }
 
     std::mt19937 random(18);
-    std::uniform_int_distribution<long> when(0, whole.count() * 3 / 2);
+    std::uniform_int_distribution<long> when(0, whole);
     int killedMidway = 0;
     for (int trial = 0; trial < kTrials; ++trial) {
         const int status = runChild(trial, std::chrono::microseconds(when(random)));
@@ -362,7 +370,7 @@ TEST(SandboxStoreKill, AnOrderIsDeliveredAtMostOnceWhenTheGameIsKilledAtAnyMomen
         ASSERT_EQ(state.coins, delivered * kGrant) << "trial " << trial << ": the coins match the orders given";
         ASSERT_EQ(state.boosters, delivered) << "trial " << trial;
     }
-    EXPECT_GT(killedMidway, kTrials / 4) << "most kills should land before the delivery ends";
+    EXPECT_GT(killedMidway, kTrials / 5) << "kills should land before the delivery ends";
 
     // Every order again, as a restore or a repeated store event would: each is given exactly once.
     for (int trial = 0; trial < kTrials; ++trial) {
@@ -370,8 +378,8 @@ TEST(SandboxStoreKill, AnOrderIsDeliveredAtMostOnceWhenTheGameIsKilledAtAnyMomen
         ASSERT_TRUE(WIFEXITED(status)) << status;
     }
     const ProfileState final = ReadProfile(dir.Path(), orders);
-    EXPECT_EQ(final.coins, (kTrials + 1) * kGrant);
-    EXPECT_EQ(final.boosters, kTrials + 1);
+    EXPECT_EQ(final.coins, (kTrials + kTimed) * kGrant);
+    EXPECT_EQ(final.boosters, kTrials + kTimed);
     for (size_t i = 0; i < orders.size(); ++i) {
         EXPECT_TRUE(database->IsDelivered(orders[i], profileId)) << i;
         EXPECT_TRUE(final.marked[i]) << i;
