@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "engine/ScratchDir.h"
@@ -20,9 +21,9 @@ struct Outcome {
 // Runs `veldane ARGS` through the shell with `env` before it; keeps only standard error. The
 // profile goes to a scratch folder, never the user's.
 Outcome RunVeldane(const std::string& env, const std::string& args,
-                   const Veldane::Testing::ScratchDir& data) {
-    const std::string cmd =
-        "XDG_DATA_HOME='" + data.Path() + "' " + env + " " + VELDANE_BINARY + " " + args + " 2>&1 >/dev/null";
+                   const Veldane::Testing::ScratchDir& data, const std::string& cwd = "") {
+    const std::string cmd = (cwd.empty() ? "" : "cd '" + cwd + "' && ") + "XDG_DATA_HOME='" + data.Path() +
+                            "' " + env + " " + VELDANE_BINARY + " " + args + " 2>&1 >/dev/null";
     Outcome r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -133,21 +134,30 @@ TEST(BadCommandLine, ABadEnvironmentIsReportedAndTheGamePlaysOnDefaults) {
         std::string env;
         std::string args;
         const char* message;
+        const char* profile;  // where the profile must be written, under the scratch home; "" for nowhere
     };
     const EnvCase cases[] = {
-        {"VELDANE_PROFILE_SECRETS='" + scratch / "secrets.json" + "'", "", "using the built-in secrets"},
-        {"VELDANE_PROFILE_SECRETS=/nonexistent/secrets.json", "", "using the built-in secrets"},
-        {"", "--data-dir '" + scratch / "file" + "'", "settings are kept in memory only"},
-        {"XDG_DATA_HOME=relative/dir", "", ""},  // ignored as the rules say: the home folder is used
+        {"VELDANE_PROFILE_SECRETS='" + scratch / "secrets.json" + "'", "", "using the built-in secrets",
+         "veldane/settings.db"},
+        {"VELDANE_PROFILE_SECRETS=/nonexistent/secrets.json", "", "using the built-in secrets",
+         "veldane/settings.db"},
+        {"", "--data-dir '" + scratch / "file" + "'", "settings are kept in memory only", ""},
+        // A relative XDG_DATA_HOME is ignored as the rules say: the home folder's default is used.
+        {"XDG_DATA_HOME=relative/dir", "", "", ".local/share/veldane/settings.db"},
     };
     for (const EnvCase& c : cases) {
         Veldane::Testing::ScratchDir data;
-        // HOME in the scratch folder too, so the relative XDG_DATA_HOME case stays out of the user's.
-        // The last shipped level, so the headless demo plays one level, not three.
-        const Outcome r =
-            RunVeldane("HOME='" + data.Path() + "' " + c.env, "--headless --level 20 " + c.args, data);
+        // HOME and the working folder in the scratch folder too, so the relative XDG_DATA_HOME case
+        // stays out of the user's. The last shipped level, so the headless demo plays one level.
+        const Outcome r = RunVeldane("HOME='" + data.Path() + "' " + c.env, "--headless --level 20 " + c.args,
+                                     data, data.Path());
         ASSERT_TRUE(r.exited) << c.env << c.args << " crashed:\n" << r.err;
         EXPECT_EQ(r.exitCode, 0) << c.env << c.args << "\n" << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.env << c.args << "\n" << r.err;
+        if (*c.profile) {
+            EXPECT_TRUE(std::filesystem::exists(data / c.profile)) << c.env << c.args << "\n" << r.err;
+        }
+        EXPECT_FALSE(std::filesystem::exists(data / "relative")) << c.env << c.args;
+        EXPECT_FALSE(std::filesystem::exists(scratch / "file/veldane")) << c.env << c.args;
     }
 }

@@ -150,11 +150,13 @@ TEST_F(EndOfLevelPopups, ContinuesCostAVideoFirstThenMoreCoinsEachTime) {
     const Case cases[] = {{0, 0}, {1, 600}, {2, 800}, {3, 1200}, {6, 1200}};
     OpenLevel(3);
     StartPlaying();
+    const int extra = manager().gameConfig.numExtraMoves;  // what a continue gives
+    ASSERT_GT(extra, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.taken);
         EXPECT_EQ(NoMovesOrTimePopup::ContinuePrice(c.taken), c.price);
         NoMovesOrTimePopup& popup = OutOfMoves(c.taken);
-        EXPECT_EQ(popup.numExtraMovesText->text, "Free +5 Moves");
+        EXPECT_EQ(popup.numExtraMovesText->text, "Free +" + std::to_string(extra) + " Moves");
         EXPECT_EQ(popup.adsAddMoveButton->activeSelf(), c.taken == 0);
         EXPECT_EQ(popup.coinAddMoveButton->activeSelf(), c.taken > 0);
         EXPECT_EQ(popup.addMovesPrice, c.price);
@@ -170,7 +172,7 @@ TEST_F(EndOfLevelPopups, ContinuesCostAVideoFirstThenMoreCoinsEachTime) {
         EXPECT_TRUE(popup.isClose);
         EXPECT_EQ(Coins(), 0);
         EXPECT_EQ(scene->addMovesPlayCount, c.taken + 1);
-        EXPECT_EQ(scene->board->currentLimit, 5);
+        EXPECT_EQ(scene->board->currentLimit, extra);
         RunSeconds(0.5f);
     }
 }
@@ -204,7 +206,8 @@ TEST_F(EndOfLevelPopups, TheFirstContinueIsAVideoThatGivesTheExtraMoves) {
     RunSeconds(6.0f);
     EXPECT_TRUE(All<NoMovesOrTimePopup>().empty()) << "closed and gone";
     EXPECT_EQ(scene->addMovesPlayCount, 1);
-    EXPECT_EQ(scene->board->currentLimit, 5);
+    EXPECT_EQ(scene->board->currentLimit, manager().gameConfig.numExtraMoves);
+    EXPECT_GT(scene->board->currentLimit, 0);
     EXPECT_EQ(Coins(), coins);
 }
 

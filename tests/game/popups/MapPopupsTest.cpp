@@ -106,6 +106,9 @@ TEST_F(MapPopups, TheAchievementsButtonSignsInFirstAndShowsTheScreenEitherWay) {
 }
 
 TEST_F(MapPopups, TheVideoCoinButtonPaysThenCoolsDown) {
+    // A balance the video's coins take across a thousands mark.
+    ProtectedSettingsStore::SetInt("num_coins", 9950);
+    ASSERT_EQ(manager().gameConfig.rewardedAdCoins, 100) << "the expected coin bar below assumes it";
     const int before = manager().coinsSystem->Coins();
     auto* offer = world->Find("RewardedAdButton");
     ASSERT_NE(offer, nullptr);
@@ -117,9 +120,5 @@ TEST_F(MapPopups, TheVideoCoinButtonPaysThenCoolsDown) {
     EXPECT_NE(world->Find("Cooling"), nullptr);
     EXPECT_EQ(OpenPopupKeys(), std::vector<std::string>{"AdsRewardPopUp"});
     // The coin bar follows, thousands grouped.
-    const int coins = manager().coinsSystem->Coins();
-    std::string grouped = std::to_string(coins);
-    for (int i = static_cast<int>(grouped.size()) - 3; i > 0; i -= 3)
-        grouped.insert(static_cast<size_t>(i), ",");
-    EXPECT_EQ(map->coinCountText->text, grouped);
+    EXPECT_EQ(map->coinCountText->text, "10,050");
 }

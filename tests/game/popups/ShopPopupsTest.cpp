@@ -5,7 +5,6 @@
 
 #include "core/ProtectedSettingsStore.h"
 #include "core/ResourceManager.h"
-#include "core/UiKit.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -166,6 +165,7 @@ TEST_F(ShopPopups, TheShopListsEveryConfiguredItemWithItsBonusAndTag) {
 }
 
 TEST_F(ShopPopups, BuyingCoinsGrantsTheBundleAndAFailedPurchaseGrantsNothing) {
+    ProtectedSettingsStore::SetInt("num_coins", 12345);
     BuyCoinsPopup& shop = OpenShop();
     const int coins = Stored("num_coins");
     IapItemUI* row = Row(shop, "veldane_coins_2500");
@@ -177,7 +177,7 @@ TEST_F(ShopPopups, BuyingCoinsGrantsTheBundleAndAFailedPurchaseGrantsNothing) {
     store.declineReason.clear();
     row->OnPurchaseButtonPressed();
     EXPECT_EQ(Stored("num_coins"), coins + 2500) << "the bonus is part of the bundle, not extra";
-    EXPECT_EQ(shop.numCoinsText->text, Core::UiKit::GroupThousands(coins + 2500));
+    EXPECT_EQ(shop.numCoinsText->text, "14,845");
     EXPECT_FALSE(Core::ResourceManager::instance->isShowingLoading);
     EXPECT_EQ(OpenPopupKeys().back(), "PurchaseCompletePopUp");
 }

@@ -143,6 +143,7 @@ TEST(GameSceneResult, StarsAndCoinsFollowTheThresholdsAndWhatWasStored) {
         {"3 stars over 1 stored on a first clear", 1, true, 300, 3, 2, 5 + 3 + 5, 3},
         {"2 stars under 3 stored", 3, false, 250, 2, 0, 0, 3},
         {"a score equal to score2 gives 2 stars", 0, false, 200, 2, 2, 1 + 3, 2},
+        {"a score equal to score1 gives 1 star", 0, false, 100, 1, 1, 1, 1},
         {"below score1: no star, nothing stored", 0, true, 99, 0, 0, 5, 0},
         {"the same stars again", 2, false, 210, 2, 0, 0, 2},
     };

@@ -100,7 +100,19 @@ TEST(Gravity, AColumnOfHolesNeverMakesTilesAndNewTilesLeaveOneGapApart) {
         EXPECT_EQ(t->targetPosition, b.GetTilePosition(1, y));
     }
     EXPECT_EQ(b.tileDropTweenMoveCount, 3);
-    ASSERT_TRUE(runner->RunUntilSettled() || true);
+    // The three land in their cells within a few seconds and the column of holes stays empty.
+    // Input stays with the refill driven by hand here; the gravity pass below hands it back.
+    int frames = 0;
+    do runner->Step();
+    while (!b.IsSettled() && ++frames < 600);
+    ASSERT_TRUE(b.IsSettled()) << "still moving after 10 s";
+    EXPECT_EQ(b.tileDropTweenMoveCount, 0);
+    for (int y = 0; y < 3; ++y) {
+        EXPECT_EQ(b.GetNewTile(0, y), nullptr) << y;
+        const Tile* t = b.GetNewTile(1, y);
+        ASSERT_NE(t, nullptr) << y;
+        EXPECT_EQ(t->Position(), b.GetTilePosition(1, y)) << y;
+    }
     Fall(*runner);
 }
 

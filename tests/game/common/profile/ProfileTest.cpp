@@ -100,7 +100,8 @@ TEST_F(Profile, StarBoxPriceDoublesWhileBelowTheMaximumWithoutCap) {
         {10, 20, 40, 0, 40},   // too few stars: none left, never negative
         {50, 20, 40, 30, 40},
         {50, 30, 40, 20, 60},  // 30 < 40 doubles past the maximum
-        {100, 60, 40, 40, 60}, // at or past the maximum it stays
+        {100, 40, 40, 60, 40}, // exactly at the maximum it stays
+        {100, 60, 40, 40, 60}, // past the maximum it stays
     };
     for (const Case& c : cases) {
         ProtectedSettingsStore::SetInt("num_stars", c.stars);
