@@ -16,6 +16,7 @@ namespace Veldane::Engine::Sdl {
 // What a window run measured; filled in when RunWindow returns.
 struct WindowStats {
     int64_t frames = 0;
+    bool preloading = false;  // the set is still being rasterised behind the game (kept up every frame)
     std::string rendererName;
     int outputWidth = 0;  // drawable pixels of the last frame
     int outputHeight = 0;

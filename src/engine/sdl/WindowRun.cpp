@@ -328,9 +328,15 @@ bool WindowRun::Frame() {
     const bool uploading = sprites.preloading();
     const int rasterisedBefore = sprites.rasterisedCount();
     if (uploading) sprites.PumpPreload(kUploadsPerFrame);
+    stats.preloading = sprites.preloading();
     CollectFrame(world, list);
     drawer->Draw(list, options.view ? options.view(world) : RenderView{});
     ++stats.frames;
+    // Kept up as the run goes, so the caller's hooks can read how far it is.
+    if (options.stats) {
+        options.stats->frames = stats.frames;
+        options.stats->preloading = stats.preloading;
+    }
     const double cpuMs = MsSince(frameStart);
     Record(frameMs, cpuMs);
     // Frames that rasterise or upload sprites are counted apart from the steady game.

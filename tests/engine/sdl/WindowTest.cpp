@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/Device.h"
 #include "engine/ScratchDir.h"
 #include "engine/Sprites.h"
 #include "engine/World.h"
@@ -276,8 +278,34 @@ TEST_P(WindowRun, TheTextCacheStaysWithinItsBound) {
 TEST_P(WindowRun, TheSetIsRasterisedBehindTheGameWithoutDrawingAnySpriteTwice) {
     items->items = {ScreenSprite("Block", {100, 100}, {100, 100})};
     options.preloadSprites = Sdl::WindowOptions::Preload::AfterFirstFrame;
-    const Sdl::ImageRgba image = Shoot(360, 640, 60);
+    // Runs until the background work has finished, however long a loaded machine takes, and
+    // shoots that frame; the device's quit ends the run.
+    RecordingDevice device;
+    Device* previous = Device::SetCurrent(&device);
+    const std::string shot = dir / "preloaded.png";
+    const auto start = std::chrono::steady_clock::now();
+    bool finished = false;
+    options.width = 360;
+    options.height = 640;
+    options.sprites = &catalogue;
+    options.background = Color::Hex(0x204060);
+    options.stats = &stats;
+    options.renderer = GetParam();
+    options.screenshotRequest = [&](World&) -> std::string {
+        if (stats.frames > 1 && !stats.preloading && !finished) {
+            finished = true;
+            device.Quit();
+            return shot;
+        }
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(120)) device.Quit();
+        return "";
+    };
+    EXPECT_EQ(Sdl::RunWindow(world, options), 0);
+    Device::SetCurrent(previous);
+    ASSERT_TRUE(finished) << "the background rasterisation did not finish within 120 s";
     EXPECT_EQ(stats.spritesRasterised, 4) << "Block when first drawn, the other three good ones behind it";
+    Sdl::ImageRgba image;
+    ASSERT_TRUE(Sdl::LoadImageRgba(shot, image));
     EXPECT_TRUE(Near(image, 50, 50, {0, 0xC0, 0}));
 }
 
