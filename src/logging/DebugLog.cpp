@@ -37,6 +37,6 @@ DebugLog::Sink DebugLog::SetSink(Sink sink) {
     return std::exchange(CurrentSink(), std::move(sink));
 }
 
-void DebugLog::SetMinimumLevel(LogLevel level) { MinimumLevel() = level; }
+LogLevel DebugLog::SetMinimumLevel(LogLevel level) { return std::exchange(MinimumLevel(), level); }
 
 }  // namespace Veldane::Logging

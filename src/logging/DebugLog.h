@@ -20,8 +20,9 @@ public:
 
     // Replaces the sink; returns the previous one so a test can restore it.
     static Sink SetSink(Sink sink);
-    // Messages below this level are dropped (the sim keeps stderr for errors only).
-    static void SetMinimumLevel(LogLevel level);
+    // Messages below this level are dropped (the sim keeps stderr for errors only). Returns the
+    // previous level so a test can restore it.
+    static LogLevel SetMinimumLevel(LogLevel level);
 };
 
 }  // namespace Veldane::Logging

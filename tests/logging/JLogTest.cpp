@@ -18,24 +18,33 @@ struct Line {
     bool operator==(const Line&) const = default;
 };
 
+// The logging state is global: each test starts from a known state (every level heard, no
+// facade, no tags) whatever ran before it in the process, and leaves the state it found.
 class JLogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousSink = DebugLog::SetSink([this](LogLevel level, std::string_view text) {
             lines.push_back({level, std::string(text)});
         });
+        previousLevel = DebugLog::SetMinimumLevel(LogLevel::Info);
         previousClock = JLog::SetClock([] { return ClockTime{9, 5, 3}; });
-        JLog::enableLogTags.clear();
+        previousInstance = std::exchange(JLog::instance, nullptr);
+        previousTags = std::exchange(JLog::enableLogTags, {});
     }
     void TearDown() override {
         DebugLog::SetSink(std::move(previousSink));
+        DebugLog::SetMinimumLevel(previousLevel);
         JLog::SetClock(std::move(previousClock));
-        JLog::enableLogTags.clear();
+        JLog::instance = previousInstance;
+        JLog::enableLogTags = std::move(previousTags);
     }
 
     std::vector<Line> lines;
     DebugLog::Sink previousSink;
+    LogLevel previousLevel = LogLevel::Info;
     JLog::Clock previousClock;
+    JLog* previousInstance = nullptr;
+    std::vector<bool> previousTags;
 };
 
 }  // namespace
