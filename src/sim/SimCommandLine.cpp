@@ -268,8 +268,12 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
         out << SimUsage();
         return 0;
     }
-    // Standard error carries the sim's own messages; the board's notes stay out of the way.
-    Logging::DebugLog::SetMinimumLevel(Logging::LogLevel::Warning);
+    // Standard error carries the sim's own messages; the board's notes stay out of the way for
+    // this run, and a caller in the same process gets its own level back.
+    struct LevelForTheRun {
+        Logging::LogLevel previous;
+        ~LevelForTheRun() { Logging::DebugLog::SetMinimumLevel(previous); }
+    } levelForTheRun{Logging::DebugLog::SetMinimumLevel(Logging::LogLevel::Warning)};
     SimPlayOptions options;
     options.run.levelNumber = parsed.level;
     options.run.levelFile = parsed.levelFile;

@@ -25,9 +25,11 @@ TEST(LogHost, OneFacadeSurvivesScenesWithEveryGameTag) {
 
     std::vector<std::string> lines;
     auto previous = Logging::DebugLog::SetSink([&](Logging::LogLevel, std::string_view m) { lines.emplace_back(m); });
+    const Logging::LogLevel previousLevel = Logging::DebugLog::SetMinimumLevel(Logging::LogLevel::Info);
     Logging::JLog::Log(Logging::JTags::REGENERATE, "off by default");
     Logging::JLog::IsEnabledTagAll(true);
     Logging::JLog::Log(Logging::JTags::REGENERATE, "on");
+    Logging::DebugLog::SetMinimumLevel(previousLevel);
     Logging::DebugLog::SetSink(previous);
     EXPECT_EQ(lines, (std::vector<std::string>{"on"}));
 }

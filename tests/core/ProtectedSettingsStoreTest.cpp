@@ -39,6 +39,7 @@ TEST(ProtectedSettingsStore, CheckValueIsMd5OfTheJoinedTextInLowerHex) {
     EXPECT_EQ(ProtectedSettingsStore::Md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(ProtectedSettingsStore::Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
     const auto& secrets = ProfileSecrets::BuiltIn();
+    ProtectedSettingsStore::UseSecrets(secrets);  // whatever an earlier test in the process used
     EXPECT_EQ(secrets.salts.size(), 143u);
     EXPECT_EQ(secrets.privateKey.size(), 22u);
     EXPECT_EQ(ProtectedSettingsStore::CheckValue("int", "42", 7),

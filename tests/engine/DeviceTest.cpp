@@ -39,6 +39,7 @@ TEST(DesktopDevice, ActionsOnlyReachTheDebugLogAndQuitSetsTheFlag) {
     std::vector<std::pair<LogLevel, std::string>> lines;
     auto previous =
         DebugLog::SetSink([&](LogLevel l, std::string_view t) { lines.emplace_back(l, std::string(t)); });
+    const LogLevel previousLevel = DebugLog::SetMinimumLevel(LogLevel::Info);
     DesktopDevice device("/nonexistent/machine-id");
     device.Vibrate(20);
     device.VibratePattern({0, 30, 60, 30}, -1);
@@ -47,6 +48,7 @@ TEST(DesktopDevice, ActionsOnlyReachTheDebugLogAndQuitSetsTheFlag) {
     EXPECT_FALSE(device.QuitRequested());
     device.Quit();
     EXPECT_TRUE(device.QuitRequested());
+    DebugLog::SetMinimumLevel(previousLevel);
     DebugLog::SetSink(std::move(previous));
 
     ASSERT_EQ(lines.size(), 5u);
