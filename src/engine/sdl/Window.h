@@ -13,7 +13,7 @@ class SpriteCatalogue;
 
 namespace Veldane::Engine::Sdl {
 
-// What a window run measured; filled in when RunWindow returns.
+// What a window run measured; filled in when RunWindow returns (frames and preloading as it goes).
 struct WindowStats {
     int64_t frames = 0;
     bool preloading = false;  // the set is still being rasterised behind the game (kept up every frame)
