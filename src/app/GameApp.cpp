@@ -33,6 +33,7 @@
 #include "services/LevelStatsStore.h"
 #include "services/PurchaseStore.h"
 #include "services/SandboxPurchaseStore.h"
+#include "services/StoredGameServices.h"
 #include "services/ServicesSettings.h"
 #include "sim/BoardRunner.h"
 #include "sim/ScriptedPlay.h"
@@ -339,6 +340,19 @@ void ChooseServices(const GameOptions& options, const std::string& dataDir) {
         settings.ApplyFlag(flag, value, error);  // checked when the command line was read
     }
     Core::ServicesSettings::SetCurrent(settings);
+    std::string accountProblem;
+    if (auto account = Core::GameAccountDatabase::Open(dataDir, &accountProblem)) {
+        if (!settings.playerName.empty()) account->SetPlayerName(settings.playerName);
+        static std::unique_ptr<Core::StoredGameServices> services;
+        services = std::make_unique<Core::StoredGameServices>(std::move(account));
+        Core::GameServices::SetCurrent(services.get());
+    } else {
+        // Without the account file, signing in fails quietly and achievements are not kept.
+        std::fprintf(stderr, "veldane: %s\n", accountProblem.c_str());
+        static Core::LocalGameServices offline;
+        offline.signInSucceeds = false;
+        Core::GameServices::SetCurrent(&offline);
+    }
     if (settings.store == Core::StoreKind::Sandbox) {
         std::string problem;
         std::unique_ptr<Core::StoreDatabase> orders = Core::StoreDatabase::Open(dataDir, &problem);

@@ -1,5 +1,7 @@
 #include "core/BaseScene.h"
 
+#include "services/GameServices.h"
+
 #include <algorithm>
 
 #include "core/ListenerHelper.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "services/AdvertiseManager.h"
+#include "services/GameServices.h"
 
 namespace Veldane::Core {
 
@@ -70,12 +73,31 @@ void BaseScene::Awake() {
     wire(overBackPanel, overBackPanelImg, overBackPanelButton, 1);
 }
 
+namespace {
+const BaseScene* achievementsScreenOwner = nullptr;  // the scene whose popup the service opens
+}
+
 void BaseScene::Start() {
     SceneAudio::Current().RegisterSounds(gameSounds);
+    // The scene on screen shows the game service's achievements screen as its own popup.
+    Engine::ComponentRef<BaseScene> self(this);
+    achievementsScreenOwner = this;
+    GameServices::SetAchievementsScreen([self] {
+        BaseScene* scene = self.get();
+        if (!scene) return;
+        if (scene->canPopup())
+            scene->OpenPopup<Popup>("Popups/AchievementsPopup");
+        else
+            scene->OpenOverPopup<Popup>("Popups/AchievementsPopup");
+    });
 }
 
 void BaseScene::OnDestroy() {
     SceneAudio::Current().UnregisterSounds(gameSounds);
+    if (achievementsScreenOwner == this) {
+        achievementsScreenOwner = nullptr;
+        GameServices::SetAchievementsScreen(nullptr);
+    }
 }
 
 void BaseScene::Update() {

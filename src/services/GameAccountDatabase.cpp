@@ -24,11 +24,11 @@ constexpr const char* kSchema =
 
 class Query {
 public:
-    Query(sqlite3* db, const char* sql) { rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); }
+    Query(sqlite3* db, const char* sql) { prepared = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK; }
     ~Query() { sqlite3_finalize(stmt); }
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
-    bool Ok() const { return rc == SQLITE_OK; }
+    bool Ok() const { return prepared; }
     Query& Bind(int index, const std::string& text) {
         sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         return *this;
@@ -52,11 +52,12 @@ public:
 
 private:
     sqlite3_stmt* stmt = nullptr;
-    int rc = SQLITE_OK;
+    bool prepared = false;
+    int rc = SQLITE_OK;  // the last step's result
 };
 
 std::string ErrorText(sqlite3* db, int rc) {
-    return std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + " (code " + std::to_string(rc) + ")";
+    return std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + " (code " + std::to_string(db ? sqlite3_extended_errcode(db) : rc) + ")";
 }
 
 }  // namespace

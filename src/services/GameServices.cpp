@@ -1,11 +1,33 @@
 #include "services/GameServices.h"
 
+#include <algorithm>
+
 namespace Veldane::Core {
 
 namespace {
 LocalGameServices local;
 GameServices* current = &local;
+std::function<void()> achievementsScreen;
 }  // namespace
+
+void GameServices::SetAchievementsScreen(std::function<void()> open) {
+    achievementsScreen = std::move(open);
+}
+
+void GameServices::OpenAchievementsScreen() {
+    if (achievementsScreen) achievementsScreen();
+}
+
+std::vector<AchievementRecord> LocalGameServices::Achievements() const {
+    std::vector<AchievementRecord> all;
+    for (const auto& [id, percent] : reported) {
+        bool found = false;
+        for (AchievementRecord& r : all)
+            if (r.id == id) r.progress = std::max(r.progress, percent), found = true;
+        if (!found) all.push_back({id, percent, 0});
+    }
+    return all;
+}
 
 GameServices& GameServices::Current() {
     return *current;

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "services/GameAccountDatabase.h"
+
 namespace Veldane::Core {
 
 // What the game asks of the platform's game service: sign-in, achievement progress and the
@@ -17,14 +19,22 @@ public:
     // Progress in percent (100 = unlocked); the outcome is not reported back.
     virtual void ReportProgress(const std::string& achievementId, double percent) = 0;
     virtual void ShowAchievementsUI() = 0;
+    // The account's achievements (progress in percent, unlock time) and the player's name.
+    virtual std::vector<AchievementRecord> Achievements() const = 0;
+    virtual std::string PlayerName() const = 0;
 
     // The service in use: the local one unless another was installed.
     static GameServices& Current();
     // Installs `services` (not owned; must outlive its use), or the local one for nullptr.
     static GameServices* SetCurrent(GameServices* services);
+
+    // The game's achievements screen, opened by ShowAchievementsUI: the scene on screen installs
+    // it (and removes it when it goes).
+    static void SetAchievementsScreen(std::function<void()> open);
+    static void OpenAchievementsScreen();
 };
 
-// The local stand-in: signs in at once (or fails, when told to) and records every report.
+// The in-memory stand-in: signs in at once (or fails, when told to) and records every report.
 // Reports made while signed out are dropped, as the platform's service drops them.
 class LocalGameServices final : public GameServices {
 public:
@@ -34,7 +44,12 @@ public:
     void SignIn(std::function<void(bool success)> callback) override;
     void SignOut() override { signedIn = false; }
     void ReportProgress(const std::string& achievementId, double percent) override;
-    void ShowAchievementsUI() override { ++achievementScreens; }
+    void ShowAchievementsUI() override {
+        ++achievementScreens;
+        OpenAchievementsScreen();
+    }
+    std::vector<AchievementRecord> Achievements() const override;
+    std::string PlayerName() const override { return "Captain"; }
 
     const std::vector<std::pair<std::string, double>>& reports() const { return reported; }
     int signInAttempts() const { return attempts; }

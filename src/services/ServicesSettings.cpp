@@ -148,7 +148,19 @@ ServicesSettings ServicesSettings::Parse(const std::string& text, const std::str
         problems.push_back(source + ": expected a JSON object, using the defaults");
         return settings;
     }
-    WarnUnknown(root, {"store", "ads", "ad_networks", "video_seconds"}, "", found);
+    WarnUnknown(root, {"store", "ads", "ad_networks", "video_seconds", "player_name"}, "", found);
+    if (auto it = root.find("player_name"); it != root.end()) {
+        const std::string name = it->is_string() ? it->get<std::string>() : std::string();
+        bool printable = it->is_string() && !name.empty();
+        for (unsigned char c : name) printable = printable && c >= 0x20 && c != 0x7F;
+        size_t letters = 0;
+        for (unsigned char c : name) letters += (c & 0xC0) != 0x80 ? 1 : 0;
+        if (printable && letters <= kMaxPlayerName)
+            settings.playerName = name;
+        else
+            found.push_back("player_name: expected a name of 1 to " + std::to_string(kMaxPlayerName) +
+                            " printable letters, ignored");
+    }
     settings.store = static_cast<StoreKind>(
         ReadChoice(root, "store", kStoreNames, static_cast<int>(settings.store), found));
     settings.ads =

@@ -29,7 +29,9 @@ struct ServicesSettings {
     AdNetworkSettings primary;
     AdNetworkSettings secondary;
     AdNetworkSettings video;
-    double videoSeconds = 5.0;  // "video_seconds": how long a house video plays
+    double videoSeconds = 3.0;  // "video_seconds": how long a house video plays
+    std::string playerName;     // "player_name": the local game account's name; empty keeps the stored one
+    static constexpr std::size_t kMaxPlayerName = 24;
 
     // $XDG_CONFIG_HOME/veldane/services.json, else ~/.config/veldane/services.json.
     static std::string DefaultPath();

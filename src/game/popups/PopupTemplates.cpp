@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/profile/PuzzleMatchManager.h"
 #include "game/popups/AdResultPopup.h"
+#include "game/popups/AchievementsPopup.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/ConfirmPopup.h"
 #include "game/popups/AllClearLevelPopup.h"
@@ -86,6 +87,7 @@ void RegisterPopupTemplates(Engine::World& world) {
     DailyGiftPopup::RegisterTemplate(world);
     RateStarPopUp::RegisterTemplate(world);
     AllClearLevelPopup::RegisterTemplate(world);
+    AchievementsPopup::RegisterTemplate(world);
     AlertPopup::RegisterTemplate(world);
     ConfirmPopup::RegisterTemplate(world);
     AdResultPopup::RegisterTemplate(world);

@@ -1,6 +1,7 @@
 #include "game/popups/SettingsPopup.h"
 
 #include "core/BaseScene.h"
+#include "core/ProtectedSettingsStore.h"
 #include "core/UiKit.h"
 #include "define/Links.h"
 #include "engine/Device.h"
@@ -31,6 +32,9 @@ void SettingsPopup::ShowSignedIn(bool signedIn) {
 void SettingsPopup::OnGoogleLoginButtonPressed() {
     Core::GameServices& services = Core::GameServices::Current();
     if (services.IsAuthenticated()) {
+        // Signing out also stops the automatic sign-in at the next title.
+        Core::ProtectedSettingsStore::SetInt("isAutoLogin", 0);
+        Core::ProtectedSettingsStore::Save();
         services.SignOut();
         ShowSignedIn(false);
         return;
@@ -38,11 +42,20 @@ void SettingsPopup::OnGoogleLoginButtonPressed() {
     // The answer may come later; by then the popup or its scene may be gone.
     Engine::ComponentRef<SettingsPopup> self(this);
     services.SignIn([self](bool success) {
+        if (success) {
+            Core::ProtectedSettingsStore::SetInt("isAutoLogin", 1);
+            Core::ProtectedSettingsStore::Save();
+        }
         SettingsPopup* popup = self.get();
         if (!popup) return;
         popup->ShowSignedIn(success);
         if (Core::BaseScene* scene = popup->parentScene.get()) scene->CheckAchieve(success);
     });
+}
+
+void SettingsPopup::OnAchievementsButtonPressed() {
+    // The same screen the map's trophy opens; it shows what is stored even when signed out.
+    Core::GameServices::Current().ShowAchievementsUI();
 }
 
 void SettingsPopup::OnPolicyButtonPressed() {
@@ -67,12 +80,14 @@ void SettingsPopup::RegisterTemplate(Engine::World& world) {
             };
 
             popup.loginImage =
-                UiKit::MakeImage(w, *frame.panel, "LoginImage", popup.googleImg, {-180, -40}, {104, 104})
+                UiKit::MakeImage(w, *frame.panel, "LoginImage", popup.googleImg, {-210, -40}, {104, 104})
                     .GetComponent<Engine::Image>();
             popup.loginImage->raycastTarget = false;
             Engine::GameObject& login =
-                UiKit::MakeTextButton(w, *frame.panel, "LoginButton", "button_green", LOG_IN, {60, -40},
-                                      {320, 100}, call(&SettingsPopup::OnGoogleLoginButtonPressed));
+                UiKit::MakeTextButton(w, *frame.panel, "LoginButton", "button_green", LOG_IN, {10, -40},
+                                      {300, 100}, call(&SettingsPopup::OnGoogleLoginButtonPressed));
+            UiKit::MakeIconButton(w, *frame.panel, "AchievementsButton", "button_achievements", {225, -40},
+                                  {100, 100}, call(&SettingsPopup::OnAchievementsButtonPressed));
             auto& swapper = login.AddComponent<Presentation::SpriteSwapper>();
             swapper.enabledSprite = "button_blue";
             swapper.disabledSprite = "button_green";

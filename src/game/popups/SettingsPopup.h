@@ -26,6 +26,7 @@ public:
     std::string gameCenterImg = "button_login";
 
     void OnGoogleLoginButtonPressed();
+    void OnAchievementsButtonPressed();
     void OnPolicyButtonPressed();
     void OnMoreGamePressed();
     void OnCloseButtonPressed() { Close(); }

@@ -232,6 +232,7 @@ TEST_F(SettingsPopups, TheSignInSwitchFollowsTheGameService) {
     EXPECT_EQ(settings->googleLoginText->text, SettingsPopup::LOG_IN) << "a failed sign-in leaves it off";
     EXPECT_FALSE(Shows(settings->googleLoginButtonTrigger));
     EXPECT_TRUE(services.reports().empty());
+    EXPECT_EQ(ProtectedSettingsStore::GetInt("isAutoLogin"), 0) << "no automatic sign-in after a failed one";
 
     services.signInSucceeds = true;
     settings->OnGoogleLoginButtonPressed();
@@ -239,11 +240,14 @@ TEST_F(SettingsPopups, TheSignInSwitchFollowsTheGameService) {
     EXPECT_EQ(settings->googleLoginText->text, SettingsPopup::LOG_OUT);
     EXPECT_TRUE(Shows(settings->googleLoginButtonTrigger));
     EXPECT_FALSE(services.reports().empty()) << "achievements are reported after signing in";
+    EXPECT_EQ(ProtectedSettingsStore::GetInt("isAutoLogin"), 1) << "the next title signs in by itself";
 
     settings->OnGoogleLoginButtonPressed();
     EXPECT_FALSE(services.IsAuthenticated());
     EXPECT_EQ(services.signInAttempts(), 2) << "signing out asks for no sign-in";
     EXPECT_EQ(settings->googleLoginText->text, SettingsPopup::LOG_IN);
+    EXPECT_TRUE(ProtectedSettingsStore::HasKey("isAutoLogin"));
+    EXPECT_EQ(ProtectedSettingsStore::GetInt("isAutoLogin", 1), 0) << "signing out stops the automatic sign-in";
 
     // Opened while signed in, it says so from the start.
     services.SignIn(nullptr);
