@@ -53,6 +53,7 @@ void IapItemUI::OnPurchaseButtonPressed() {
         StartPurchase();
         return;
     }
+    HideSpinner();  // the player answers first; the spinner comes back while the store works
     Engine::ComponentRef<IapItemUI> self(this);
     const std::string title = cachedItem.itemKind == IapItemKind::Pack && !cachedItem.packName.empty()
                                   ? cachedItem.packName
@@ -80,6 +81,7 @@ void IapItemUI::OnPurchaseButtonPressed() {
 }
 
 void IapItemUI::StartPurchase() {
+    if (Core::ResourceManager::instance) Core::ResourceManager::instance->CreateLoadingUI();
     Engine::ComponentRef<IapItemUI> self(this);
     Core::PurchaseStore::Current().Purchase(
         productId, IsConsumable(),
