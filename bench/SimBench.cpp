@@ -12,6 +12,7 @@
 #include "AllocationCounter.h"
 #include "engine/World.h"
 #include "game/common/board/GameBoard.h"
+#include "game/common/level/LevelLimits.h"
 #include "logging/DebugLog.h"
 #include "sim/BoardRunner.h"
 #include "sim/SimBot.h"
@@ -61,7 +62,7 @@ std::string EveryRuleLevel() {
     Json level{{"id", 900},
                {"width", 9},
                {"height", 9},
-               {"limit", 1000000},
+               {"limit", Veldane::Game::Common::LevelLimits::MAX_MOVE_LIMIT},
                {"score1", 1000},
                {"score2", 2000},
                {"score3", 3000},
@@ -87,8 +88,9 @@ struct Play {
         runner->RunUntilSettled();
         bot = std::make_unique<SimBot>(SimBotKind::Greedy, seed);
     }
-    // One bot move; false when the board offers none.
+    // One bot move; false when the board offers none or the moves are spent.
     bool Move() {
+        if (runner->board().currentLimit <= 0) return false;
         SimSwap s;
         if (!bot->Choose(runner->board(), s)) return false;
         return runner->PlaySwap(s.x1, s.y1, s.x2, s.y2);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "core/FileUtils.h"
 #include "core/ProtectedSettingsStore.h"
 #include "core/SceneAudio.h"
 #include "core/UiKit.h"
@@ -13,6 +12,7 @@
 #include "engine/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/common/level/LevelLimits.h"
 #include "game/common/profile/CoinsSystem.h"
 #include "game/common/profile/PuzzleMatchManager.h"
 #include "game/common/profile/StarSystem.h"
@@ -177,7 +177,7 @@ void LevelScene::OnGameStartButtonPressed() {
 
 void LevelScene::OnLevelButtonPressed(int numLevel) {
     if (levelButtonPressed || isSceneChanging()) return;
-    if (!Core::FileUtils::FileExists("Levels/" + std::to_string(numLevel))) {
+    if (!Common::LevelLimits::CanPlay(numLevel)) {
         OpenPopup<Popups::AlertPopup>(Popups::AlertPopup::TEMPLATE_PATH, [](Popups::AlertPopup& alert) {
             alert.SetText("This level does not exist.");
         });

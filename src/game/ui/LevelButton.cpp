@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "core/FileUtils.h"
 #include "core/ProtectedSettingsStore.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/common/level/LevelLimits.h"
 #include "engine/ui/Text.h"
 #include "game/popups/AlertPopup.h"
 #include "game/scenes/LevelScene.h"
@@ -66,7 +66,7 @@ void LevelButton::OnButtonPressed() {
     if (!scene || currentLook == Look::Locked || (buttonImage && buttonImage->sprite == lockedButtonSprite) ||
         scene->isLevelButtonPressed())
         return;
-    if (!Core::FileUtils::FileExists("Levels/" + std::to_string(numLevel))) {
+    if (!Common::LevelLimits::CanPlay(numLevel)) {
         scene->OpenPopup<Popups::AlertPopup>(
             Popups::AlertPopup::TEMPLATE_PATH,
             [](Popups::AlertPopup& alert) { alert.SetText("This level does not exist."); });

@@ -14,6 +14,7 @@
 #include "game/common/board/GameUiView.h"
 #include "game/common/fx/FxPool.h"
 #include "game/common/level/LevelHandOver.h"
+#include "game/common/level/LevelLimits.h"
 #include "game/common/match/MissionPickPool.h"
 #include "game/common/match/ScoreFontPool.h"
 #include "game/common/profile/PuzzleMatchManager.h"
@@ -112,6 +113,11 @@ bool GameBoard::LoadLevel(Level levelRecord) {
         lastLoadError = "level " + std::to_string(levelRecord.id) + ": " + std::to_string(levelRecord.width) + " x " +
                         std::to_string(levelRecord.height) + " board with " + std::to_string(levelRecord.tiles.size()) +
                         " cell entries";
+        return false;
+    }
+    // What the game cannot show or play is refused in the checker's words.
+    if (const auto problems = LevelLimits::Check(levelRecord, gpGonst); !problems.empty()) {
+        lastLoadError = "level " + std::to_string(levelRecord.id) + ": " + LevelLimits::Describe(problems);
         return false;
     }
     level = std::move(levelRecord);
@@ -478,14 +484,16 @@ void GameBoard::StartGame() {
 
 void GameBoard::Continue() {
     inputLocked = false;
-    currentLimit = gameConfig.numExtraMoves;  // replaces the moves left, whatever they were
+    // Replaces the moves left, whatever they were; never more than a level may hold.
+    currentLimit = std::clamp(gameConfig.numExtraMoves, 0, LevelLimits::MAX_MOVE_LIMIT);
     UpdateLimitText();
     if (suggestedMatchRoutine) StopRoutine(suggestedMatchRoutine);
     suggestedMatchRoutine = StartRoutine(HighlightRandomMatchAsync());
 }
 
 void GameBoard::AddMoveStart(int moveCount) {
-    currentLimit += moveCount;
+    currentLimit = static_cast<int>(std::clamp<long long>(static_cast<long long>(currentLimit) + moveCount, 0,
+                                                          LevelLimits::MAX_MOVE_LIMIT));
     UpdateLimitText();
 }
 

@@ -1,6 +1,7 @@
 // One pass of match resolution: which special jewel each shape earns and where, the explosions
 // of its pieces, the creation queue, and the per-cell scores with their floating labels.
 #include "engine/Device.h"
+#include "engine/Math.h"
 #include "game/common/board/BoardTrace.h"
 #include "game/common/board/GameBoard.h"
 #include "game/common/board/GameUiView.h"
@@ -203,7 +204,8 @@ void GameBoard::CreateSpawnParticles(Engine::Vec2 position) {
 
 void GameBoard::AddTileScore(int index, int score, bool isKeep) {
     if (index < 0 || static_cast<size_t>(index) >= tileScores.size()) return;
-    tileScores[static_cast<size_t>(index)] += score;
+    int& held = tileScores[static_cast<size_t>(index)];
+    held = Engine::SaturatingAdd(held, score);
     if (isKeep) isKeepShowScores[static_cast<size_t>(index)] = true;
 }
 
@@ -213,7 +215,7 @@ void GameBoard::ShowTileScores(bool isIncludeKeep) {
         if (!isIncludeKeep && isKeepShowScores[i]) continue;
         if (tileScores[i] <= 0) continue;
         CreateScoreFont(tileScores[i], static_cast<int>(i));
-        sum += tileScores[i];
+        sum = Engine::SaturatingAdd(sum, tileScores[i]);
         tileScores[i] = 0;
         isKeepShowScores[i] = false;
     }
@@ -221,7 +223,7 @@ void GameBoard::ShowTileScores(bool isIncludeKeep) {
 }
 
 void GameBoard::UpdateScore(int score) {
-    gameState.score += score;
+    gameState.score = Engine::SaturatingAdd(gameState.score, score);
     if (gameUi) gameUi->SetScore(gameState.score);
 }
 

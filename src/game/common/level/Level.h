@@ -38,7 +38,8 @@ public:
     int randomJewelChance = 0;  // percent of refill tiles that are random jewels
     std::map<BoosterType, bool> availableBoosters;
 
-    int CellCount() const { return width * height; }
+    // Wide, so a hostile width and height can never wrap round to a count that fits the cells.
+    long long CellCount() const { return static_cast<long long>(width) * height; }
     const LevelTile* TileAt(int x, int y) const {
         return tiles[static_cast<std::size_t>(x + y * width)].get();
     }

@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+#include "game/common/level/LevelLimits.h"
+
 namespace Veldane::Game::Common {
 namespace {
 
@@ -21,6 +23,12 @@ private:
     const std::string& source;
     std::vector<JsonMessage>& out;
 };
+
+// The board checks run only once the cells number width x height, which the file size bounds, so
+// the count fits an int there.
+int CellCount(const Level& level) {
+    return static_cast<int>(level.CellCount());
+}
 
 std::string CellPath(int index) {
     return "tiles[" + std::to_string(index) + "]";
@@ -56,8 +64,11 @@ bool IsPermanentBlock(const LevelTile* tile) {
     }
 }
 
-// The colour a fixed piece brings to a match at the start, or None.
+// The colour a fixed piece brings to a match at the start, or None. An iced piece takes no part in
+// a match, as on the board.
 TileColor FixedMatchColor(const LevelTile* tile) {
+    if (tile->fwdElementType == ForwardElementType::Ice1 || tile->fwdElementType == ForwardElementType::Ice2)
+        return TileColor::None;
     if (const auto* jewel = dynamic_cast<const JewelTile*>(tile)) {
         if (jewel->type == JewelType::RandomJewel) {
             return jewel->jewelColor == TileColor::Random ? TileColor::None : jewel->jewelColor;
@@ -189,14 +200,8 @@ void CheckHeader(const Level& level, const GamePlayConstants& limits, int expect
     } else if (level.id <= 0) {
         report.Add("id", "a level number starts at 1");
     }
-    if (level.width > limits.maxMapWidth) {
-        report.Add("width", std::to_string(level.width) + " columns, the board holds at most " +
-                                std::to_string(limits.maxMapWidth));
-    }
-    if (level.height > limits.maxMapHeight) {
-        report.Add("height", std::to_string(level.height) + " rows, the board holds at most " +
-                                 std::to_string(limits.maxMapHeight));
-    }
+    for (LevelLimits::Problem& problem : LevelLimits::Check(level, limits))
+        report.Add(std::move(problem.field), std::move(problem.text));
     if (level.limit <= 0)
         report.Add("limit", "the level starts with " + std::to_string(level.limit) + " moves");
 
@@ -231,7 +236,7 @@ void CheckHeader(const Level& level, const GamePlayConstants& limits, int expect
 
 // Cell records whose values the board cannot build as meant.
 void CheckCellKinds(const Level& level, Report& report) {
-    for (int i = 0; i < level.CellCount(); ++i) {
+    for (int i = 0; i < CellCount(level); ++i) {
         const LevelTile* tile = level.tiles[static_cast<std::size_t>(i)].get();
         const std::string path = CellPath(i);
         if (tile->IsHole()) {
@@ -261,8 +266,8 @@ void CheckCellKinds(const Level& level, Report& report) {
 
 std::vector<GoldBar> CheckGoldBars(const Level& level, Report& report) {
     std::vector<GoldBar> bars;
-    std::vector<int> barOfCell(static_cast<std::size_t>(level.CellCount()), -1);
-    for (int i = 0; i < level.CellCount(); ++i) {
+    std::vector<int> barOfCell(static_cast<std::size_t>(CellCount(level)), -1);
+    for (int i = 0; i < CellCount(level); ++i) {
         const LevelTile* tile = level.tiles[static_cast<std::size_t>(i)].get();
         if (tile->goldBarType == GoldBarType::None) continue;
         const int owner = barOfCell[static_cast<std::size_t>(i)];
@@ -331,7 +336,7 @@ void CheckRefill(const Level& level, Report& report) {
     const int w = level.width;
     const int h = level.height;
     auto blocked = [&](int x, int y) { return IsPermanentBlock(level.TileAt(x, y)); };
-    std::vector<char> reached(static_cast<std::size_t>(w * h), 0);
+    std::vector<char> reached(static_cast<std::size_t>(CellCount(level)), 0);
     std::deque<int> open;
     auto reach = [&](int x, int y) {
         const int index = x + y * w;
@@ -357,11 +362,32 @@ void CheckRefill(const Level& level, Report& report) {
             if (nx >= 0 && nx < w && !IsHoleAt(level, nx, y + 1) && !blocked(nx, y + 1)) reach(nx, y + 1);
         }
     }
-    for (int i = 0; i < w * h; ++i) {
+    for (int i = 0; i < CellCount(level); ++i) {
         const LevelTile* tile = level.tiles[static_cast<std::size_t>(i)].get();
         if (reached[static_cast<std::size_t>(i)] || tile->IsHole() || IsPermanentBlock(tile)) continue;
         report.Add(CellPath(i), Where(level, i) + " can never be refilled: every way down to it is blocked");
     }
+}
+
+// A match needs three cells in a row or column, or a square of four, that can hold jewels; a board
+// without one (all holes, all unbreakable blocks) offers no move at all.
+void CheckAnyMovePossible(const Level& level, Report& report) {
+    const int w = level.width;
+    const int h = level.height;
+    auto open = [&](int x, int y) {
+        const LevelTile* tile = level.TileAt(x, y);
+        return !tile->IsHole() && !IsPermanentBlock(tile);
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (!open(x, y)) continue;
+            if (x + 2 < w && open(x + 1, y) && open(x + 2, y)) return;
+            if (y + 2 < h && open(x, y + 1) && open(x, y + 2)) return;
+            if (x + 1 < w && y + 1 < h && open(x + 1, y) && open(x, y + 1) && open(x + 1, y + 1)) return;
+        }
+    }
+    report.Add("tiles",
+               "no move is possible: no three cells in a row or column and no square of four can hold jewels");
 }
 
 void CheckStartMatches(const Level& level, Report& report) {
@@ -387,7 +413,7 @@ void CheckStartMatches(const Level& level, Report& report) {
 
 BoardFacts GatherFacts(const Level& level, const std::vector<GoldBar>& bars) {
     BoardFacts f;
-    for (int i = 0; i < level.CellCount(); ++i) {
+    for (int i = 0; i < CellCount(level); ++i) {
         const LevelTile* tile = level.tiles[static_cast<std::size_t>(i)].get();
         if (tile->IsHole()) continue;
         ++f.boardCells;
@@ -498,6 +524,7 @@ void CheckBoard(const Level& level, Report& report) {
     CheckCellKinds(level, report);
     const std::vector<GoldBar> bars = CheckGoldBars(level, report);
     CheckRefill(level, report);
+    CheckAnyMovePossible(level, report);
     CheckStartMatches(level, report);
     CheckGoals(level, GatherFacts(level, bars), report);
 }
@@ -508,7 +535,7 @@ void LevelChecker::CheckRules(const Level& level, const std::string& source,
                               std::vector<JsonMessage>& out) const {
     Report report(source, out);
     CheckHeader(level, limits, NumberInFileName(source), report);
-    if (level.width > 0 && level.height > 0 && static_cast<int>(level.tiles.size()) == level.CellCount()) {
+    if (level.width > 0 && level.height > 0 && static_cast<long long>(level.tiles.size()) == level.CellCount()) {
         CheckBoard(level, report);
     }
 }

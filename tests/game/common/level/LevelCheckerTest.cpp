@@ -239,3 +239,83 @@ TEST(LevelChecker, GoldBarMarkedFullyOrByItsCornerIsTheSameBar) {
 }
 
 }  // namespace
+
+namespace {
+// A 3 x 3 level text whose nine cells are `cell(i)`, with a move limit of `limit`.
+template <typename CellOf>
+std::string Board3x3(CellOf cell, int limit = 15) {
+    std::string tiles;
+    for (int i = 0; i < 9; ++i) tiles += std::string(i ? "," : "") + cell(i);
+    std::string doc = Small(tiles);
+    const std::string moves = "\"limit\": 15";
+    doc.replace(doc.find(moves), moves.size(), "\"limit\": " + std::to_string(limit));
+    return doc;
+}
+}  // namespace
+
+TEST(LevelChecker, RefusesBoardsWithoutAMoveAndMoreMovesThanTheAwardCanSpend) {
+    const std::string jewel = R"({"$type": "Veldane.Game.Common.JewelTile", "type": 7})";
+    const std::string red = R"({"$type": "Veldane.Game.Common.JewelTile", "type": "RedJewel")";
+    const std::string hole = R"({"$type": "Veldane.Game.Common.HoleTile"})";
+    const std::string wall = R"({"$type": "Veldane.Game.Common.SpecialBlockTile", "type": "Unbreakable"})";
+    const std::string noMove =
+        "a.json: tiles: no move is possible: no three cells in a row or column and no square of four can "
+        "hold jewels";
+    struct Case {
+        const char* name;
+        std::string doc;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"all holes", Board3x3([&](int) { return hole; }), {noMove}},
+        {"all unbreakable", Board3x3([&](int) { return wall; }), {noMove}},
+        {"a checkerboard of walls", Board3x3([&](int i) { return i % 2 ? wall : jewel; }), {noMove}},
+        {"one free column is enough", Board3x3([&](int i) { return i % 3 == 1 ? jewel : wall; }), {}},
+        {"a free square is enough", Board3x3([&](int i) { return i == 0 || i == 1 || i == 3 || i == 4 ? jewel : hole; }),
+         {}},
+        // Ice keeps a jewel out of every match, so an iced row neither starts nor completes one.
+        {"an iced red row", Board3x3([&](int i) { return i < 3 ? red + R"(, "fwdElementType": "Ice1"})" : jewel; }), {}},
+        {"one iced jewel in a red row",
+         Board3x3([&](int i) { return i == 2 ? red + R"(, "fwdElementType": "Ice2"})" : (i < 3 ? red + "}" : jewel); }),
+         {}},
+        {"a chained red row still matches", Board3x3([&](int i) { return i < 3 ? red + R"(, "fwdElementType": "Chain1"})" : jewel; }),
+         {"a.json: tiles[0]: fixed Red jewels from (x 0, y 0) already make a match at the start"}},
+        {"the most moves", Board3x3([&](int) { return jewel; }, 999), {}},
+        {"one move too many",
+         Board3x3([&](int) { return jewel; }, 1000),
+         {"a.json: limit: the level starts with 1000 moves, at most 999 are allowed"}},
+        {"a hundred million moves",
+         Board3x3([&](int) { return jewel; }, 100000000),
+         {"a.json: limit: the level starts with 100000000 moves, at most 999 are allowed"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines;
+        for (const auto& p : LevelChecker().CheckText(c.doc, "a.json")) lines.push_back(p.ToString());
+        EXPECT_EQ(lines, c.expected) << c.name;
+    }
+}
+
+// Sizes whose product wraps round in 32 bits once matched the cells read and sent the board checks
+// past the end of the cells.
+TEST(LevelChecker, SizesWhoseProductWrapsRoundAreReportedNotWalkedInto) {
+    struct Case {
+        int width, height, cells;
+        const char* countProblem;
+    };
+    const Case cases[] = {
+        {65536, 65536, 0, "tiles: 65536 x 65536 board needs 4294967296 cell entries, 0 could be read"},
+        {65536, 65537, 65536, "tiles: 65536 x 65537 board needs 4295032832 cell entries, 65536 could be read"},
+        {2147483647, 2, 0, "tiles: 2147483647 x 2 board needs 4294967294 cell entries, 0 could be read"},
+    };
+    for (const Case& c : cases) {
+        std::string tiles;
+        for (int i = 0; i < c.cells; ++i) tiles += i ? ",{}" : "{}";
+        const std::string doc = R"({"id": 1, "limit": 10, "width": )" + std::to_string(c.width) +
+                                R"(, "height": )" + std::to_string(c.height) + R"(, "tiles": [)" + tiles + "]}";
+        std::vector<std::string> lines;
+        for (const auto& p : LevelChecker().CheckText(doc, "w.json")) lines.push_back(p.text.empty() ? "" : p.path + ": " + p.text);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], c.countProblem);
+        EXPECT_EQ(lines[1], "width: " + std::to_string(c.width) + " columns, the board holds at most 9");
+    }
+}
