@@ -1,9 +1,12 @@
 #include "app/CommandLine.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -57,6 +60,28 @@ bool ParseNumber(const char* text, long long min, long long max, long long& out)
     const long long value = std::strtoll(text, &end, 10);
     if (errno != 0 || *end != '\0' || value < min || value > max) return false;
     out = value;
+    return true;
+}
+
+// Whether a file can be written at `path` (its folder exists and takes files), asked before a
+// run that ends by writing it, so the run is not spent for nothing.
+bool CanWriteFile(const std::string& path, std::string& why) {
+    std::error_code ec;
+    const std::filesystem::path file(path);
+    if (std::filesystem::is_directory(file, ec)) {
+        why = "it is a folder";
+        return false;
+    }
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    if (!std::filesystem::is_directory(folder, ec)) {
+        why = "there is no folder '" + folder.string() + "'";
+        return false;
+    }
+    if (access(folder.c_str(), W_OK) != 0) {
+        why = "the folder '" + folder.string() + "' cannot be written (" + std::strerror(errno) + ")";
+        return false;
+    }
     return true;
 }
 
@@ -154,7 +179,19 @@ int RunCommandLine(int argc, char** argv) {
         std::fprintf(stderr, "veldane: unknown argument '%s'\n%s", arg.c_str(), kUsage);
         return 2;
     }
-    if (!game.screenshotPath.empty() && game.frames == 0) game.frames = 1;
+    if (!game.screenshotPath.empty()) {
+        if (game.headless) {
+            std::fputs("veldane: --screenshot needs a window; it cannot be used with --headless\n", stderr);
+            return 2;
+        }
+        std::string why;
+        if (!CanWriteFile(game.screenshotPath, why)) {
+            std::fprintf(stderr, "veldane: cannot write the screenshot '%s': %s\n", game.screenshotPath.c_str(),
+                         why.c_str());
+            return 2;
+        }
+        if (game.frames == 0) game.frames = 1;
+    }
     if (game.level > 0 && !Core::FileUtils::FileExists(Game::Common::LevelPath(game.level))) {
         std::fprintf(stderr, "veldane: there is no level %d (no resource '%s')\n", game.level,
                      Game::Common::LevelPath(game.level).c_str());

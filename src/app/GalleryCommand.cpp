@@ -69,7 +69,11 @@ int RunGallery(const std::vector<std::string>& args) {
     window.title = "Veldane - art and sound";
     window.screenshotPath = screenshot;
     window.frames = screenshot.empty() || frames > 0 ? frames : 1;
-    const int status = Engine::Sdl::RunWindow(world, window);
+    int status = Engine::Sdl::RunWindow(world, window);
+    if (status == Engine::Sdl::WINDOW_UNAVAILABLE) {
+        std::fputs("veldane gallery: no window could be opened\n", stderr);
+        status = 1;
+    }
     Engine::AudioSystem::Current().StopAll();
     Engine::AudioSystem::SetCurrent(nullptr);
     return status;

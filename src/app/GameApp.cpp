@@ -6,14 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <functional>
 
 #include "core/FileUtils.h"
 #include "core/ProtectedSettingsStore.h"
 #include "define/SceneNames.h"
 #include "engine/Audio.h"
+#include "engine/DataFile.h"
 #include "engine/Device.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -205,22 +204,29 @@ bool OpenScenes(Engine::World& world, const GameOptions& options) {
 // The play script named in the options, or none. False, with a message, when it cannot be read.
 bool LoadScript(const GameOptions& options, std::unique_ptr<Game::Scenes::ScriptedPlay>& play) {
     if (options.scriptPath.empty()) return true;
-    std::ifstream in(options.scriptPath, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "veldane: cannot read script '%s'\n", options.scriptPath.c_str());
+    std::string text;
+    std::string error;
+    if (!Engine::DataFile::Read(options.scriptPath, text, &error)) {
+        std::fprintf(stderr, "veldane: cannot read script '%s': %s\n", options.scriptPath.c_str(), error.c_str());
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    std::string error;
     std::vector<Game::Scenes::ScriptStep> steps;
     if (!Game::Scenes::ScriptedPlay::Parse(text, steps, error)) {
         std::fprintf(stderr, "veldane: %s: %s\n", options.scriptPath.c_str(), error.c_str());
         return false;
     }
+    if (steps.empty()) {
+        std::fprintf(stderr, "veldane: %s: the script has no steps\n", options.scriptPath.c_str());
+        return false;
+    }
     play = std::make_unique<Game::Scenes::ScriptedPlay>(std::move(steps), ChooseSeed(options.seed));
     return true;
+}
+
+// Whether the script's steps need a window: its screenshots cannot be taken without one.
+bool ScriptNeedsWindow(const GameOptions& options) {
+    std::unique_ptr<Game::Scenes::ScriptedPlay> play;
+    return LoadScript(options, play) && play->TakesScreenshots();
 }
 
 // How a scripted run ended: 0 when the script was played through, 1 with its error.
@@ -394,9 +400,28 @@ int RunGame(const GameOptions& options) {
     if (!options.headless) {
         const bool boardDemo = options.demoSwaps > 0 && options.scene != Define::SceneName::GAME;
         const int status = boardDemo ? RunBoardDemoInWindow(options) : RunScenesInWindow(options);
-        if (status == 0 || !options.screenshotPath.empty() || status == 2) {
+        if (status != Engine::Sdl::WINDOW_UNAVAILABLE) {
             ProtectedSettingsStore::Attach(nullptr);
             return status;
+        }
+        // Without a window only what needs none may go on: a picture asked for cannot be made,
+        // and a script is played headless only when it takes no screenshots.
+        int fallback = -1;
+        if (!options.screenshotPath.empty()) {
+            std::fprintf(stderr, "veldane: no window could be opened, so '%s' was not written\n",
+                         options.screenshotPath.c_str());
+            fallback = 1;
+        } else if (!options.scriptPath.empty() && ScriptNeedsWindow(options)) {
+            std::fputs("veldane: no window could be opened, and the script takes screenshots; nothing was played\n",
+                       stderr);
+            fallback = 1;
+        } else if (!options.scriptPath.empty()) {
+            std::fputs("veldane: no window could be opened; playing the script headless instead\n", stderr);
+            fallback = RunScriptHeadless(options);
+        }
+        if (fallback >= 0) {
+            ProtectedSettingsStore::Attach(nullptr);
+            return fallback;
         }
         std::fputs("veldane: no window could be opened; playing headless instead\n", stderr);
     }

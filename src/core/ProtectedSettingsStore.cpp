@@ -2,11 +2,12 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/DataFile.h"
 #include "engine/Random.h"
 #include "engine/SettingsStore.h"
 #include "logging/DebugLog.h"
@@ -47,14 +48,13 @@ bool ProfileSecrets::Valid(std::string* error) const {
 }
 
 bool ProfileSecrets::LoadFromFile(const std::string& path, ProfileSecrets& out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read " + path;
+    std::string text;
+    std::string readError;
+    if (!Engine::DataFile::Read(path, text, &readError)) {
+        if (error) *error = "cannot read " + path + ": " + readError;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("privateKey") || !doc["privateKey"].is_string() ||
         !doc.contains("salts") || !doc["salts"].is_array()) {
         if (error) *error = path + ": expected an object with a string \"privateKey\" and an array \"salts\"";
@@ -78,7 +78,76 @@ bool ProfileSecrets::LoadFromFile(const std::string& path, ProfileSecrets& out, 
     return true;
 }
 
-void ProtectedSettingsStore::Attach(Engine::SettingsStore* store) { S().store = store; }
+namespace {
+void Sign(Engine::SettingsStore& store, const std::string& key, const std::string& type, const std::string& text) {
+    const int index = S().saltChoice.Range(static_cast<int>(S().secrets.salts.size()));
+    store.SetString(key + kCheckSuffix, ProtectedSettingsStore::CheckValue(type, text, index));
+    store.SetInt(key + kIndexSuffix, index);
+}
+
+bool Verified(const Engine::SettingsStore& store, const std::string& key, const std::string& type, const std::string& text) {
+    if (!store.HasKey(key + kCheckSuffix)) return false;
+    const int index = store.GetInt(key + kIndexSuffix, 0);
+    const std::string expected = ProtectedSettingsStore::CheckValue(type, text, index);
+    return !expected.empty() && store.GetString(key + kCheckSuffix) == expected;
+}
+}  // namespace
+
+namespace {
+bool EndsWith(const std::string& text, const std::string& suffix) {
+    return text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// After the store mended a damaged file, the signed values that did not come through whole: a value
+// whose check fails, or whose own entry is gone while its check and salt index are still there. An
+// entry with neither companion was never signed (or is a damaged name) and is not a value.
+std::vector<std::string> LostValues(const Engine::SettingsStore& store) {
+    std::vector<std::string> candidates;
+    for (const std::string& key : store.Keys()) {
+        if (EndsWith(key, kCheckSuffix)) {
+            candidates.push_back(key.substr(0, key.size() - std::strlen(kCheckSuffix)));
+        } else if (EndsWith(key, kIndexSuffix)) {
+            candidates.push_back(key.substr(0, key.size() - std::strlen(kIndexSuffix)));
+        }
+    }
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    std::vector<std::string> lost;
+    for (const std::string& key : candidates) {
+        bool whole = false;
+        const bool bothCompanions = store.HasKey(key + kCheckSuffix) && store.HasKey(key + kIndexSuffix);
+        switch (store.TypeOf(key)) {
+            case Engine::SettingsStore::ValueType::None:
+                // Gone with both companions left: its own name was damaged. One companion alone is
+                // a damaged companion's name, not a value.
+                if (!bothCompanions) continue;
+                break;
+            case Engine::SettingsStore::ValueType::Int:
+                whole = Verified(store, key, "int", std::to_string(store.GetInt(key)));
+                break;
+            case Engine::SettingsStore::ValueType::String:
+                whole = Verified(store, key, "string", store.GetString(key));
+                break;
+            default:
+                break;
+        }
+        if (!whole) lost.push_back(key);
+    }
+    return lost;
+}
+}  // namespace
+
+void ProtectedSettingsStore::Attach(Engine::SettingsStore* store) {
+    S().store = store;
+    if (!store || !store->WasRepaired()) return;
+    const std::vector<std::string> lost = LostValues(*store);
+    if (lost.empty()) return;
+    // They still read as their defaults, as any value failing its check does; this says which.
+    std::string names;
+    for (const std::string& key : lost) names += (names.empty() ? "" : ", ") + key;
+    Logging::DebugLog::Warning("profile: '" + store->Path() + "' was repaired, and " + std::to_string(lost.size()) +
+                               " value(s) did not survive and read as their defaults: " + names);
+}
 Engine::SettingsStore* ProtectedSettingsStore::Attached() { return S().store; }
 
 void ProtectedSettingsStore::UseSecrets(const ProfileSecrets& secrets) {
@@ -124,20 +193,6 @@ std::string ProtectedSettingsStore::CheckValue(const std::string& type, const st
     return Md5Hex(type + "_" + secrets.privateKey + "_" + secrets.salts[static_cast<size_t>(saltIndex)] + "_" + valueText);
 }
 
-namespace {
-void Sign(Engine::SettingsStore& store, const std::string& key, const std::string& type, const std::string& text) {
-    const int index = S().saltChoice.Range(static_cast<int>(S().secrets.salts.size()));
-    store.SetString(key + kCheckSuffix, ProtectedSettingsStore::CheckValue(type, text, index));
-    store.SetInt(key + kIndexSuffix, index);
-}
-
-bool Verified(Engine::SettingsStore& store, const std::string& key, const std::string& type, const std::string& text) {
-    if (!store.HasKey(key + kCheckSuffix)) return false;
-    const int index = store.GetInt(key + kIndexSuffix, 0);
-    const std::string expected = ProtectedSettingsStore::CheckValue(type, text, index);
-    return !expected.empty() && store.GetString(key + kCheckSuffix) == expected;
-}
-}  // namespace
 
 void ProtectedSettingsStore::SetInt(const std::string& key, int value) {
     Engine::SettingsStore* store = S().store;

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "engine/DataFile.h"
 
 namespace Veldane::Engine {
 
@@ -104,25 +103,7 @@ std::optional<nlohmann::json> ParseJsonText(std::string_view text, JsonReadConte
 }
 
 bool ReadTextFile(const std::string& path, std::string& out, std::string* error) {
-    // A folder opens as an empty stream, which would read as a puzzling "malformed JSON".
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        if (error) *error = "is a folder, not a file";
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        if (error) *error = "cannot open file";
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << file.rdbuf();
-    if (file.bad()) {
-        if (error) *error = "cannot read file";
-        return false;
-    }
-    out = buffer.str();
-    return true;
+    return DataFile::Read(path, out, error);
 }
 
 namespace JsonDetail {

@@ -102,7 +102,8 @@ struct JsonResult {
 
 // Parses text; on failure records an error naming the source and the position and answers nothing.
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, JsonReadContext& context);
-// Reads a whole file from the file system into `out`; false (with an error) when it cannot.
+// Reads a whole data file from the file system into `out` (a regular file, at most
+// DataFile::MAX_BYTES); false (with an error) when it cannot.
 bool ReadTextFile(const std::string& path, std::string& out, std::string* error);
 // Splits "A, B ,C" into trimmed names; empty names are kept so they can be reported.
 std::vector<std::string_view> SplitEnumNames(std::string_view text);

@@ -2,12 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <system_error>
 #include <utility>
 
+#include "engine/DataFile.h"
 #include "logging/DebugLog.h"
 
 namespace Veldane::Engine {
@@ -146,14 +145,10 @@ std::optional<std::string> Resources::ResolvePath(const std::string& resourcePat
 std::optional<std::string> Resources::ReadText(const std::string& resourcePath, std::string* error) {
     const std::optional<std::string> path = ResolvePath(resourcePath, error);
     if (!path) return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
-        SetError(error, "resource '" + resourcePath + "': cannot open '" + *path + "'");
-        return std::nullopt;
-    }
-    std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        SetError(error, "resource '" + resourcePath + "': cannot read '" + *path + "'");
+    std::string content;
+    std::string why;
+    if (!DataFile::Read(*path, content, &why)) {
+        SetError(error, "resource '" + resourcePath + "': '" + *path + "' " + why);
         return std::nullopt;
     }
     return content;

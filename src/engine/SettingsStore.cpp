@@ -132,8 +132,8 @@ std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& dir) {
     std::unique_ptr<SettingsStore> store(new SettingsStore());
     if (dir.empty()) {
-        DebugLog::Error(
-            "settings: no data folder given; settings are kept in memory only and will not be saved");
+        store->problem = "no data folder given";
+        DebugLog::Error("settings: no data folder given; settings are kept in memory only and will not be saved");
         return store;
     }
     store->path = (fs::path(dir) / kFileName).string();
@@ -141,9 +141,8 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir, ec)) {
-        DebugLog::Error("settings: cannot use data folder '" + dir + "' (" +
-                        (ec ? ec.message() : std::string("not a folder")) +
-                        "); settings are kept in memory only and will not be saved");
+        store->problem = "cannot use data folder '" + dir + "' (" + (ec ? ec.message() : std::string("not a folder")) + ")";
+        DebugLog::Error("settings: " + store->problem + "; settings are kept in memory only and will not be saved");
         return store;
     }
 
@@ -152,9 +151,9 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& dir) {
     if (result == OpenResult::Corrupt) {
         std::string movedTo, moveError;
         if (!store->MoveAside(&movedTo, &moveError)) {
-            DebugLog::Error("settings: '" + store->path + "' is damaged (" + reason +
-                            ") and could not be moved aside (" + moveError +
-                            "); settings are kept in memory only and will not be saved");
+            store->problem = "'" + store->path + "' is damaged (" + reason + ") and could not be moved aside (" +
+                             moveError + ")";
+            DebugLog::Error("settings: " + store->problem + "; settings are kept in memory only and will not be saved");
             return store;
         }
         DebugLog::Error("settings: '" + store->path + "' is damaged (" + reason + "); moved it to '" +
@@ -162,8 +161,8 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& dir) {
         result = store->TryOpen(&reason);
     }
     if (result != OpenResult::Ok) {
-        DebugLog::Error("settings: cannot open '" + store->path + "' (" + reason +
-                        "); settings are kept in memory only and will not be saved");
+        store->problem = "cannot open '" + store->path + "' (" + reason + ")";
+        DebugLog::Error("settings: " + store->problem + "; settings are kept in memory only and will not be saved");
     }
     return store;
 }
@@ -181,7 +180,32 @@ void SettingsStore::CloseDb() {
 
 SettingsStore::OpenResult SettingsStore::TryOpen(std::string* reason) {
     CloseDb();
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // The profile is only ever a plain file in the data folder. A link would have the game write
+    // wherever it points (even outside the folder, creating the target when it dangles), so a
+    // link, a pipe or a device is moved aside as damaged, never followed. (A folder in its place
+    // cannot be opened at all, and leaves the store in memory.)
+    std::error_code ec;
+    const fs::file_status entry = fs::symlink_status(path, ec);
+    if (!ec && fs::exists(entry) && entry.type() != fs::file_type::regular &&
+        entry.type() != fs::file_type::directory) {
+        *reason = entry.type() == fs::file_type::symlink ? "it is a symbolic link" : "it is not a regular file";
+        return OpenResult::Corrupt;
+    }
+    // The log and index files beside it are ours alone as well; links there are dropped. A real
+    // log is kept: it may hold the last saves.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string side = path + suffix;
+        const fs::file_status status = fs::symlink_status(side, ec);
+        if (ec || !fs::exists(status) || status.type() == fs::file_type::regular) continue;
+        fs::remove(side, ec);
+        DebugLog::Warning("settings: '" + side + "' is not a plain file; removed it");
+    }
+    // The folder may well be reached through links (a home on another disk); only the file itself
+    // must not be one, so the folder is resolved first and the file opened without following.
+    const fs::path folder = fs::canonical(fs::path(path).parent_path(), ec);
+    const std::string openPath = ec ? path : (folder / fs::path(path).filename()).string();
+    int rc = sqlite3_open_v2(openPath.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     const auto fail = [&](int code, const std::string& what) {
         *reason = what.empty() ? ErrorText(db, code) : what;
         const OpenResult r = IsCorruption(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
@@ -205,15 +229,30 @@ SettingsStore::OpenResult SettingsStore::TryOpen(std::string* reason) {
             !QueryRows(db, "PRAGMA integrity_check(20)", &after, &rc) || !IntegrityOk(after))
             return fail(SQLITE_CORRUPT, "integrity check: " + problems.front());
         DebugLog::Warning("settings: '" + path + "': rebuilt a damaged index (" + problems.front() + ")");
+        repaired = true;
     }
 
-    // The file must hold exactly our table, or nothing yet.
+    // The file must hold exactly our table, or nothing yet. Views, triggers and indexes beside it
+    // are not ours: a trigger could rewrite or wipe keys on every save, a unique index on a value
+    // would make a save delete other keys. They are dropped once the table is known to be ours.
     std::vector<std::string> tables;
+    std::vector<std::pair<std::string, std::string>> foreign;  // (type, name)
     {
-        Statement st(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        Statement st(db, "SELECT type, name FROM sqlite_master ORDER BY name");
         if (!st.Ok()) return fail(st.PrepareCode(), "");
-        while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW)
-            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 0)));
+        while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW) {
+            const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 0));
+            const auto* nameText = reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 1));
+            const std::string type = typeText ? typeText : "";
+            const std::string name = nameText ? nameText : "";
+            if (type == "table") {
+                tables.push_back(name);
+            } else if (name == "settings") {
+                return fail(SQLITE_CORRUPT, "its settings is a " + type + ", not a table");
+            } else if (!(type == "index" && name.rfind("sqlite_autoindex_", 0) == 0)) {
+                foreign.emplace_back(type, name);
+            }
+        }
         if (rc != SQLITE_DONE) return fail(rc, "");
     }
     if (!tables.empty()) {
@@ -248,8 +287,44 @@ SettingsStore::OpenResult SettingsStore::TryOpen(std::string* reason) {
     if (!QueryText(db, "PRAGMA journal_mode=WAL", &mode, &rc)) return fail(rc, "");
     if (mode != "wal") DebugLog::Warning("settings: '" + path + "' cannot use WAL; journal mode is " + mode);
     if (!Exec(db, "PRAGMA synchronous=FULL", &rc)) return fail(rc, "");
+    if (!DropForeignObjects(foreign, reason)) {
+        CloseDb();
+        return OpenResult::Unavailable;
+    }
     if (tables.empty() && !Exec(db, kCreateTable, &rc)) return fail(rc, "");
     return LoadRows(reason);
+}
+
+bool SettingsStore::DropForeignObjects(const std::vector<std::pair<std::string, std::string>>& objects,
+                                       std::string* reason) {
+    if (objects.empty()) return true;
+    int rc = SQLITE_OK;
+    std::string names;
+    if (!Exec(db, "BEGIN IMMEDIATE", &rc)) {
+        *reason = ErrorText(db, rc);
+        return false;
+    }
+    for (const auto& [type, name] : objects) {
+        if (type != "view" && type != "trigger" && type != "index") continue;  // other tables are left be
+        // The name comes from the file: quoted as an identifier, never pasted as it stands.
+        std::string quoted = "\"";
+        for (const char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        quoted += "\"";
+        const std::string sql = "DROP " + type + " IF EXISTS " + quoted;
+        if (!Exec(db, sql.c_str(), &rc)) {
+            *reason = ErrorText(db, rc);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+        names += (names.empty() ? "" : ", ") + type + " " + name;
+    }
+    if (!Exec(db, "COMMIT", &rc)) {
+        *reason = ErrorText(db, rc);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    if (!names.empty()) DebugLog::Warning("settings: '" + path + "': dropped what is not ours: " + names);
+    return true;
 }
 
 SettingsStore::OpenResult SettingsStore::LoadRows(std::string* reason) {
@@ -263,6 +338,7 @@ SettingsStore::OpenResult SettingsStore::LoadRows(std::string* reason) {
     Statement st(db, "SELECT key, type, value FROM settings");
     if (!st.Ok()) return fail(st.PrepareCode());
     int skipped = 0;
+    std::string skippedKeys;
     while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW) {
         sqlite3_stmt* s = st.Get();
         // A key stored as a number or bytes is not one of ours, and a save could never replace
@@ -293,11 +369,15 @@ SettingsStore::OpenResult SettingsStore::LoadRows(std::string* reason) {
             continue;
         }
         ++skipped;
+        skippedKeys += (skippedKeys.empty() ? "" : ", ") + key;
     }
     if (rc != SQLITE_DONE) return fail(rc);
-    if (skipped > 0)
+    if (skipped > 0) {
         DebugLog::Warning("settings: '" + path + "': ignored " + std::to_string(skipped) +
-                          " entries whose value does not match their type");
+                          " entries whose value does not match their type" +
+                          (skippedKeys.empty() ? std::string() : " (" + skippedKeys + ")"));
+        repaired = true;
+    }
     return OpenResult::Ok;
 }
 
@@ -355,6 +435,21 @@ void SettingsStore::SetFloat(const std::string& key, float value) {
 }
 void SettingsStore::SetString(const std::string& key, const std::string& value) {
     Set(key, value);
+}
+
+SettingsStore::ValueType SettingsStore::TypeOf(const std::string& key) const {
+    const auto it = values.find(key);
+    if (it == values.end()) return ValueType::None;
+    if (std::holds_alternative<int>(it->second)) return ValueType::Int;
+    if (std::holds_alternative<float>(it->second)) return ValueType::Float;
+    return ValueType::String;
+}
+
+std::vector<std::string> SettingsStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values.size());
+    for (const auto& entry : values) keys.push_back(entry.first);
+    return keys;
 }
 
 bool SettingsStore::HasKey(const std::string& key) const {

@@ -4,7 +4,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -46,6 +48,9 @@ public:
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
     bool HasKey(const std::string& key) const;
+    enum class ValueType { None, Int, Float, String };
+    ValueType TypeOf(const std::string& key) const;
+    std::vector<std::string> Keys() const;  // in key order
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
@@ -61,6 +66,11 @@ public:
     // Forgets every change since the last successful Save, reading the file again.
     void DiscardChanges();
     bool IsPersistent() const { return db != nullptr; }
+    // The file was damaged and mended on opening (an index rebuilt, unreadable entries left out):
+    // some values may be gone, which the profile reports by name.
+    bool WasRepaired() const { return repaired; }
+    // Why a store opened from a folder is memory-only; empty when it is persistent or in memory on purpose.
+    const std::string& OpenProblem() const { return problem; }
     // The database file (where it would be for a memory-only store; empty for InMemory).
     std::string Path() const { return path; }
 
@@ -72,6 +82,7 @@ private:
     OpenResult TryOpen(std::string* reason);
     OpenResult LoadRows(std::string* reason);
     void CloseDb();
+    bool DropForeignObjects(const std::vector<std::pair<std::string, std::string>>& objects, std::string* reason);
     bool MoveAside(std::string* movedTo, std::string* reason) const;
     bool WriteChanges(std::string* reason,
                       const std::function<bool(sqlite3*, std::string*)>* alsoWrite = nullptr);
@@ -83,6 +94,8 @@ private:
     std::set<std::string> dirty;  // keys set or deleted since the last successful Save
     bool clearAll = false;        // DeleteAll pending
     bool saveFailureReported = false;
+    std::string problem;
+    bool repaired = false;
 };
 
 }  // namespace Veldane::Engine

@@ -42,6 +42,11 @@ GameSceneRunner::~GameSceneRunner() {
 }
 
 bool GameSceneRunner::Load(std::string& error) {
+    // A profile asked for must be kept: results that would vanish at exit are no result.
+    if (!runOptions.dataDir.empty() && !profile->IsPersistent()) {
+        error = "the profile cannot be kept: " + profile->OpenProblem();
+        return false;
+    }
     boardRunner->onSceneBuilt = [this](Common::BoardSceneObjects& objects) {
         Engine::World& world = boardRunner->world();
         // As in every scene: the loader makes sure the persistent manager exists first.

@@ -105,6 +105,10 @@ Engine::Vec2 Centre(Engine::GameObject& object) {
 
 }  // namespace
 
+bool ScriptedPlay::TakesScreenshots() const {
+    return std::any_of(script.begin(), script.end(), [](const ScriptStep& s) { return s.verb == "screenshot"; });
+}
+
 bool ScriptedPlay::Parse(const std::string& text, std::vector<ScriptStep>& out, std::string& error) {
     out.clear();
     std::istringstream lines(text);

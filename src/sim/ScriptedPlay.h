@@ -73,6 +73,8 @@ public:
     // After the frame is drawn: the screenshot asked for by this frame's step, once; else empty.
     std::string TakeScreenshotRequest();
 
+    // Whether some step takes a screenshot, which needs a window.
+    bool TakesScreenshots() const;
     bool finished() const { return done; }
     bool failed() const { return !errorText.empty(); }
     const std::string& error() const { return errorText; }

@@ -2,6 +2,7 @@
 // with a message and exit code 2, a bad environment is reported and played through on defaults,
 // and nothing ever crashes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -160,4 +161,41 @@ TEST(BadCommandLine, ABadEnvironmentIsReportedAndTheGamePlaysOnDefaults) {
         EXPECT_FALSE(std::filesystem::exists(data / "relative")) << c.env << c.args;
         EXPECT_FALSE(std::filesystem::exists(scratch / "file/veldane")) << c.env << c.args;
     }
+}
+
+// Runs that cannot do what was asked say so and exit non-zero; they never report success.
+TEST(BadCommandLine, ARunThatCannotDoWhatWasAskedNeverExitsZero) {
+    Veldane::Testing::ScratchDir data;
+    data.Write("empty.play", "# nothing but a comment\n");
+    data.Write("folder/keep", "");
+    data.Write("shots.play", "wait 0.1\nscreenshot " + data / "shot.png" + "\n");
+    data.Write("plain.play", "wait 0.1\nlog sailing\n");
+    ASSERT_EQ(mkfifo((data / "pipe.play").c_str(), 0600), 0);
+    struct ExitCase {
+        std::string env;
+        std::string args;
+        int exitCode;
+        const char* message;
+    };
+    const std::string noWindow = "SDL_VIDEODRIVER=no-such-driver";
+    const ExitCase cases[] = {
+        {"", "--headless --screenshot " + data / "x.png", 2, "--screenshot needs a window"},
+        {"", "--screenshot /nonexistent/folder/x.png", 2, "cannot write the screenshot"},
+        {"", "--screenshot " + data / "folder", 2, "it is a folder"},
+        {"", "--headless --script " + data / "folder", 2, "is a folder, not a file"},
+        {"", "--headless --script /dev/zero", 2, "is a character device, not a file"},
+        {"", "--headless --script " + data / "pipe.play", 2, "is a pipe, not a file"},
+        {"", "--headless --script " + data / "empty.play", 2, "the script has no steps"},
+        {"", "sim --level 1 --moves 1 --data-dir /proc/veldane-profile", 2, "the profile cannot be kept"},
+        {noWindow, "--screenshot " + data / "x.png", 1, "no window could be opened, so"},
+        {noWindow, "--script " + data / "shots.play", 1, "the script takes screenshots; nothing was played"},
+        {noWindow, "--script " + data / "plain.play", 0, "playing the script headless instead"},
+    };
+    for (const ExitCase& c : cases) {
+        const Outcome r = RunVeldane(c.env, c.args, data);
+        ASSERT_TRUE(r.exited) << c.args << " crashed or did not run:\n" << r.err;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.env << " " << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.env << " " << c.args << "\n" << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(data / "x.png"));
 }

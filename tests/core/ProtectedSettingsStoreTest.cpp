@@ -3,9 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "core/ProtectedSettingsStore.h"
 #include "engine/SettingsStore.h"
+#include "logging/DebugLog.h"
 
 using Veldane::Core::ProfileSecrets;
 using Veldane::Core::ProtectedSettingsStore;
@@ -121,5 +125,70 @@ TEST_F(StoreFixture, DeploymentSecretsReplaceTheBuiltInOnesAndBadFilesAreRefused
         EXPECT_FALSE(ProfileSecrets::LoadFromFile(file.string(), out, &why)) << text;
         EXPECT_EQ(why.find("another-key"), std::string::npos);  // never quotes a secret
         EXPECT_EQ(out.privateKey, "another-key") << text;        // untouched on failure
+    }
+}
+
+namespace {
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+}  // namespace
+
+// When a damaged file is mended on opening, the values that did not come through are named in the
+// log (they still read as their defaults); the values that did are not, nor is a mended index alone.
+TEST_F(StoreFixture, AMendedFileNamesTheValuesItLost) {
+    ProtectedSettingsStore::SetInt("num_coins", 1250);
+    ProtectedSettingsStore::SetString("RatedStar", "True");
+    ProtectedSettingsStore::SetInt("level_score_3", 22120);
+    ASSERT_TRUE(ProtectedSettingsStore::Save());
+    ProtectedSettingsStore::Attach(nullptr);
+    store.reset();
+    const std::filesystem::path file = dir / "settings.db";
+    const std::string pristine = ReadBytes(file);
+
+    const struct {
+        const char* name;
+        size_t page;             // 1: the table's rows, 2: its key index
+        const char* find;        // bytes to damage, as a bad disk might
+        size_t offset;           // the byte of them that changes
+        std::vector<std::string> lost;
+    } cases[] = {
+        {"a value's own name", 1, "RatedStar\x02" "True", 1, {"RatedStar"}},  // key, type 2, value
+        {"the start of a check value's name", 1, "level_score_3_encryption_check", 1, {"level_score_3"}},
+        {"the end of a check value's name", 1, "level_score_3_encryption_check", 15, {"level_score_3"}},
+        {"the index only", 2, "RatedStar_used_key", 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = pristine;
+        const size_t at = bytes.find(c.find, c.page * 4096);
+        ASSERT_LT(at, (c.page + 1) * 4096) << "not on the expected page";
+        bytes[at + c.offset] ^= 0x20;  // one letter's case
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+        std::vector<std::string> warnings;
+        auto previous = Veldane::Logging::DebugLog::SetSink([&](Veldane::Logging::LogLevel level, std::string_view text) {
+            if (level == Veldane::Logging::LogLevel::Warning) warnings.emplace_back(text);
+        });
+        auto mended = SettingsStore::Open(dir.string());
+        ASSERT_TRUE(mended->WasRepaired());
+        ProtectedSettingsStore::Attach(mended.get());
+        Veldane::Logging::DebugLog::SetSink(std::move(previous));
+
+        std::string report;
+        for (const std::string& w : warnings)
+            if (w.find("did not survive") != std::string::npos) report = w;
+        if (c.lost.empty()) {
+            EXPECT_EQ(report, "");
+        } else {
+            std::string names;
+            for (const std::string& key : c.lost) names += (names.empty() ? "" : ", ") + key;
+            EXPECT_NE(report.find(": " + names), std::string::npos) << report;
+            EXPECT_NE(report.find(std::to_string(c.lost.size()) + " value(s)"), std::string::npos) << report;
+        }
+        EXPECT_EQ(ProtectedSettingsStore::GetInt("num_coins"), 1250);  // the rest came through
+        for (const std::string& key : c.lost) EXPECT_EQ(ProtectedSettingsStore::GetString(key, "default"), "default");
+        ProtectedSettingsStore::Attach(nullptr);
     }
 }

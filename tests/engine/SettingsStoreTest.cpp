@@ -401,3 +401,99 @@ TEST(SettingsStore, OpenCreatesMissingFolders) {
     EXPECT_TRUE(store->IsPersistent());
     EXPECT_TRUE(fs::is_regular_file(nested + "/settings.db"));
 }
+
+// The profile is never written through a link: a dangling one would create its target outside the
+// data folder, a live one would overwrite whatever it points at. The link is moved aside.
+TEST(SettingsStore, ALinkInPlaceOfTheFileIsMovedAsideNeverFollowed) {
+    for (const bool dangling : {true, false}) {
+        SCOPED_TRACE(dangling ? "dangling" : "to a file elsewhere");
+        ScratchDir data, elsewhere;
+        const std::string target = elsewhere / "victim";
+        if (!dangling) std::ofstream(target, std::ios::binary) << "precious";
+        fs::create_symlink(target, data / "settings.db");
+        LogCapture log;
+        {
+            auto store = SettingsStore::Open(data.Path());
+            ASSERT_TRUE(store->IsPersistent());
+            store->SetInt("num_coins", 70);
+            EXPECT_TRUE(store->Save());
+        }
+        EXPECT_EQ(fs::exists(target), !dangling);
+        if (!dangling) {
+            EXPECT_EQ(ReadFile(target), "precious");
+        }
+        EXPECT_TRUE(fs::is_symlink(data / "settings.db.corrupt-1"));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / "settings.db")));
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_NE(log.errors[0].find("symbolic link"), std::string::npos) << log.errors[0];
+        EXPECT_EQ(SettingsStore::Open(data.Path())->GetInt("num_coins"), 70);
+    }
+}
+
+// A folder reached through a link is a folder like any other (a home on another disk).
+TEST(SettingsStore, AFolderReachedThroughALinkIsUsed) {
+    ScratchDir scratch;
+    fs::create_directories(scratch / "real");
+    fs::create_directory_symlink(scratch / "real", scratch / "link");
+    {
+        auto store = SettingsStore::Open(scratch / "link/veldane");
+        ASSERT_TRUE(store->IsPersistent());
+        store->SetInt("num_coins", 5);
+        EXPECT_TRUE(store->Save());
+    }
+    EXPECT_TRUE(fs::is_regular_file(scratch / "real/veldane/settings.db"));
+    EXPECT_EQ(SettingsStore::Open(scratch / "link/veldane")->GetInt("num_coins"), 5);
+}
+
+// What is not ours in the file: a view standing in for the table makes it unusable, so it is moved
+// aside and the game starts fresh and saves again; triggers, views and indexes beside a good table
+// are dropped, since a save would set them off (a trigger wiping keys, a unique index on values
+// deleting other keys), and the profile is kept.
+TEST(SettingsStore, ViewsTriggersAndForeignIndexesNeverKeepTheProfileFromBeingSaved) {
+    const std::string table =
+        "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL CHECK (type IN (0, 1, 2)), "
+        "value); INSERT INTO settings VALUES ('num_coins', 0, 400), ('num_stars', 0, 9), ('name', 2, 'Sailor');";
+    const struct {
+        const char* name;
+        std::string sql;
+        bool kept;  // the profile survives; else the file is moved aside
+    } cases[] = {
+        {"a view named settings", "CREATE TABLE old (key TEXT, type INTEGER, value); CREATE VIEW settings AS SELECT * FROM old;",
+         false},
+        {"a view alone", "CREATE VIEW settings AS SELECT 1 AS key, 0 AS type, 2 AS value;", false},
+        {"a trigger that wipes keys",
+         table + "CREATE TRIGGER wipe AFTER INSERT ON settings BEGIN DELETE FROM settings WHERE key <> NEW.key; END;",
+         true},
+        {"a trigger that refuses saves",
+         table + "CREATE TRIGGER refuse BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;", true},
+        {"a unique index on values", table + "CREATE UNIQUE INDEX by_value ON settings (value);", true},
+        {"a view beside the table", table + "CREATE VIEW \"odd \"\"name\" AS SELECT * FROM settings;", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        MakeDatabase(dir / "settings.db", c.sql.c_str());
+        LogCapture log;
+        {
+            auto store = SettingsStore::Open(dir.Path());
+            ASSERT_TRUE(store->IsPersistent());
+            EXPECT_EQ(store->GetInt("num_coins"), c.kept ? 400 : 0);
+            store->SetInt("num_coins", 9);  // the same value as another key, for the unique index
+            store->SetInt("level_stars_1", 3);
+            EXPECT_TRUE(store->Save());
+        }
+        EXPECT_EQ(fs::exists(dir / "settings.db.corrupt-1"), !c.kept);
+        auto again = SettingsStore::Open(dir.Path());
+        EXPECT_EQ(again->GetInt("num_coins"), 9);
+        EXPECT_EQ(again->GetInt("level_stars_1"), 3);
+        EXPECT_EQ(again->GetInt("num_stars"), c.kept ? 9 : 0);
+        EXPECT_EQ(again->GetString("name"), c.kept ? "Sailor" : "");
+        if (c.kept) {
+            ASSERT_FALSE(log.warnings.empty());
+            EXPECT_NE(log.warnings[0].find("dropped what is not ours"), std::string::npos) << log.warnings[0];
+        } else {
+            ASSERT_EQ(log.errors.size(), 1u);
+            EXPECT_NE(log.errors[0].find("damaged"), std::string::npos) << log.errors[0];
+        }
+    }
+}

@@ -14,7 +14,7 @@ void StartWindow(World& world, const WindowOptions& options, std::function<void(
     auto* run = new WindowRun(world, options);
     if (!run->Open()) {
         delete run;
-        if (finished) finished(1);
+        if (finished) finished(WINDOW_UNAVAILABLE);
         return;
     }
     RunMainLoop([run] { return run->Frame(); },

@@ -76,9 +76,10 @@ struct WindowOptions {
 // input (mouse and touch as pointer, Escape and the Android back key as Back; closing the
 // window ends the run), steps the world, draws its render list letterboxed into the window and
 // presents. Returns 0 when the window was closed, the frames ran or the device asked to quit;
-// 1 when no window could be opened or the screenshot could not be written.
+// 1 when a screenshot could not be written; WINDOW_UNAVAILABLE when no window could be opened.
 // Blocks until the run ends: for the desktop, where the loop is the program's own.
 int RunWindow(World& world, const WindowOptions& options);
+inline constexpr int WINDOW_UNAVAILABLE = 3;
 
 // The same run through the platform's main loop (see MainLoop.h): `finished` receives the result
 // once the run has ended and SDL is shut down. In the browser this call never returns, so
