@@ -11,7 +11,12 @@
 
 #include "core/ProtectedSettingsStore.h"
 #include "engine/Random.h"
+#include "engine/Input.h"
 #include "engine/SettingsStore.h"
+#include "engine/World.h"
+#include "game/common/board/GameBoard.h"
+#include "sim/GameSceneRunner.h"
+#include "sim/SimBot.h"
 
 using Veldane::Core::ProtectedSettingsStore;
 using Veldane::Engine::SettingsStore;
@@ -82,5 +87,97 @@ TEST(ProfileCrashSafety, KilledWhileStoringResultsLosesNothingCommitted) {
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
+    std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// The child plays level 1 to its end through the game scene, storing into `dir`; it sends 'W' on
+// the pipe the first frame after the level is won and 'E' once the win popup is open and saved.
+[[noreturn]] void PlayLevelOne(const std::string& dir, uint64_t seed, int pipeFd) {
+    bool won = false;
+    {
+        Veldane::Game::Scenes::GameSceneRunOptions options;
+        options.run.levelNumber = 1;
+        options.run.seed = seed;
+        options.dataDir = dir;
+        Veldane::Game::Scenes::GameSceneRunner runner(options);
+        std::string error;
+        if (!runner.Load(error) || !runner.RunUntilSettled()) _exit(3);
+        Veldane::Game::Common::SimBot bot(Veldane::Game::Common::SimBotKind::Greedy, seed);
+        Veldane::Engine::Input& input = runner.runner().world().input();
+        for (int move = 0; move < 60 && !runner.ended(); ++move) {
+            Veldane::Game::Common::SimSwap s;
+            if (!bot.Choose(runner.board(), s)) break;
+            input.Queue({Veldane::Engine::InputEventType::PointerDown, runner.runner().CellOnScreen(s.x1, s.y1)});
+            runner.Step();
+            input.Queue({Veldane::Engine::InputEventType::PointerMove, runner.runner().CellOnScreen(s.x2, s.y2)});
+            runner.Step();
+            input.Queue({Veldane::Engine::InputEventType::PointerUp, runner.runner().CellOnScreen(s.x2, s.y2)});
+            for (int frame = 0; frame < 20000 && !runner.ended(); ++frame) {
+                runner.Step();
+                if (!won && ProtectedSettingsStore::GetInt("next_level") >= 2) {
+                    won = true;
+                    if (write(pipeFd, "W", 1) != 1) _exit(4);
+                }
+                if (!won && runner.board().IsSettled() && !runner.board().inputLocked) break;
+            }
+        }
+    }
+    if (write(pipeFd, "E", 1) != 1) _exit(4);
+    _exit(won ? 0 : 5);
+}
+
+}  // namespace
+
+// Kills the game at random moments of a won level, many of them during the award that follows the
+// win: whenever "next_level" has been raised, the level's stars and best score are there with it.
+TEST(ProfileCrashSafety, AKillDuringAWonLevelNeverLeavesTheNextLevelWithoutTheResult) {
+    const auto dir = std::filesystem::temp_directory_path() / ("veldane-win-kill-" + std::to_string(getpid()));
+    Veldane::Engine::Random random(77);
+    int killedAfterWin = 0;
+    constexpr int kKills = 24;
+    for (int round = 0; round < kKills; ++round) {
+        std::filesystem::remove_all(dir);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            PlayLevelOne(dir.string(), 1 + static_cast<uint64_t>(round % 3), fds[1]);
+        }
+        close(fds[1]);
+        // Half the rounds die at any moment of the play, half at a moment of the award.
+        char signal = 0;
+        bool ended = false;
+        if (round % 2 == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(random.Range(0, 400)));
+        } else {
+            ASSERT_EQ(read(fds[0], &signal, 1), 1);
+            ASSERT_EQ(signal, 'W');
+            std::this_thread::sleep_for(std::chrono::microseconds(random.Range(0, 60000)));
+        }
+        kill(child, SIGKILL);
+        while (read(fds[0], &signal, 1) == 1) ended = ended || signal == 'E';
+        close(fds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            << "round " << round << ": the player stopped with " << WEXITSTATUS(status);
+
+        auto store = SettingsStore::Open(dir.string());
+        ASSERT_TRUE(store->IsPersistent());
+        ProtectedSettingsStore::Attach(store.get());
+        if (ProtectedSettingsStore::GetInt("next_level") >= 2) {
+            killedAfterWin += ended ? 0 : 1;
+            EXPECT_GE(ProtectedSettingsStore::GetInt("level_stars_1"), 1) << "round " << round;
+            EXPECT_GT(ProtectedSettingsStore::GetInt("level_score_1"), 0) << "round " << round;
+        } else {
+            EXPECT_FALSE(ProtectedSettingsStore::HasKey("level_stars_1")) << "round " << round;
+        }
+        ProtectedSettingsStore::Attach(nullptr);
+    }
+    EXPECT_GE(killedAfterWin, kKills / 2) << "too few kills landed between the win and its popup";
     std::filesystem::remove_all(dir);
 }

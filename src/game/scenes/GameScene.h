@@ -134,8 +134,10 @@ public:
     void StartOpenWinPopup() override;
     // Out of moves, to play on: the moves become the configuration's numExtraMoves.
     void Continue();
-    // Computes the stars, stores them, the best score and the coins earned.
+    // Computes the stars from the level score, stores them (only ever raised) and the best score,
+    // and gives the stars and coins earned over what was stored before the win.
     void GetGameData(int& outGameStars, int& outAddStar, int& outGainGold);
+    // Pays what of `newStars` and `coins` the win has not paid yet, then shows them.
     void OpenWinPopup(int stars, int newStars, int coins);
     void OpenNoMovesOrTimePopup();
     void OpenLosePopup();
@@ -159,6 +161,14 @@ private:
     void PlayMusic(const char* name);
     Engine::Routine OpenNoMovesOrTimePopupAsync();
     Engine::Routine StartOpenWinPopupAsync();
+
+    // The result is stored the moment the level is won and raised when the award ends, so a
+    // player who quits during the award keeps it; these say what was stored and paid.
+    void StoreWinResult();
+    void Pay(int stars, int coins);
+    int starsBeforeWin = -1;  // the level's stored stars before this win; -1 until it is won
+    int paidStars = 0;
+    int paidGold = 0;
 
     bool finished = false;
     bool winPopupStarted = false;

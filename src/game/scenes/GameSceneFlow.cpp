@@ -5,6 +5,8 @@
 // all its objects taken, as soon as their last icons have landed; it is lost only at a turn end
 // with no move left and some goal still short. A score goal and a jewel goal are judged like the
 // others, since both count their objects before they land.
+#include <algorithm>
+
 #include "core/ProtectedSettingsStore.h"
 #include "engine/World.h"
 #include "game/common/board/GameBoard.h"
@@ -76,9 +78,26 @@ void GameScene::Win() {
     if (unlocked) ProtectedSettingsStore::SetInt("next_level", level->id + 1);
     if (Common::PuzzleMatchManager* m = manager()) m->unlockedNextLevel = unlocked;
     unlockedNextLevel = unlocked;
+    StoreWinResult();
+    // The next level, the stars, the best score and their coins go to disk together.
     ProtectedSettingsStore::Save();
     if (gameUi) gameUi->ShowWinBanner();
     board->GameWinProcess(level->awardSpecialCandies && board->currentLimit > 0);
+}
+
+void GameScene::StoreWinResult() {
+    starsBeforeWin = ProtectedSettingsStore::GetInt("level_stars_" + std::to_string(level->id));
+    int stars = 0, newStars = 0, coins = 0;
+    GetGameData(stars, newStars, coins);
+    Pay(newStars, coins);
+}
+
+void GameScene::Pay(int stars, int coins) {
+    Common::PuzzleMatchManager* m = manager();
+    if (stars > 0 && m && m->starSystem) m->starSystem->AddStar(stars);
+    if (coins > 0 && m && m->coinsSystem) m->coinsSystem->BuyCoins(coins);
+    paidStars += stars;
+    paidGold += coins;
 }
 
 void GameScene::StartOpenWinPopup() {
@@ -111,15 +130,15 @@ void GameScene::GetGameData(int& outGameStars, int& outAddStar, int& outGainGold
     const std::string id = std::to_string(level->id);
     const std::string starsKey = "level_stars_" + id;
     const std::string scoreKey = "level_score_" + id;
-    const int old = ProtectedSettingsStore::GetInt(starsKey);
+    const int stored = ProtectedSettingsStore::GetInt(starsKey);
+    // Stars are earned against what was stored before this win, however often it is stored.
+    const int old = starsBeforeWin >= 0 ? starsBeforeWin : stored;
 
     outGameStars = StarsForScore(s, level->score1, level->score2, level->score3);
     outAddStar = 0;
     // The best stars are only ever raised.
-    if (outGameStars > 0 && old <= outGameStars) {
-        ProtectedSettingsStore::SetInt(starsKey, outGameStars);
-        outAddStar = outGameStars - old;
-    }
+    if (outGameStars > 0 && stored <= outGameStars) ProtectedSettingsStore::SetInt(starsKey, outGameStars);
+    if (outGameStars > 0 && old <= outGameStars) outAddStar = outGameStars - old;
     if (ProtectedSettingsStore::GetInt(scoreKey) < s) ProtectedSettingsStore::SetInt(scoreKey, s);
 
     // 5 coins for a first clear, and 1, 3 and 5 coins for a first, second and third star.
@@ -128,11 +147,9 @@ void GameScene::GetGameData(int& outGameStars, int& outAddStar, int& outGainGold
 }
 
 void GameScene::OpenWinPopup(int stars, int newStars, int coins) {
-    // The result is the player's whether or not the popup shows it, so it is stored first.
-    if (Common::PuzzleMatchManager* m = manager()) {
-        if (newStars > 0 && m->starSystem) m->starSystem->AddStar(newStars);
-        if (m->coinsSystem) m->coinsSystem->BuyCoins(coins);
-    }
+    // The result is the player's whether or not the popup shows it, so it is stored first; what
+    // the moment of the win already paid is not paid twice.
+    Pay(std::max(0, newStars - paidStars), std::max(0, coins - paidGold));
     ProtectedSettingsStore::Save();
     currentOutcome = Outcome::Won;
     if (popups) popups->OpenWinPopup(*this, stars, newStars, coins);

@@ -6,7 +6,9 @@
 
 #include "core/ProtectedSettingsStore.h"
 #include "core/SceneServices.h"
+#include "engine/Input.h"
 #include "engine/ScratchDir.h"
+#include "engine/World.h"
 #include "engine/SettingsStore.h"
 #include "game/common/board/GameBoard.h"
 #include "game/common/tiles/Jewel.h"
@@ -190,6 +192,61 @@ TEST(GameSceneResult, AFirstClearOfAMilestoneLevelCompletesItsAchievement) {
         EXPECT_EQ(services.reports(), c.reports);
     }
     Core::GameServices::SetCurrent(previous);
+}
+
+// A player may quit while the award plays: the result is stored at the moment of the win, from
+// the score then, and raised (never lowered, never paid twice) from the final score when it ends.
+TEST(GameSceneResult, TheResultIsStoredTheMomentTheLevelIsWonAndRaisedWhenTheAwardEnds) {
+    nlohmann::json level = JewelLevel();
+    SetStars(level, 30, 500, 2000);  // the match alone earns one star; the four awarded moves all three
+    Testing::ScratchDir data;
+    Scenes::GameSceneRunOptions options;
+    options.run.levelJson = level.dump();
+    options.run.seed = 1;
+    options.dataDir = data.Path();
+    auto r = std::make_unique<GameSceneRunner>(options);
+    std::string error;
+    ASSERT_TRUE(r->Load(error)) << error;
+    ASSERT_TRUE(r->RunUntilSettled());
+    const int coinsBefore = Coins();
+    const int starsBefore = ProtectedSettingsStore::GetInt("num_stars");
+    Engine::Input& input = r->runner().world().input();
+    input.Queue({Engine::InputEventType::PointerDown, r->runner().CellOnScreen(kRedSwap[0], kRedSwap[1])});
+    r->Step();
+    input.Queue({Engine::InputEventType::PointerMove, r->runner().CellOnScreen(kRedSwap[2], kRedSwap[3])});
+    r->Step();
+    input.Queue({Engine::InputEventType::PointerUp, r->runner().CellOnScreen(kRedSwap[2], kRedSwap[3])});
+    for (int frame = 0; frame < 600 && ProtectedSettingsStore::GetInt("next_level") != 2; ++frame) r->Step();
+    ASSERT_EQ(ProtectedSettingsStore::GetInt("next_level"), 2) << "the level was not won";
+
+    // Won, the award not even begun: the whole result so far is on disk, as a quit now would leave it.
+    ASSERT_EQ(r->popups().winOpened, 0);
+    const int scoreAtWin = r->board().gameState.score;
+    ASSERT_LT(scoreAtWin, 500);
+    {
+        auto onDisk = Engine::SettingsStore::Open(data.Path());
+        Engine::SettingsStore* playing = ProtectedSettingsStore::Attached();
+        ProtectedSettingsStore::Attach(onDisk.get());
+        EXPECT_EQ(ProtectedSettingsStore::GetInt("next_level"), 2);
+        EXPECT_EQ(ProtectedSettingsStore::GetInt("level_stars_1"), 1);
+        EXPECT_EQ(ProtectedSettingsStore::GetInt("level_score_1"), scoreAtWin);
+        EXPECT_EQ(Coins() - coinsBefore, 5 + 1);
+        EXPECT_EQ(ProtectedSettingsStore::GetInt("num_stars") - starsBefore, 1);
+        ProtectedSettingsStore::Attach(playing);
+    }
+
+    ASSERT_TRUE(r->RunUntilSettled());
+    ASSERT_STREQ(r->state(), "won");
+    const int finalScore = r->board().gameState.score;
+    ASSERT_GE(finalScore, 2000);
+    EXPECT_EQ(ProtectedSettingsStore::GetInt("level_stars_1"), 3);
+    EXPECT_EQ(ProtectedSettingsStore::GetInt("level_score_1"), finalScore);
+    EXPECT_EQ(ProtectedSettingsStore::GetInt("num_stars") - starsBefore, 3);
+    EXPECT_EQ(Coins() - coinsBefore, 5 + 1 + 3 + 5);
+    // The popup shows the final figures.
+    EXPECT_EQ(r->scene().gameStars, 3);
+    EXPECT_EQ(r->scene().addStar, 3);
+    EXPECT_EQ(r->scene().gainGold, 5 + 1 + 3 + 5);
 }
 
 TEST(GameSceneResult, ALossStoresNoResult) {
