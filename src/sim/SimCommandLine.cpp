@@ -122,8 +122,9 @@ const char* SimUsage() {
            "  --data-dir DIR     keep the player profile in DIR (created when missing); without it the\n"
            "                     profile lives in memory and goes with the play; plays in a row share it\n"
            "  --help             show this text\n"
-           "Exit codes: 0 done, 1 the board did not settle, 2 a bad argument, an unreadable level or a\n"
-           "swap off the board. The same seed and arguments give a byte-identical dump and trace.\n";
+           "Exit codes: 0 done, 1 the board did not settle, 2 a bad argument, an unreadable level (or one\n"
+           "larger than 9 x 9 or with more than 999 moves), a swap off the board or a --data-dir that\n"
+           "cannot keep the profile. The same seed and arguments give a byte-identical dump and trace.\n";
 }
 
 bool ParseSimArguments(const std::vector<std::string>& args, SimArguments& out, std::string& error) {
