@@ -223,11 +223,13 @@ bool LoadScript(const GameOptions& options, std::unique_ptr<Game::Scenes::Script
     return true;
 }
 
+#ifdef VELDANE_HAVE_SDL
 // Whether the script's steps need a window: its screenshots cannot be taken without one.
 bool ScriptNeedsWindow(const GameOptions& options) {
     std::unique_ptr<Game::Scenes::ScriptedPlay> play;
     return LoadScript(options, play) && play->TakesScreenshots();
 }
+#endif
 
 // How a scripted run ended: 0 when the script was played through, 1 with its error.
 int ScriptResult(const Game::Scenes::ScriptedPlay& play) {
