@@ -81,6 +81,19 @@ void BaseScene::Start() {
     SceneAudio::Current().RegisterSounds(gameSounds);
     // The scene on screen shows the game service's achievements screen as its own popup.
     Engine::ComponentRef<BaseScene> self(this);
+    if (AdvertiseManager* ads = AdvertiseManager::instance) {
+        // The banner belongs to a level being played; a scene that wants it shows it again.
+        ads->HideBanner(false);
+        // A press on one of the game's own promotions opens what it promotes, over this scene.
+        ads->onPromotionAction = [self](const std::string& action) {
+            BaseScene* scene = self.get();
+            if (!scene || action != "shop") return;
+            if (scene->canPopup())
+                scene->OpenPopup<Popup>("Popups/BuyCoinsPopup");
+            else
+                scene->OpenOverPopup<Popup>("Popups/BuyCoinsPopup");
+        };
+    }
     achievementsScreenOwner = this;
     GameServices::SetAchievementsScreen([self] {
         BaseScene* scene = self.get();

@@ -13,6 +13,8 @@ public:
     virtual ~SceneAudio() = default;
     virtual void PlaySound(std::string_view name) = 0;
     virtual void FadeMusicDown() = 0;
+    // The music that was faded down comes back to its full volume (after a video).
+    virtual void FadeMusicBackUp() {}
     virtual void StopMusic() = 0;
     virtual void SetEffectsMuted(bool muted) = 0;
     // Unmuting plays the current music again and fades its volume back up.
@@ -45,6 +47,7 @@ class RecordingSceneAudio final : public SceneAudio {
 public:
     void PlaySound(std::string_view name) override { log.push_back("sound:" + std::string(name)); }
     void FadeMusicDown() override { log.push_back("music:fade-down"); }
+    void FadeMusicBackUp() override { log.push_back("music:fade-up"); }
     void StopMusic() override { log.push_back("music:stop"); }
     void SetEffectsMuted(bool muted) override { log.push_back(muted ? "effects:muted" : "effects:on"); }
     void SetMusicMuted(bool muted) override { log.push_back(muted ? "music:muted" : "music:on"); }

@@ -5,12 +5,15 @@
 #include "core/ProtectedSettingsStore.h"
 #include "core/ResourceManager.h"
 #include "core/Singleton.h"
+#include "core/SpriteCatalog.h"
 #include "core/UiKit.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "logging/DebugLog.h"
+#include "services/NativeAdBinder.h"
 #include "services/ServicesSettings.h"
 
 namespace Veldane::Core {
@@ -24,17 +27,36 @@ void AdvertiseManager::RegisterTemplate(Engine::World& world) {
                                o.AddComponent<AdvertiseManager>();
                                return o;
                            });
+    if (!world.HasTemplate(NativeAdBinder::TEMPLATE_PATH)) NativeAdBinder::RegisterTemplate(world);
 }
 
 void AdvertiseManager::Awake() {
+    const ServicesSettings& settings = ServicesSettings::Current();
+    // With no advert provider, no request is ever filled: videos fail as they do offline.
+    shared.fill = settings.ads != AdsKind::None;
+    shared.videoSeconds = static_cast<float>(settings.videoSeconds);
+    house[ADTYPE_SECONDARY] = std::make_unique<HouseAdNetwork>(&shared, settings.secondary, 0xAD0);
+    house[ADTYPE_PRIMARY] = std::make_unique<HouseAdNetwork>(&shared, settings.primary, 0xAD1);
+    house[ADTYPE_VIDEO] = std::make_unique<HouseAdNetwork>(&shared, settings.video, 0xAD2);
     if (!Core::ClaimSingleton(*this, instance)) {
         duplicate = true;
         return;
     }
-    // With no advert provider, no request is ever filled: videos fail as they do offline.
-    if (ServicesSettings::Current().ads == AdsKind::None) house.settings.fill = false;
     if (!ProtectedSettingsStore::HasKey("NoAds")) ProtectedSettingsStore::SetString("NoAds", "False");
-    CheckNoAds();
+    if (CheckNoAds()) {
+        isInit = true;  // no network is contacted at all
+        return;
+    }
+    RequestNativeAd();
+    // A new player meets the banner first; everyone else the between-levels advert and videos first.
+    const bool newPlayer = ProtectedSettingsStore::GetInt("next_level") < 2;
+    if (newPlayer) Request(banner, "banner");
+    Request(interstitial, "interstitial");
+    for (int type : {ADTYPE_PRIMARY, ADTYPE_SECONDARY, ADTYPE_VIDEO}) {
+        requests.emplace_back("reward");
+        house[type]->Load();
+    }
+    if (!newPlayer) Request(banner, "banner");
     isInit = true;
 }
 
@@ -52,7 +74,25 @@ void AdvertiseManager::SetNoAds() {
     noAds = true;
     ProtectedSettingsStore::SetString("NoAds", "True");
     ProtectedSettingsStore::Save();
+    HideBanner(true);
     onNoAdsAction.Invoke();
+}
+
+void AdvertiseManager::Request(Slot& slot, const char* what) {
+    if (slot.loaded || slot.loading || noAds || !shared.fill) return;
+    requests.emplace_back(what);
+    slot.loading = true;
+    slot.left = static_cast<float>(house[ADTYPE_PRIMARY]->rates.delaySeconds);
+    if (slot.left <= 0.0f) AdvanceSlot(slot, 0.0f);
+}
+
+bool AdvertiseManager::AdvanceSlot(Slot& slot, float dt) {
+    if (!slot.loading) return false;
+    slot.left -= dt;
+    if (slot.left > 0.0f) return false;
+    slot.loading = false;
+    slot.loaded = shared.fill && house[ADTYPE_PRIMARY]->Chance(house[ADTYPE_PRIMARY]->rates.fillRate);
+    return true;
 }
 
 void AdvertiseManager::SetNetworks(std::vector<RewardVideoNetwork*> list) {
@@ -60,12 +100,26 @@ void AdvertiseManager::SetNetworks(std::vector<RewardVideoNetwork*> list) {
     rewardShowType = 0;
 }
 
+void AdvertiseManager::SetNetworkRates(const AdNetworkSettings& rates) {
+    for (auto& network : house) network->rates = rates;
+}
+
+int AdvertiseManager::shownVideoCount() const {
+    int n = 0;
+    for (const auto& network : house) n += network->shownCount();
+    return n;
+}
+
+void AdvertiseManager::SkipVideo() {
+    for (auto& network : house) network->Skip();
+}
+
 int AdvertiseManager::NetworkCount() const {
-    return networks.empty() ? 1 : static_cast<int>(networks.size());
+    return networks.empty() ? NETWORK_COUNT : static_cast<int>(networks.size());
 }
 
 RewardVideoNetwork& AdvertiseManager::Network(int index) {
-    if (networks.empty()) return house;
+    if (networks.empty()) return *house[index % NETWORK_COUNT];
     return *networks[static_cast<size_t>(index % NetworkCount())];
 }
 
@@ -113,10 +167,15 @@ Engine::Routine AdvertiseManager::ShowRewardRoutine() {
         }
     }
     if (ResourceManager::instance) ResourceManager::instance->HideLoading();
-    // Other networks draw their own videos; the house one is drawn here.
-    if (showing == &house) SetOverlay(true, "Advertisement");
+    // Other networks draw their own videos; the house ones are drawn here.
+    bool drawn = false;
+    for (auto& network : house) drawn = drawn || showing == network.get();
+    if (drawn && showing->IsShowing()) {
+        const auto& videos = HousePromotions::Shipped().videos;
+        SetOverlay(true, &videos[static_cast<size_t>(videoIndex++) % videos.size()], "video");
+    }
     while (!isShowResult) co_await Engine::NextFrame{};
-    SetOverlay(false, "");
+    SetOverlay(false, nullptr, "");
     if (showing) rewardShowType = (rewardShowType + 1) % NetworkCount();
     showing = nullptr;
     showRoutine = {};
@@ -128,11 +187,19 @@ Engine::Routine AdvertiseManager::ShowRewardRoutine() {
 
 void AdvertiseManager::Update() {
     const float dt = world().time().unscaledDeltaTime;
-    for (int i = 0; i < NetworkCount(); ++i) Network(i).Advance(dt);
+    for (auto& network : house) network->Advance(dt);
+    for (RewardVideoNetwork* network : networks) network->Advance(dt);
     if (showing && !isShowResult && showing->TakeResult(showResult)) isShowResult = true;
-    if (showing == &house && overlayCountdown) {
+    AdvanceSlot(interstitial, dt);
+    if (AdvanceSlot(banner, dt) && banner.loaded) RefreshBanner();
+    if (AdvanceSlot(native, dt) && native.loaded) nativeAssetsLeft = 6;  // image, icon, logo, three texts
+    if (nativeAssetsLeft > 0) --nativeAssetsLeft;
+    if (showing && overlayCountdown && showing->IsShowing()) {
+        float left = 0.0f;
+        for (auto& network : house)
+            if (showing == network.get()) left = network->remainingSeconds();
         char text[48];
-        std::snprintf(text, sizeof text, "Reward in %d", static_cast<int>(house.remainingSeconds() + 0.999f));
+        std::snprintf(text, sizeof text, "Reward in %d", static_cast<int>(left + 0.999f));
         overlayCountdown->text = text;
     }
     if (interstitialLeft > 0.0f) {
@@ -144,10 +211,11 @@ void AdvertiseManager::Update() {
         }
         if (interstitialLeft <= 0.0f) {
             interstitialLeft = 0.0f;
-            SetOverlay(false, "");
+            SetOverlay(false, nullptr, "");
             std::function<void()> closed;
             closed.swap(onAdClosed);
             if (closed) closed();
+            Request(interstitial, "interstitial");
         }
     }
 }
@@ -179,16 +247,132 @@ bool AdvertiseManager::SetRateShowInterstitial() {
 void AdvertiseManager::ShowInterstitial(std::function<void()> closed) {
     if (noAds) return;
     onAdClosed = std::move(closed);
-    interstitialLeft = house.settings.interstitialSeconds;
-    if (interstitialLeft <= 0.0f) {
-        interstitialLeft = 0.0f;
+    const float seconds = shared.interstitialSeconds;
+    if (!interstitial.loaded || seconds <= 0.0f) {
+        // None loaded: ask for the next one and never hold up the scene change.
+        if (!interstitial.loaded) Request(interstitial, "interstitial");
         std::function<void()> run;
         run.swap(onAdClosed);
         if (run) run();
         return;
     }
-    SetOverlay(true, "A word from our harbour");
+    interstitial.loaded = false;
+    interstitialLeft = seconds;
+    ++interstitialCount;
+    const auto& list = HousePromotions::Shipped().interstitials;
+    SetOverlay(true, &list[static_cast<size_t>(interstitialIndex++) % list.size()], "interstitial");
 }
+
+// --- the native advert ---------------------------------------------------------------------------
+
+void AdvertiseManager::LoadNativeAd() {
+    if (noAds) return;
+    native.loaded = false;
+    nativeAssetsLeft = 0;
+    RequestNativeAd();
+}
+
+void AdvertiseManager::RequestNativeAd() {
+    if (isLoadedNativeAd() || native.loading) return;
+    Request(native, "native");
+    ++nativeIndex;
+    setImgTexSize = false;
+}
+
+const HousePromotion* AdvertiseManager::nativeAd() const {
+    if (!native.loaded) return nullptr;
+    const auto& list = HousePromotions::Shipped().natives;
+    return &list[static_cast<size_t>(nativeIndex < 0 ? 0 : nativeIndex) % list.size()];
+}
+
+Engine::Vec2 AdvertiseManager::ImgTexSizeDelta(Engine::Vec2 view) {
+    if (!setImgTexSize) {
+        const HousePromotion* ad = nativeAd();
+        const SpriteInfo* info = ad ? SpriteCatalog::Get().Find(ad->image) : nullptr;
+        const Engine::Vec2 texture = info ? info->size : view;
+        imgTexSizeDelta = NativeAdBinder::FitImage(view, texture);
+        setImgTexSize = true;
+    }
+    return imgTexSizeDelta;
+}
+
+void AdvertiseManager::OnNativeAdClicked(int /*index*/) {
+    const HousePromotion* ad = nativeAd();
+    if (!ad) return;
+    ++nativeClicks;
+    if (onPromotionAction && ad->action != "none") onPromotionAction(ad->action);
+}
+
+// --- the banner ------------------------------------------------------------------------------
+
+void AdvertiseManager::StartBanner() {
+    if (instance) instance->ShowBanner();
+}
+
+void AdvertiseManager::ShowBanner() {
+    if (noAds || bannerShowType != 1) return;
+    bannerWanted = true;
+    if (!banner.loaded) Request(banner, "banner");
+    RefreshBanner();
+}
+
+void AdvertiseManager::HideBanner(bool isDestroy) {
+    bannerWanted = false;
+    if (isDestroy) banner.loaded = false;
+    RefreshBanner();
+}
+
+bool AdvertiseManager::isBannerShowing() const {
+    return bannerView && bannerView->activeSelf();
+}
+
+void AdvertiseManager::RefreshBanner() {
+    const bool visible = bannerWanted && banner.loaded && !noAds;
+    if (!visible && !bannerView) return;
+    BuildBanner();
+    if (visible && !bannerView->activeSelf()) {
+        // Each showing brings the next promotion.
+        const auto& list = HousePromotions::Shipped().banners;
+        const HousePromotion& p = list[static_cast<size_t>(bannerIndex++) % list.size()];
+        bannerImage->sprite = p.image;
+        bannerHeadline->text = p.headline;
+        bannerBody->text = p.body;
+        bannerAction->text = p.callToAction;
+        bannerAction->gameObject().transform().parent()->gameObject().SetActive(p.action != "none");
+        bannerActionName = p.action;
+    }
+    bannerView->SetActive(visible);
+}
+
+void AdvertiseManager::BuildBanner() {
+    if (bannerView) return;
+    Engine::World& w = world();
+    bannerView = &w.CreateObject("AdvertBanner", &gameObject());
+    auto& canvas = bannerView->AddComponent<Engine::Canvas>();
+    canvas.sortOrder = 800;  // above the scenes and their popups, below a playing video
+    // A slim strip on the bottom edge: presses on it reach the level below, except on its button.
+    Engine::GameObject& strip = UiKit::MakeRect(w, *bannerView, "Strip", {0.0f, 0.0f}, {1.0f, 0.0f}, {0, 38},
+                                                {0, 76});
+    UiKit::AddImage(strip, "panel_dark").raycastTarget = false;
+    bannerImage = UiKit::MakeImage(w, strip, "Image", "", {-308, 0}, {64, 64}).GetComponent<Engine::Image>();
+    bannerImage->raycastTarget = false;
+    auto& headline = UiKit::MakeLabel(w, strip, "Headline", "", {-30, 14}, {420, 34}, 26, UiKit::GOLD, true);
+    bannerHeadline = headline.GetComponent<Engine::Text>();
+    bannerHeadline->alignment = Engine::TextAlign::Left;
+    auto& body = UiKit::MakeLabel(w, strip, "Body", "", {-30, -16}, {420, 28}, 19, UiKit::CREAM);
+    bannerBody = body.GetComponent<Engine::Text>();
+    bannerBody->alignment = Engine::TextAlign::Left;
+    UiKit::MakeLabel(w, strip, "AdMark", "Ad", {-348, 24}, {30, 22}, 16, UiKit::CREAM);
+    Engine::GameObject& action = UiKit::MakeTextButton(w, strip, "BannerAction", "button_green", "", {284, 0},
+                                                       {130, 58}, [this] {
+                                                           if (onPromotionAction) onPromotionAction(bannerActionName);
+                                                       },
+                                                       24);
+    bannerAction = action.GetComponentInChildren<Engine::Text>();
+    bannerView->SetActive(false);
+}
+
+// --- the advert on screen ----------------------------------------------------------------------
 
 void AdvertiseManager::BuildOverlay() {
     if (overlay) return;
@@ -201,26 +385,31 @@ void AdvertiseManager::BuildOverlay() {
                     Engine::Color::Hex(0x04101C, 0.94f));  // takes every press while the advert shows
     Engine::GameObject& panel = UiKit::MakeCentered(w, *overlay, "Panel", {0, 40}, {600, 700});
     UiKit::AddImage(panel, "panel_popup").raycastTarget = false;
-    UiKit::MakeImage(w, panel, "Mascot", "pellara_cheer", {0, 90}, {300, 300});
+    overlayImage = UiKit::MakeImage(w, panel, "Picture", "pellara_cheer", {0, 90}, {300, 300})
+                       .GetComponent<Engine::Image>();
     Engine::GameObject& title = UiKit::MakeLabel(w, panel, "Title", "", {0, 290}, {540, 60}, 40, UiKit::INK);
     overlayTitle = title.GetComponent<Engine::Text>();
-    UiKit::MakeLabel(w, panel, "Pitch", "Veldane: set sail for treasure!", {0, -110}, {540, 50}, 32,
-                     UiKit::INK);
+    overlayPitch = UiKit::MakeLabel(w, panel, "Pitch", "", {0, -110}, {540, 50}, 30, UiKit::INK)
+                       .GetComponent<Engine::Text>();
     Engine::GameObject& count =
         UiKit::MakeLabel(w, panel, "Countdown", "", {0, -200}, {540, 50}, 34, UiKit::INK);
     overlayCountdown = count.GetComponent<Engine::Text>();
     skipButton = &UiKit::MakeTextButton(
-        w, *overlay, "Skip", "button_grey", "Skip", {250, 560}, {170, 80}, [this] { house.Skip(); }, 32);
+        w, *overlay, "Skip", "button_grey", "Skip", {250, 560}, {170, 80}, [this] { SkipVideo(); }, 32);
     overlay->SetActive(false);
 }
 
-void AdvertiseManager::SetOverlay(bool visible, const char* title) {
+void AdvertiseManager::SetOverlay(bool visible, const HousePromotion* promotion, const char* kind) {
     if (!visible && !overlay) return;
     BuildOverlay();
     overlay->SetActive(visible);
-    if (overlayTitle) overlayTitle->text = title;
+    if (promotion) {
+        overlayTitle->text = promotion->headline;
+        overlayPitch->text = promotion->body;
+        overlayImage->sprite = promotion->image;
+    }
     // Only a video can be skipped; the between-levels advert closes by itself.
-    if (skipButton) skipButton->SetActive(visible && showing == &house);
+    if (skipButton) skipButton->SetActive(visible && std::string(kind) == "video");
 }
 
 }  // namespace Veldane::Core

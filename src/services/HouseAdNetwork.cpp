@@ -2,18 +2,23 @@
 
 namespace Veldane::Core {
 
-HouseAdNetwork::HouseAdNetwork(HouseAdSettings s) : settings(s) {
+HouseAdNetwork::HouseAdNetwork(const HouseAdSettings* s, AdNetworkSettings r, uint64_t seed)
+    : rates(r), shared(s), random(seed) {
     Load();
 }
 
+bool HouseAdNetwork::Chance(double rate) {
+    if (rate >= 1.0) return true;
+    if (rate <= 0.0) return false;
+    return static_cast<double>(random.Value()) < rate;
+}
+
 void HouseAdNetwork::Load() {
-    if (ready || loading || !settings.fill) return;
-    if (settings.loadSeconds <= 0.0f) {
-        ready = true;
-        return;
-    }
+    if (ready || loading || !shared->fill) return;
+    ++requests;
     loading = true;
-    loadLeft = settings.loadSeconds;
+    loadLeft = static_cast<float>(rates.delaySeconds);
+    if (loadLeft <= 0.0f) Advance(0.0f);
 }
 
 void HouseAdNetwork::Show() {
@@ -23,10 +28,16 @@ void HouseAdNetwork::Show() {
         return;
     }
     ready = false;
+    if (Chance(rates.failureRate)) {
+        // Loaded but it would not play: the network reports the failure at once.
+        ++failedShows;
+        Finish(AdResult::Failed);
+        return;
+    }
     showing = true;
-    remaining = settings.videoSeconds;
+    remaining = shared->videoSeconds;
     ++shown;
-    if (remaining <= 0.0f) Finish(settings.outcome);
+    if (remaining <= 0.0f) Finish(shared->outcome);
 }
 
 void HouseAdNetwork::Advance(float realSeconds) {
@@ -34,12 +45,13 @@ void HouseAdNetwork::Advance(float realSeconds) {
         loadLeft -= realSeconds;
         if (loadLeft <= 0.0f) {
             loading = false;
-            ready = settings.fill;
+            // An unfilled request leaves nothing loaded; the next request tries again.
+            ready = shared->fill && Chance(rates.fillRate);
         }
     }
     if (showing) {
         remaining -= realSeconds;
-        if (remaining <= 0.0f) Finish(settings.outcome);
+        if (remaining <= 0.0f) Finish(shared->outcome);
     }
 }
 

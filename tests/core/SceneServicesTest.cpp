@@ -130,7 +130,7 @@ TEST_F(SceneServices, EachVideoResultGrantsOrExplainsAndAlwaysReportsBack) {
 }
 
 TEST_F(SceneServices, TheHouseNetworkPlaysItsVideoThenReports) {
-    ads->houseNetwork().settings.videoSeconds = 3.0f;
+    ads->houseSettings().videoSeconds = 3.0f;
     RunSeconds(1.0f);  // the first video loads
     int granted = 0, received = 0, failed = 0;
     RequestVideo(granted, received, failed);
@@ -146,7 +146,7 @@ TEST_F(SceneServices, TheHouseNetworkPlaysItsVideoThenReports) {
     RunSeconds(1.0f);
     RequestVideo(granted, received, failed);
     RunSeconds(0.5f);
-    ads->houseNetwork().Skip();
+    ads->SkipVideo();
     Step(2);
     EXPECT_EQ(granted, 1);
     EXPECT_EQ(received, 2);
@@ -154,21 +154,25 @@ TEST_F(SceneServices, TheHouseNetworkPlaysItsVideoThenReports) {
     EXPECT_EQ(Notice()->subjectText->text, "Skip Ads");
 }
 
-TEST_F(SceneServices, ANetworkWithoutVideosIsTriedThreeTimesASecondApartThenFails) {
-    ads->houseNetwork().settings.fill = false;
-    ads->houseNetwork().settings.loadSeconds = 0.0f;
-    // The video loaded at start-up is used first; after it the network has none.
+TEST_F(SceneServices, NetworksWithoutVideosAreTriedThreeTimesASecondApartThenFail) {
+    RunSeconds(1.0f);  // every network has its first video
+    ads->houseSettings().fill = false;
+    ads->SetNetworkRates({1.0, 0.0, 0.0});
+    // The videos loaded at start-up are used first; after them the networks have none.
     int granted = 0, received = 0, failed = 0;
-    RequestVideo(granted, received, failed);
-    ads->houseNetwork().settings.videoSeconds = 0.0f;
-    RunSeconds(4.0f);
-    ASSERT_EQ(received, 1);
+    ads->houseSettings().videoSeconds = 0.0f;
+    for (int video = 0; video < Core::AdvertiseManager::NETWORK_COUNT; ++video) {
+        RequestVideo(granted, received, failed);
+        RunSeconds(1.0f);
+    }
+    ASSERT_EQ(received, Core::AdvertiseManager::NETWORK_COUNT);
+    const int before = received;
     RequestVideo(granted, received, failed);
     RunSeconds(1.5f);
-    EXPECT_EQ(received, 1) << "second try after one second, third after two";
+    EXPECT_EQ(received, before) << "second try after one second, third after two";
     EXPECT_TRUE(Core::ResourceManager::instance->isShowingLoading) << "the spinner shows while it retries";
     RunSeconds(1.0f);
-    EXPECT_EQ(received, 2);
+    EXPECT_EQ(received, before + 1);
     EXPECT_FALSE(Core::ResourceManager::instance->isShowingLoading);
     ASSERT_NE(Notice(), nullptr);
     EXPECT_EQ(Notice()->subjectText->text, "Failed to load");
@@ -182,7 +186,7 @@ TEST_F(SceneServices, WithAdvertsRemovedAVideoGrantsAtOnce) {
     EXPECT_EQ(granted, 1);
     EXPECT_EQ(received, 1);
     EXPECT_FALSE(ads->isShowingReward());
-    EXPECT_EQ(ads->houseNetwork().shownCount(), 0);
+    EXPECT_EQ(ads->shownVideoCount(), 0);
 }
 
 TEST_F(SceneServices, BetweenLevelAdvertsNeverRunThreeTheSameWayInARow) {

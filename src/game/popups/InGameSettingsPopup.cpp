@@ -1,5 +1,7 @@
 #include "game/popups/InGameSettingsPopup.h"
 
+#include "services/AdvertiseManager.h"
+
 #include "core/BaseScene.h"
 #include "core/UiKit.h"
 #include "define/SceneNames.h"
@@ -46,6 +48,7 @@ void InGameSettingsPopup::OnReplayButtonPressed() {
     Scenes::GameScene* scene = gameScene();
     if (!scene) return;
     scene->CloseNativeBanner();
+    if (auto* ads = Core::AdvertiseManager::instance) ads->HideBanner(false);
     if (scene->level) Core::FirebaseManager::Instance().UpdateLevelReplay(scene->level->id);
     scene->RestartGame();
     Close();
@@ -56,6 +59,7 @@ void InGameSettingsPopup::OnQuitButtonPressed() {
     Core::BaseScene* scene = parentScene.get();
     if (!scene) return;
     scene->CloseNativeBanner();
+    if (auto* ads = Core::AdvertiseManager::instance) ads->HideBanner(false);
     scene->LoadSceneAfterInterstitial(Define::SceneName::LEVEL);
 }
 

@@ -97,7 +97,10 @@ void GameScene::OnLevelLoaded() {
 void GameScene::Start() {
     BaseScene::Start();
     if (PuzzleMatchManager* m = manager()) m->isGameStarted = true;
-    if (levelLoaded) return;
+    if (levelLoaded) {
+        Core::AdvertiseManager::StartBanner();  // the banner shows while the level is played
+        return;
+    }
     Engine::ComponentRef<GameScene> self(this);
     auto* alert = OpenPopup<Popups::AlertPopup>(
         Popups::AlertPopup::TEMPLATE_PATH,

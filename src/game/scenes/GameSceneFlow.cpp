@@ -15,6 +15,8 @@
 #include "game/common/profile/PuzzleMatchManager.h"
 #include "game/common/profile/StarSystem.h"
 #include "game/scenes/GameScene.h"
+
+#include "services/AdvertiseManager.h"
 #include "game/scenes/GameScenePopups.h"
 #include "services/FirebaseManager.h"
 #include "services/GameServices.h"
@@ -152,6 +154,7 @@ void GameScene::OpenWinPopup(int stars, int newStars, int coins) {
     Pay(std::max(0, newStars - paidStars), std::max(0, coins - paidGold));
     ProtectedSettingsStore::Save();
     currentOutcome = Outcome::Won;
+    if (auto* ads = Core::AdvertiseManager::instance) ads->HideBanner(false);
     if (popups) popups->OpenWinPopup(*this, stars, newStars, coins);
 }
 
@@ -170,6 +173,7 @@ Engine::Routine GameScene::OpenNoMovesOrTimePopupAsync() {
 
 void GameScene::OpenNoMovesOrTimePopup() {
     if (!level) level = &board->level;
+    if (auto* ads = Core::AdvertiseManager::instance) ads->HideBanner(false);
     Core::FirebaseManager::Instance().UpdateLevelFail(level->id);
     PlayMusic("FailMusic");
     if (popups)
@@ -186,6 +190,7 @@ void GameScene::Continue() {
     Core::FirebaseManager::Instance().isPureRecordClear = false;
     currentOutcome = Outcome::Playing;
     board->Continue();
+    Core::AdvertiseManager::StartBanner();
     PlayMusic("GameMusic");
 }
 

@@ -15,6 +15,7 @@
 #include "game/common/profile/Loader.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/scenes/LevelScene.h"
+#include "services/NativeAdBinder.h"
 #include "game/ui/LevelButton.h"
 #include "game/ui/LevelMaker.h"
 #include "game/ui/UIWrapScrollView.h"
@@ -179,6 +180,7 @@ void BuildBottomBar(Engine::World& world, GameObject& ui, LevelScene& scene,
     scene.gameCenterImg = "button_achievements";
     // Removing the adverts is sold in the shop.
     scene.noAdsButton = button("NoAdsButton", "button_no_ads", 310, &LevelScene::OnCoinBarPressed);
+    scene.noAdsButton->AddComponent<Core::AdFreeButton>();  // an offer to remove adverts goes once they are
     BuildVideoOffer(world, bar, scene, {215, y});
 
     GameObject& play =

@@ -37,7 +37,7 @@ protected:
     T* Top() const {
         return dynamic_cast<T*>(scene->TopPopup());
     }
-    Core::HouseAdSettings& ads() { return Core::AdvertiseManager::instance->houseNetwork().settings; }
+    Core::HouseAdSettings& ads() { return Core::AdvertiseManager::instance->houseSettings(); }
     int Vibrations(int ms) const {
         int n = 0;
         for (const auto& call : device.Calls())

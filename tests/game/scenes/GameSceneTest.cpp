@@ -392,34 +392,34 @@ TEST(GameSceneAds, AWatchedVideoGrantsOneSpecialJewelOncePerLevel) {
     Core::SceneServices::Ensure(r->runner().world());
     Core::AdvertiseManager* ads = Core::AdvertiseManager::instance;
     ASSERT_NE(ads, nullptr);
-    ads->houseNetwork().settings.loadSeconds = 0.1f;
-    ads->houseNetwork().settings.videoSeconds = 0.5f;
+    ads->SetNetworkRates({1.0, 0.0, 0.1});
+    ads->houseSettings().videoSeconds = 0.5f;
     auto watch = [&] {
         for (int frame = 0; frame < 3 * 60; ++frame) r->Step();
     };
     watch();  // the first video loads
     ASSERT_EQ(SpecialJewels(r->board()), 0);
 
-    ads->houseNetwork().settings.outcome = Core::AdResult::Skipped;
+    ads->houseSettings().outcome = Core::AdResult::Skipped;
     scene.OnAdButtonPressed();
     watch();
-    EXPECT_EQ(ads->houseNetwork().shownCount(), 1);
+    EXPECT_EQ(ads->shownVideoCount(), 1);
     EXPECT_EQ(SpecialJewels(r->board()), 0);  // a skipped video grants nothing
 
     r->board().inputLocked = true;
     scene.OnAdButtonPressed();
     watch();
-    EXPECT_EQ(ads->houseNetwork().shownCount(), 1);  // not while pieces move
+    EXPECT_EQ(ads->shownVideoCount(), 1);  // not while pieces move
     r->board().inputLocked = false;
 
-    ads->houseNetwork().settings.outcome = Core::AdResult::Finished;
+    ads->houseSettings().outcome = Core::AdResult::Finished;
     scene.OnAdButtonPressed();
     watch();
-    EXPECT_EQ(ads->houseNetwork().shownCount(), 2);
+    EXPECT_EQ(ads->shownVideoCount(), 2);
     EXPECT_EQ(SpecialJewels(r->board()), 1);
     scene.OnAdButtonPressed();
     watch();
-    EXPECT_EQ(ads->houseNetwork().shownCount(), 2);  // the button went with its reward
+    EXPECT_EQ(ads->shownVideoCount(), 2);  // the button went with its reward
     EXPECT_EQ(SpecialJewels(r->board()), 1);
 }
 

@@ -45,6 +45,10 @@ void GameAudio::FadeMusicDown() {
     if (SoundManager::Instance) SoundManager::Instance->FadeVolumeBGM(true, 1.0f);
 }
 
+void GameAudio::FadeMusicBackUp() {
+    if (SoundManager::Instance) SoundManager::Instance->FadeVolumeBGM(false, 1.0f);
+}
+
 void GameAudio::StopMusic() {
     if (SoundManager::Instance) SoundManager::Instance->StopBGMForce();
 }

@@ -24,6 +24,7 @@ public:
     void PlayDelay(float delaySeconds, std::string_view name) override;
     void StopSound(std::string_view name) override;
     void FadeMusicDown() override;
+    void FadeMusicBackUp() override;
     void StopMusic() override;
     void SetEffectsMuted(bool muted) override;
     void SetMusicMuted(bool muted) override;

@@ -4,6 +4,8 @@
 
 #include "core/FileUtils.h"
 #include "core/ProtectedSettingsStore.h"
+#include "core/SceneAudio.h"
+#include "services/AdvertiseManager.h"
 #include "services/PurchaseStore.h"
 #include "core/Singleton.h"
 #include "engine/Device.h"
@@ -122,6 +124,16 @@ void PuzzleMatchManager::CheckCoolTime() {
 
 void PuzzleMatchManager::Update() {
     if (cooling) CheckCoolTime();
+    if (!adMusicHooked) HookAdMusic();
+}
+
+void PuzzleMatchManager::HookAdMusic() {
+    Core::AdvertiseManager* ads = Core::AdvertiseManager::instance;
+    if (!ads) return;
+    // A video has its own sound: the game's music steps aside for it and comes back after.
+    ads->onStartAdReward = [] { Core::SceneAudio::Current().FadeMusicDown(); };
+    ads->onEndAdReward = [] { Core::SceneAudio::Current().FadeMusicBackUp(); };
+    adMusicHooked = true;
 }
 
 int PuzzleMatchManager::SubscribeUpdateBoosterAmount(int index, Core::CallbackList<int>::Callback cb) {

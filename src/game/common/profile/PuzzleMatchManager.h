@@ -69,6 +69,8 @@ public:
 
 private:
     static int CountLevelFiles();
+    void HookAdMusic();
+    bool adMusicHooked = false;
 
     bool vibrate = true;
     bool cooling = false;
