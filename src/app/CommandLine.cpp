@@ -29,7 +29,7 @@ const char* kUsage =
     "               [--screenshot PATH --frames N] [--demo-swaps K] [--script FILE]\n"
     "               [--store closed|sandbox] [--ads house|none]\n"
     "       veldane sim --help\n"
-    "       veldane stats [--data-dir DIR] [--json]\n"
+    "       veldane stats [--data-dir DIR] [--server] [--json]\n"
     "       veldane check-level FILE...\n"
     "       veldane gallery [--page N] [--screenshot PATH --frames N]\n"
     "       veldane --help | --version\n"

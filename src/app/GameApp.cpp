@@ -30,6 +30,7 @@
 #include "logging/DebugLog.h"
 #include "services/FirebaseManager.h"
 #include "services/LevelStatsStore.h"
+#include "services/StatsServerDrain.h"
 #include "services/PurchaseStore.h"
 #include "services/SandboxPurchaseStore.h"
 #include "services/StoredGameServices.h"
@@ -50,19 +51,30 @@ namespace {
 
 using Core::ProtectedSettingsStore;
 
-// The level statistics of the run, in the data folder beside the profile, for as long as it lasts.
+// The level statistics of the run, in the data folder beside the profile, for as long as it lasts,
+// sent on to the statistics server when one is configured.
 class StatisticsScope {
 public:
     explicit StatisticsScope(const std::string& dataDir) : store(Core::LevelStatsStore::Open(dataDir)) {
         previous = Core::FirebaseManager::SetStore(store.get());
+        if (store->IsPersistent()) drain = Core::StatsServerDrain::StartConfigured(store->Path());
+        previousListener = Core::FirebaseManager::SetListener(drain.get());
     }
-    ~StatisticsScope() { Core::FirebaseManager::SetStore(previous); }
+    ~StatisticsScope() {
+        // A moment for the last counts of the run; whatever is left goes with the next one.
+        if (drain) drain->WaitUntilDrained(kQuitGraceSeconds);
+        Core::FirebaseManager::SetListener(previousListener);
+        Core::FirebaseManager::SetStore(previous);
+    }
     StatisticsScope(const StatisticsScope&) = delete;
     StatisticsScope& operator=(const StatisticsScope&) = delete;
 
 private:
+    static constexpr double kQuitGraceSeconds = 2.0;
     std::unique_ptr<Core::LevelStatsStore> store;
     Core::LevelStatsStore* previous = nullptr;
+    std::unique_ptr<Core::StatsServerDrain> drain;
+    Core::StatsOutboxListener* previousListener = nullptr;
 };
 
 std::string ExecutableDir() {

@@ -148,7 +148,8 @@ ServicesSettings ServicesSettings::Parse(const std::string& text, const std::str
         problems.push_back(source + ": expected a JSON object, using the defaults");
         return settings;
     }
-    WarnUnknown(root, {"store", "ads", "ad_networks", "video_seconds", "player_name"}, "", found);
+    WarnUnknown(root, {"store", "ads", "ad_networks", "video_seconds", "player_name", "stats_url"}, "",
+                found);
     if (auto it = root.find("player_name"); it != root.end()) {
         const std::string name = it->is_string() ? it->get<std::string>() : std::string();
         bool printable = it->is_string() && !name.empty();
@@ -160,6 +161,13 @@ ServicesSettings ServicesSettings::Parse(const std::string& text, const std::str
         else
             found.push_back("player_name: expected a name of 1 to " + std::to_string(kMaxPlayerName) +
                             " printable letters, ignored");
+    }
+    if (auto it = root.find("stats_url"); it != root.end()) {
+        // Never quoted back: it may carry a password.
+        if (it->is_string())
+            settings.statsUrl = it->get<std::string>();
+        else
+            found.push_back("stats_url: expected a string, ignored");
     }
     settings.store = static_cast<StoreKind>(
         ReadChoice(root, "store", kStoreNames, static_cast<int>(settings.store), found));

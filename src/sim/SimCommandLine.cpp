@@ -5,11 +5,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <sstream>
 
 #include "logging/DebugLog.h"
+#include "services/FirebaseManager.h"
+#include "services/LevelStatsStore.h"
+#include "services/StatsServer.h"
+#include "services/StatsServerDrain.h"
 #include "sim/BoardRunner.h"
 #include "sim/SimPlay.h"
 
@@ -120,7 +126,9 @@ const char* SimUsage() {
            "                     waves of a combo are explosions named after it, a colour bomb's targets\n"
            "                     one named ColorBomb\n"
            "  --data-dir DIR     keep the player profile in DIR (created when missing); without it the\n"
-           "                     profile lives in memory and goes with the play; plays in a row share it\n"
+           "                     profile lives in memory and goes with the play; plays in a row share it.\n"
+           "                     The level statistics are counted in DIR/stats.db too and, with a\n"
+           "                     statistics server configured, sent to it before the sim exits\n"
            "  --help             show this text\n"
            "Exit codes: 0 done, 1 the board did not settle, 2 a bad argument, an unreadable level (or one\n"
            "larger than 9 x 9 or with more than 999 moves), a swap off the board or a --data-dir that\n"
@@ -256,6 +264,37 @@ std::string Fixed(double v) {
     return buffer;
 }
 
+// With a data folder and a statistics server, the plays' counts are sent on as they are made; the
+// sim waits a while for the last of them before it exits and says what could not be sent.
+class SimStatisticsDrain {
+public:
+    SimStatisticsDrain(const std::string& dataDir, std::ostream& err) : err(err) {
+        if (dataDir.empty()) return;
+        file = (std::filesystem::path(dataDir) / Core::LevelStatsStore::kFileName).string();
+        drain = Core::StatsServerDrain::StartConfigured(file);
+        previous = Core::FirebaseManager::SetListener(drain.get());
+    }
+    ~SimStatisticsDrain() {
+        if (!drain) return;
+        if (!drain->WaitUntilDrained(kWaitSeconds)) {
+            const Core::StatsServerDrain::Status status = drain->status();
+            err << "veldane sim: " << (status.pending < 0 ? 0 : status.pending)
+                << " level statistics wait in the outbox for the server"
+                << (status.lastError.empty() ? "" : " (" + status.lastError + ")") << "\n";
+        }
+        Core::FirebaseManager::SetListener(previous);
+    }
+    SimStatisticsDrain(const SimStatisticsDrain&) = delete;
+    SimStatisticsDrain& operator=(const SimStatisticsDrain&) = delete;
+
+private:
+    static constexpr double kWaitSeconds = 30.0;
+    std::ostream& err;
+    std::string file;
+    std::unique_ptr<Core::StatsServerDrain> drain;
+    Core::StatsOutboxListener* previous = nullptr;
+};
+
 }  // namespace
 
 int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -284,6 +323,7 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
     options.bot = parsed.bot;
     options.maxMoves = parsed.moves;
     options.dataDir = parsed.dataDir;
+    SimStatisticsDrain statistics(parsed.dataDir, err);
 
     std::ostringstream trace;
     std::string lastDump;

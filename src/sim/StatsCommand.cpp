@@ -6,6 +6,7 @@
 
 #include "engine/SettingsStore.h"
 #include "services/LevelStatsStore.h"
+#include "services/StatsServer.h"
 
 namespace Veldane::Game::Common {
 
@@ -14,6 +15,7 @@ namespace {
 struct StatsArguments {
     std::string dataDir;
     bool json = false;
+    bool server = false;
     bool help = false;
 };
 
@@ -70,6 +72,8 @@ bool Parse(const std::vector<std::string>& args, StatsArguments& parsed, std::st
                 return false;
             }
             parsed.dataDir = args[++i];
+        } else if (a == "--server") {
+            parsed.server = true;
         } else if (a == "--json") {
             parsed.json = true;
         } else if (a == "--help" || a == "-h") {
@@ -82,14 +86,41 @@ bool Parse(const std::vector<std::string>& args, StatsArguments& parsed, std::st
     return true;
 }
 
+int ShowServer(const StatsArguments& parsed, std::ostream& out, std::ostream& err) {
+    const std::string conninfo = Core::ConfiguredStatsReader();
+    if (conninfo.empty()) {
+        err << "veldane stats: no statistics server is configured (VELDANE_STATS_READ_URL, VELDANE_STATS_URL "
+               "or \"stats_url\" in the services settings)\n";
+        return 1;
+    }
+    std::string error;
+    std::unique_ptr<Core::StatsServer> server = Core::StatsServer::Connect(conninfo, &error);
+    std::vector<Core::LevelStatRow> rows;
+    if (!server || !server->ReadCounters(&rows, &error)) {
+        err << "veldane stats: " << error << "\n";
+        return 1;
+    }
+    if (parsed.json) {
+        WriteJson("server", rows, "", out);
+        return 0;
+    }
+    out << "level statistics of every player on " << Core::StatsServer::Describe(conninfo) << "\n";
+    WriteTable(rows, out);
+    return 0;
+}
+
 }  // namespace
 
 const char* StatsUsage() {
-    return "usage: veldane stats [--data-dir DIR] [--json]\n"
+    return "usage: veldane stats [--data-dir DIR] [--server] [--json]\n"
            "  The level statistics: for every level counted, how often it was won (clears), ended with\n"
            "  no moves left (fails) and restarted from the pause menu (replays), and the clear rate\n"
            "  (clears out of clears and fails).\n"
            "  --data-dir DIR  read DIR/stats.db (default $XDG_DATA_HOME/veldane)\n"
+           "  --server        read the totals of every player from the shared statistics server, as\n"
+           "                  VELDANE_STATS_READ_URL (a role that may read them, such as\n"
+           "                  veldane_stats_reader), else VELDANE_STATS_URL or \"stats_url\" of the\n"
+           "                  services settings, names it\n"
            "  --json          one JSON object: {\"source\", \"levels\": [{\"level\", \"clears\", \"fails\",\n"
            "                  \"replays\", \"clearRate\"}], ...}\n";
 }
@@ -105,6 +136,7 @@ int RunStatsCommand(const std::vector<std::string>& args, std::ostream& out, std
         out << StatsUsage();
         return 0;
     }
+    if (parsed.server) return ShowServer(parsed, out, err);
     const std::string dir = parsed.dataDir.empty() ? Engine::SettingsStore::DefaultDataDir() : parsed.dataDir;
     const std::string file = (std::filesystem::path(dir) / Core::LevelStatsStore::kFileName).string();
     std::vector<Core::LevelStatRow> rows;
