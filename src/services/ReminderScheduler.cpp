@@ -1,10 +1,17 @@
 #include "services/ReminderScheduler.h"
 
+#include "services/NotificationManager.h"
+
 namespace Veldane::Core {
 
 namespace {
-CountingReminderScheduler counting;
-ReminderScheduler* current = &counting;
+// The game's own reminders, unless a test installed another scheduler.
+class NotificationReminders final : public ReminderScheduler {
+public:
+    void ScheduleDailyGiftReminder() override { NotificationManager::instance().SendDailyNotification(); }
+};
+NotificationReminders reminders;
+ReminderScheduler* current = &reminders;
 }  // namespace
 
 ReminderScheduler& ReminderScheduler::Current() {
@@ -13,7 +20,7 @@ ReminderScheduler& ReminderScheduler::Current() {
 
 ReminderScheduler* ReminderScheduler::SetCurrent(ReminderScheduler* scheduler) {
     ReminderScheduler* previous = current;
-    current = scheduler ? scheduler : &counting;
+    current = scheduler ? scheduler : &reminders;
     return previous;
 }
 

@@ -2,8 +2,8 @@
 
 namespace Veldane::Core {
 
-// Local reminders the level map asks for. The notification service installs itself here; until
-// then a request is only counted.
+// Local reminders the level map asks for: the game's NotificationManager unless a test installs
+// another (the counting one below).
 class ReminderScheduler {
 public:
     virtual ~ReminderScheduler() = default;
@@ -11,7 +11,7 @@ public:
     virtual void ScheduleDailyGiftReminder() = 0;
 
     static ReminderScheduler& Current();
-    // Installs `scheduler` (not owned), or the counting one for nullptr; returns the previous one.
+    // Installs `scheduler` (not owned), or the game's own for nullptr; returns the previous one.
     static ReminderScheduler* SetCurrent(ReminderScheduler* scheduler);
 };
 

@@ -5,6 +5,7 @@
 #include "define/Version.h"
 #include "engine/World.h"
 #include "game/common/profile/PuzzleMatchManager.h"
+#include "services/NotificationManager.h"
 
 namespace Veldane::Game::Common {
 
@@ -18,6 +19,8 @@ std::string Loader::BuildVersionText() { return std::string(Define::BuildVersion
 void Loader::Awake() {
     // The logging facade first, so whatever the scene logs has its tags and time stamps.
     Core::LogHost::Ensure(world());
+    // Once a run: the reminders' channel, and clearing the tray when a reminder opened the game.
+    Core::NotificationManager::instance().Start();
     // The tween manager is made with room for 200 tweens with the world, and the vibration
     // stand-in is ready from start-up, so both are in place before any scene runs.
     const std::string version = BuildVersionText();

@@ -13,6 +13,7 @@
 #include "game/common/profile/CoinsSystem.h"
 #include "game/common/profile/StarSystem.h"
 #include "logging/DebugLog.h"
+#include "services/NotificationManager.h"
 
 namespace Veldane::Game::Common {
 
@@ -82,6 +83,8 @@ void PuzzleMatchManager::OnDestroy() {
     if (duplicate) return;
     if (instance == this) instance = nullptr;
     ProtectedSettingsStore::Save();
+    // The game is closing: a reminder to come back, if the hour is right.
+    Core::NotificationManager::instance().SendReconnectionNotification();
 }
 
 void PuzzleMatchManager::ToggleVibrate() {
