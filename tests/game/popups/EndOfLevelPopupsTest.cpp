@@ -16,6 +16,7 @@
 #include "game/popups/PopupsFixture.h"
 #include "game/popups/WinPopup.h"
 #include "game/ui/GoalUiElement.h"
+#include "services/FirebaseManager.h"
 #include "services/RewardedAdButton.h"
 
 using namespace Veldane;
@@ -86,17 +87,20 @@ TEST_F(EndOfLevelPopups, AFailedVideoForMovesClosesTheGoalsOneSecondAfterTheNoti
     RunSeconds(0.3f);
     EXPECT_TRUE(scene->gameStarted);
     EXPECT_EQ(scene->board->currentLimit, scene->level->limit) << "no moves without the video";
+    EXPECT_TRUE(Core::FirebaseManager::Instance().isPureRecordClear) << "no video, no help";
 }
 
 TEST_F(EndOfLevelPopups, AFinishedVideoAddsThreeMovesAndStartsPlay) {
     OpenLevel(3);
     auto* goals = Top<LevelGoalsPopup>();
     ASSERT_NE(goals, nullptr);
+    EXPECT_TRUE(Core::FirebaseManager::Instance().isPureRecordClear) << "a loaded level starts unassisted";
     goals->OnViewAdsPressed();
     RunSeconds(6.0f);
     EXPECT_TRUE(All<LevelGoalsPopup>().empty()) << "closed and gone";
     EXPECT_TRUE(scene->gameStarted);
     EXPECT_EQ(scene->board->currentLimit, scene->level->limit + 3);
+    EXPECT_FALSE(Core::FirebaseManager::Instance().isPureRecordClear) << "the video helped";
 }
 
 TEST_F(EndOfLevelPopups, ALevelWithOnlyAScoreGoalSaysSoInsteadOfAnEmptyBox) {
@@ -209,6 +213,24 @@ TEST_F(EndOfLevelPopups, TheFirstContinueIsAVideoThatGivesTheExtraMoves) {
     EXPECT_EQ(scene->board->currentLimit, manager().gameConfig.numExtraMoves);
     EXPECT_GT(scene->board->currentLimit, 0);
     EXPECT_EQ(Coins(), coins);
+    EXPECT_FALSE(Core::FirebaseManager::Instance().isPureRecordClear) << "a continue helped";
+}
+
+TEST_F(EndOfLevelPopups, ABoardStartedWithTheLosePopupsVideoBoosterIsAHelpedTry) {
+    OpenLevel(3);
+    StartPlaying();
+    const uint64_t first = scene->gameObject().id();  // ids are never reused, addresses may be
+    scene->OpenLosePopup();
+    RunSeconds(0.5f);
+    auto* lose = Top<LosePopup>();
+    ASSERT_NE(lose, nullptr);
+    lose->OnAdButtonPressed();
+    RunSeconds(8.0f);  // the video, then the wave into the new board
+    auto* again = Scene<Game::Scenes::GameScene>();
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->gameObject().id(), first);
+    EXPECT_TRUE(again->levelLoaded);
+    EXPECT_FALSE(Core::FirebaseManager::Instance().isPureRecordClear) << "its special jewel came from a video";
 }
 
 // --- winning ------------------------------------------------------------------------------------

@@ -270,8 +270,11 @@ void GameBoard::ResetLevelData() {
     // 12. Camera.
     SetCamera();
 
-    // 13. The booster chosen before the level, used once.
-    CreateBombRandomMap(TakeStartBooster());
+    // 13. The booster chosen before the level, used once. A board that starts with one won by a
+    // video is a helped try; marking it only before the load would be undone by the load itself.
+    const int startBooster = TakeStartBooster();
+    if (startBooster >= 0) Core::FirebaseManager::Instance().isPureRecordClear = false;
+    CreateBombRandomMap(startBooster);
 
     // 14.
     possibleSwaps = DetectPossibleSwaps();
