@@ -41,6 +41,8 @@ inline constexpr std::string_view StarProgressBar = "StarProgressBar";
 inline constexpr std::string_view StarBoxOpen = "StarBoxOpen";
 inline constexpr std::string_view PopupMove = "PopupMove";
 inline constexpr std::string_view Button = "Button";
+inline constexpr std::string_view BoosterHook = "BoosterHook";        // the hook swings in and strikes
+inline constexpr std::string_view BoosterRefused = "BoosterRefused";  // a booster's target refused
 }  // namespace SoundName
 
 namespace MusicName {
@@ -84,6 +86,8 @@ inline constexpr std::string_view kSoundNames[] = {
     SoundName::StarBoxOpen,
     SoundName::PopupMove,
     SoundName::Button,
+    SoundName::BoosterHook,
+    SoundName::BoosterRefused,
 };
 
 inline constexpr std::string_view kMusicNames[] = {

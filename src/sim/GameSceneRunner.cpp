@@ -12,6 +12,8 @@
 #include "game/scenes/GameScene.h"
 #include "services/FirebaseManager.h"
 #include "services/LevelStatsStore.h"
+#include "game/ui/BoosterBar.h"
+#include "game/ui/BuyBoosterButton.h"
 #include "sim/BoardDump.h"
 
 namespace Veldane::Game::Scenes {
@@ -53,8 +55,13 @@ bool GameSceneRunner::Load(std::string& error) {
         world.CreateObject("Loader").AddComponent<Common::Loader>();
         if (Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance)
             manager->lastSelectedLevel = runOptions.run.levelNumber;
+        if (runOptions.stock >= 0)
+            for (int type = 0; type < 4; ++type)
+                ProtectedSettingsStore::SetInt(
+                    Common::GameBoard::BoosterStockKey(static_cast<Common::BoosterType>(type)), runOptions.stock);
         Engine::GameObject& sceneObject = world.CreateObject(Define::SceneName::GAME, objects.root);
         gameScene = &sceneObject.AddComponent<GameScene>();
+        gameScene->boosterBar = &UI::BoosterBar::BuildBare(world, sceneObject, *gameScene);
         gameScene->board = objects.board;
         gameScene->popups = &headlessPopups;
         objects.board->gameScene = gameScene;
@@ -78,6 +85,17 @@ bool GameSceneRunner::RunUntilSettled() {
 
 bool GameSceneRunner::PlaySwap(int x1, int y1, int x2, int y2) {
     return boardRunner->PlaySwap(x1, y1, x2, y2) && RunUntilSettled();
+}
+
+bool GameSceneRunner::PlayBooster(Common::BoosterType type, int x, int y) {
+    if (UI::BuyBoosterButton* button = gameScene->BoosterButton(type)) button->OnButtonPressed();
+    if (!gameScene->boosterMode) return RunUntilSettled();
+    Engine::Input& input = boardRunner->world().input();
+    const Engine::Vec2 at = boardRunner->CellOnScreen(x, y);
+    input.Queue({Engine::InputEventType::PointerDown, at});
+    Step();
+    input.Queue({Engine::InputEventType::PointerUp, at});
+    return RunUntilSettled();
 }
 
 bool GameSceneRunner::ended() const {

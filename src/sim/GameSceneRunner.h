@@ -3,6 +3,7 @@
 #include <string>
 
 #include "sim/BoardRunner.h"
+#include "game/common/tiles/TileEnums.h"
 #include "sim/HeadlessGamePopups.h"
 
 namespace Veldane::Engine {
@@ -20,6 +21,7 @@ struct GameSceneRunOptions {
     Common::BoardRunOptions run;
     std::string dataDir;  // the profile's and statistics' folder; empty: both in memory, gone with the runner
     int continues = 0;    // continues the out-of-moves popup takes before it gives up
+    int stock = -1;       // every booster's stock, set before the level is built; -1: as stored
 };
 
 // Plays one level headless as the game scene plays it: the profile (settings store, persistent
@@ -40,6 +42,9 @@ public:
     bool RunUntilSettled();
     // The player's swap through the pointer, then RunUntilSettled.
     bool PlaySwap(int x1, int y1, int x2, int y2);
+    // The player's booster: its button on the bar pressed, then a touch on the centre of (x, y),
+    // then RunUntilSettled. The caller checks the cell, the stock and the level's offer first.
+    bool PlayBooster(Common::BoosterType type, int x, int y);
     void Step() { boardRunner->Step(); }
 
     bool ended() const;

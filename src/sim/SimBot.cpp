@@ -113,33 +113,39 @@ void SimBot::ReadGoals(const GameBoard& board) {
 }
 
 int SimBot::GoalHits(const GameBoard& board, const Match& m) const {
+    int hits = 0;
+    for (int cell : m.cells) hits += CellGoalHits(board, cell);
+    return hits;
+}
+
+int SimBot::CellGoalHits(const GameBoard& board, int cell) const {
     const Level& level = board.level;
     int hits = 0;
-    for (int cell : m.cells) {
-        const int x = cell % level.width, y = cell / level.width;
-        const LevelTile* record = level.tiles[static_cast<size_t>(cell)].get();
-        if (record && record->elementType != ElementType::None) {
-            if (wantsElement[static_cast<int>(ElementFamily(record->elementType)) & 7]) ++hits;
-            if (record->goldBarType != GoldBarType::None && wantsGoldBar) ++hits;
-        }
-        if (record && record->fwdElementType != ForwardElementType::None &&
-            wantsForward[static_cast<int>(ForwardFamily(record->fwdElementType)) & 7])
-            ++hits;
-        static constexpr int kNeighbours[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-        for (const auto& d : kNeighbours) {
-            const Tile* t = board.GetNewTile(x + d[0], y + d[1]);
-            if (!t || t->tileType != TileType::SpecialBlock) continue;
-            if (wantsBlock[static_cast<int>(BlockFamily(static_cast<const SpecialBlock*>(t)->type)) & 15])
+    const int x = cell % level.width, y = cell / level.width;
+    const LevelTile* record = level.tiles[static_cast<size_t>(cell)].get();
+    if (record && record->elementType != ElementType::None) {
+        if (wantsElement[static_cast<int>(ElementFamily(record->elementType)) & 7]) ++hits;
+        if (record->goldBarType != GoldBarType::None && wantsGoldBar) ++hits;
+    }
+    if (record && record->fwdElementType != ForwardElementType::None &&
+        wantsForward[static_cast<int>(ForwardFamily(record->fwdElementType)) & 7])
+        ++hits;
+    // A block struck itself (a booster's target; a match never holds one).
+    if (const Tile* own = board.GetNewTile(x, y); own && own->tileType == TileType::SpecialBlock)
+        if (wantsBlock[static_cast<int>(BlockFamily(static_cast<const SpecialBlock*>(own)->type)) & 15]) ++hits;
+    static constexpr int kNeighbours[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const auto& d : kNeighbours) {
+        const Tile* t = board.GetNewTile(x + d[0], y + d[1]);
+        if (!t || t->tileType != TileType::SpecialBlock) continue;
+        if (wantsBlock[static_cast<int>(BlockFamily(static_cast<const SpecialBlock*>(t)->type)) & 15]) ++hits;
+    }
+    // Clearing under an anchor brings it down.
+    if (wantsCollectable) {
+        for (int above = y - 1; above >= 0; --above) {
+            const Tile* t = board.GetNewTile(x, above);
+            if (t && t->tileType == TileType::Collectable) {
                 ++hits;
-        }
-        // Clearing under an anchor brings it down.
-        if (wantsCollectable) {
-            for (int above = y - 1; above >= 0; --above) {
-                const Tile* t = board.GetNewTile(x, above);
-                if (t && t->tileType == TileType::Collectable) {
-                    ++hits;
-                    break;
-                }
+                break;
             }
         }
     }
@@ -182,6 +188,7 @@ long long SimBot::Rank(GameBoard& board, const Candidate& c) {
 }
 
 bool SimBot::Choose(GameBoard& board, SimSwap& out) {
+    boosterSinceSwap = false;
     FindCandidates(board);
     if (candidates.empty()) return false;
     ReadGoals(board);
@@ -200,6 +207,65 @@ bool SimBot::Choose(GameBoard& board, SimSwap& out) {
     }
     out = candidates[best].swap;
     return true;
+}
+
+long long SimBot::BoosterValue(const GameBoard& board, BoosterType type, int cell) const {
+    const int w = board.Width(), h = board.Height();
+    const int x = cell % w, y = cell / w;
+    long long goals = 0, pieces = 0;
+    auto count = [&](int c) {
+        goals += CellGoalHits(board, c);
+        pieces += board.newTiles[static_cast<size_t>(c)] != nullptr;
+    };
+    switch (type) {
+        case BoosterType::Bomb:
+            for (int i = 0; i < w; ++i) count(i + y * w);
+            for (int j = 0; j < h; ++j)
+                if (j != y) count(x + j * w);
+            break;
+        case BoosterType::ColorBomb: {
+            const Tile* target = board.newTiles[static_cast<size_t>(cell)];
+            // Two colour bombs clear the board: worth more than any colour.
+            if (target->tileType == TileType::ColorBomb) return 1'000'000'000LL;
+            for (int c = 0; c < w * h; ++c) {
+                const Tile* t = board.newTiles[static_cast<size_t>(c)];
+                if (t && t->tileType == TileType::Jewel && t->color == target->color) count(c);
+            }
+            break;
+        }
+        case BoosterType::Lollipop:
+            count(cell);
+            if (goals == 0) return -1;  // a lone piece is worth a hook only when a goal wants it
+            break;
+        case BoosterType::Switch:
+            return -1;
+    }
+    return goals * 1000 + pieces;
+}
+
+bool SimBot::ChooseBooster(GameBoard& board, SimBooster& out) {
+    if (botKind != SimBotKind::Greedy || boosterSinceSwap || board.currentLimit > BOOSTER_MOVES_LEFT) return false;
+    ReadGoals(board);
+    for (BoosterType type : {BoosterType::Bomb, BoosterType::ColorBomb, BoosterType::Lollipop}) {
+        const auto offered = board.level.availableBoosters.find(type);
+        if (offered == board.level.availableBoosters.end() || !offered->second) continue;
+        if (GameBoard::BoosterStock(type) <= 0) continue;
+        long long bestValue = -1;
+        int best = -1;
+        for (int cell = 0; cell < board.CellCount(); ++cell) {
+            if (!board.IsValidBoosterTarget(type, cell)) continue;
+            const long long v = BoosterValue(board, type, cell);
+            if (v > bestValue) {
+                bestValue = v;
+                best = cell;
+            }
+        }
+        if (best < 0) continue;
+        out = {type, best % board.Width(), best / board.Width()};
+        boosterSinceSwap = true;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace Veldane::Game::Common

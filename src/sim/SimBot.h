@@ -6,6 +6,7 @@
 #include "game/common/match/Match.h"
 #include "game/common/match/MatchFinder.h"
 #include "game/common/match/MatchGrid.h"
+#include "game/common/tiles/TileEnums.h"
 
 namespace Veldane::Game::Common {
 
@@ -19,6 +20,20 @@ struct SimSwap {
     int y2 = 0;
 };
 
+// A booster step: the booster armed from the bar, then a touch on (x, y).
+struct SimBooster {
+    BoosterType type = BoosterType::Lollipop;
+    int x = 0;
+    int y = 0;
+};
+
+// One step of a headless play, in the order given: a swap or a booster.
+struct SimStep {
+    bool isBooster = false;
+    SimSwap swap;
+    SimBooster booster;
+};
+
 enum class SimBotKind { None, Random, Greedy };
 
 // Picks the next swap for a headless play. Its choices come from its own random source, so the
@@ -30,8 +45,16 @@ class SimBot {
 public:
     SimBot(SimBotKind kind, uint64_t seed);
 
+    // Once this few moves are left, a greedy bot with stock plays boosters.
+    static constexpr int BOOSTER_MOVES_LEFT = 5;
+
     // False when the board offers no swap at all.
     bool Choose(GameBoard& board, SimSwap& out);
+    // The greedy bot's booster, when it holds one the level offers and the moves left are few:
+    // one between two swaps, the Cross Bomb first, then the Rainbow Bomb, then the Hook (only on
+    // a piece a goal wants), each on the valid target whose blast reaches the most goal cells,
+    // then the most pieces; the first in cell order wins a tie. False: play a swap.
+    bool ChooseBooster(GameBoard& board, SimBooster& out);
     SimBotKind kind() const { return botKind; }
 
 private:
@@ -43,6 +66,9 @@ private:
     void FindCandidates(GameBoard& board);
     long long Rank(GameBoard& board, const Candidate& c);
     int GoalHits(const GameBoard& board, const Match& m) const;
+    // Goal items a hit on `cell` helps with: its layers, a wanted block in or beside it, an anchor above.
+    int CellGoalHits(const GameBoard& board, int cell) const;
+    long long BoosterValue(const GameBoard& board, BoosterType type, int cell) const;
     void ReadGoals(const GameBoard& board);
 
     // What the level's goals ask for, by member value of each family's first member.
@@ -52,6 +78,7 @@ private:
     bool wantsGoldBar = false;
     bool wantsCollectable = false;
 
+    bool boosterSinceSwap = false;
     SimBotKind botKind;
     Engine::Random rng;
     MatchGrid grid;

@@ -70,17 +70,58 @@ bool ParseSwap(const std::string& text, SimSwap& out) {
 
 }  // namespace
 
+bool ParseBoosterStep(const std::string& text, SimBooster& out, std::string& error) {
+    const size_t comma = text.find(',');
+    const std::string type = comma == std::string::npos ? text : text.substr(0, comma);
+    struct Name {
+        const char* member;
+        const char* shown;
+        BoosterType type;
+    };
+    const Name names[] = {{"Lollipop", "Hook", BoosterType::Lollipop},
+                          {"Bomb", "CrossBomb", BoosterType::Bomb},
+                          {"ColorBomb", "RainbowBomb", BoosterType::ColorBomb}};
+    bool known = false;
+    for (const Name& n : names)
+        if (type == n.member || type == n.shown) {
+            out.type = n.type;
+            known = true;
+        }
+    if (!known) {
+        error = type == "Switch" ? "--booster Switch: that booster has no button in the game"
+                                 : "--booster needs Lollipop (Hook), Bomb (CrossBomb) or ColorBomb (RainbowBomb), not '" +
+                                       type + "'";
+        return false;
+    }
+    long long v[2] = {};
+    size_t at = comma == std::string::npos ? std::string::npos : comma + 1;
+    for (int i = 0; i < 2; ++i) {
+        const size_t end = i == 0 ? (at == std::string::npos ? at : text.find(',', at)) : text.size();
+        if (at == std::string::npos || end == std::string::npos ||
+            !ParseInt(text.substr(at, end - at), -1000000, 1000000, v[i])) {
+            error = "--booster needs TYPE,X,Y with two whole numbers, not '" + text + "'";
+            return false;
+        }
+        at = end + 1;
+    }
+    out.x = static_cast<int>(v[0]);
+    out.y = static_cast<int>(v[1]);
+    return true;
+}
+
 const char* SimUsage() {
     return "usage: veldane sim (--level N | --level-file PATH) [--seed S] [--dt SECONDS]\n"
            "                  [--clock frames|instant]\n"
            "                  [--swap X1,Y1,X2,Y2]... [--bot random|greedy] [--moves K] [--plays P]\n"
-           "                  [--booster TYPE,X,Y]... [--dump PATH|-] [--trace PATH|-] [--data-dir DIR]\n"
+           "                  [--booster TYPE,X,Y]... [--stock N] [--dump PATH|-] [--trace PATH|-]\n"
+           "                  [--data-dir DIR]\n"
            "\n"
            "Plays a level headless on a virtual clock with the game's own board, rules and timings:\n"
            "builds the level as the game scene does, dismisses its start popup, waits until the board is\n"
-           "settled with input unlocked, makes each --swap in order (each waits for the board to settle),\n"
-           "then lets the bot play until the level ends or K moves were made. Swaps reach the board as the\n"
-           "window's do: a press, a drag and a release of the pointer, mapped through the board camera.\n"
+           "settled with input unlocked, plays each --swap and --booster step in the order given (each\n"
+           "waits for the board to settle), then lets the bot play until the level ends or K moves were\n"
+           "made. Swaps reach the board as the window's do: a press, a drag and a release of the\n"
+           "pointer, mapped through the board camera.\n"
            "The level ends by the game's rules: won at the turn end at which every goal is met (the moves\n"
            "left go to the award), lost when the moves run out with a goal unmet (a continue is\n"
            "declined). A win stores its result in the profile: \"level_stars_N\" (only raised),\n"
@@ -102,19 +143,32 @@ const char* SimUsage() {
            "                     it and traced as swung back; a cell off the board is an error\n"
            "  --bot random|greedy  then play on: random picks any swap the game keeps; greedy prefers\n"
            "                     swaps that make special jewels, then swaps that reach goal cells, then\n"
-           "                     lower rows\n"
+           "                     lower rows; given stock, greedy also plays boosters once 5 moves or\n"
+           "                     fewer are left, one between two swaps: the Cross Bomb first, then the\n"
+           "                     Rainbow Bomb, then the Hook, each on the target whose blast reaches the\n"
+           "                     most goal cells (then the most pieces)\n"
            "  --moves K          stop once K moves were made in the play (swaps and bot moves)\n"
            "  --plays P          play P times with seeds S, S+1, ...; prints one JSON line per play\n"
            "                     (seed, state, movesUsed, movesLeft, score, stars, frames) and a summary\n"
            "                     line (winRate, meanMovesUsed, meanScore, stars histogram 0..3,\n"
            "                     movesPerSecond of wall-clock time)\n"
-           "  --booster TYPE,X,Y boosters are not on the board yet: refused\n"
+           "  --booster TYPE,X,Y arm a booster from the bar and touch column X, row Y: TYPE is Lollipop\n"
+           "                     (Hook), Bomb (CrossBomb) or ColorBomb (RainbowBomb); it is no move, so\n"
+           "                     --moves does not count it, and it uses one from the profile's stock; a\n"
+           "                     target the game refuses (a jewel under ice for the Cross Bomb) is played\n"
+           "                     as the game plays it: nothing used, traced as refused; no stock, a booster\n"
+           "                     the level does not offer or a cell off the board is an error\n"
+           "  --stock N          set every booster's stock to N at the start of each play (a new profile\n"
+           "                     has none)\n"
+
            "  --dump PATH|-      write the final board as one JSON object (\"-\": standard output):\n"
            "                     level, width, height, seed, movesLeft, score, state, stars, goals\n"
            "                     (kind, type, target, collected) and cells in index order x + y * width\n"
            "                     (x, y, hole, piece, color, direction, block, collectable, element,\n"
            "                     forward, goldBar); enumeration values by member name; with --plays,\n"
-           "                     the last play's board\n"
+           "                     the last play's board; with boosters or --stock also stock (each\n"
+           "                     booster's stored count at the end) and boosters (each step's type,\n"
+           "                     cell, result and the cells its blasts covered, in index order)\n"
            "  --trace PATH|-     write the play's events as JSON lines, each with frame, t (virtual\n"
            "                     seconds) and event: play, swap (from, to, result kept|swungBack|combo),\n"
            "                     match (shape, cells), specialQueued, specialCreated (kind, cell, color),\n"
@@ -122,17 +176,19 @@ const char* SimUsage() {
            "                     block (cell, from, to), goalPick (item, cell), goalLanding (item,\n"
            "                     goal), move (movesLeft), cascade (depth), endOfTurn, turnEnd (movesLeft,\n"
            "                     score), combo (combo, a, b), fishLaunch (fish, from, target), fishStrike\n"
-           "                     (fish, cell), hint (cells), reshuffle (attempts, playable), result; the\n"
-           "                     waves of a combo are explosions named after it, a colour bomb's targets\n"
-           "                     one named ColorBomb\n"
+           "                     (fish, cell), hint (cells), reshuffle (attempts, playable), booster\n"
+           "                     (type, cell or null off the board, result used|refused), result; the\n"
+           "                     waves of a combo or a booster are explosions named after it, a colour\n"
+           "                     bomb's targets one named ColorBomb\n"
            "  --data-dir DIR     keep the player profile in DIR (created when missing); without it the\n"
            "                     profile lives in memory and goes with the play; plays in a row share it.\n"
            "                     The level statistics are counted in DIR/stats.db too and, with a\n"
            "                     statistics server configured, sent to it before the sim exits\n"
            "  --help             show this text\n"
            "Exit codes: 0 done, 1 the board did not settle, 2 a bad argument, an unreadable level (or one\n"
-           "larger than 9 x 9 or with more than 999 moves), a swap off the board or a --data-dir that\n"
-           "cannot keep the profile. The same seed and arguments give a byte-identical dump and trace.\n";
+           "larger than 9 x 9 or with more than 999 moves), a swap or booster off the board, a booster\n"
+           "without stock or one the level does not offer, or a --data-dir that cannot keep the profile.\n"
+           "The same seed and arguments give a byte-identical dump and trace.\n";
 }
 
 bool ParseSimArguments(const std::vector<std::string>& args, SimArguments& out, std::string& error) {
@@ -146,7 +202,8 @@ bool ParseSimArguments(const std::vector<std::string>& args, SimArguments& out, 
         const bool takesValue = flag == "--level" || flag == "--level-file" || flag == "--seed" ||
                                 flag == "--dt" || flag == "--dump" || flag == "--trace" || flag == "--swap" ||
                                 flag == "--bot" || flag == "--moves" || flag == "--plays" ||
-                                flag == "--booster" || flag == "--data-dir" || flag == "--clock";
+                                flag == "--booster" || flag == "--stock" || flag == "--data-dir" ||
+                                flag == "--clock";
         if (!takesValue) {
             error = "unknown argument '" + flag + "'";
             return false;
@@ -199,6 +256,9 @@ bool ParseSimArguments(const std::vector<std::string>& args, SimArguments& out, 
                 return false;
             }
             out.swaps.push_back(s);
+            SimStep step;
+            step.swap = s;
+            out.steps.push_back(step);
         } else if (flag == "--bot") {
             if (value == "random")
                 out.bot = SimBotKind::Random;
@@ -224,8 +284,17 @@ bool ParseSimArguments(const std::vector<std::string>& args, SimArguments& out, 
             out.plays = static_cast<int>(n);
             out.playsGiven = true;
         } else if (flag == "--booster") {
-            error = "--booster " + value + ": boosters are not on the board yet";
-            return false;
+            SimStep step;
+            step.isBooster = true;
+            if (!ParseBoosterStep(value, step.booster, error)) return false;
+            out.steps.push_back(step);
+        } else if (flag == "--stock") {
+            long long n = 0;
+            if (!ParseInt(value, 0, 1000000, n)) {
+                error = "--stock needs a whole number of 0 or more, not '" + value + "'";
+                return false;
+            }
+            out.stock = static_cast<int>(n);
         } else if (flag == "--data-dir") {
             out.dataDir = value;
         } else if (flag == "--trace") {
@@ -320,6 +389,8 @@ int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::
     options.run.dt = parsed.dt;
     options.run.clock = parsed.clock;
     options.swaps = parsed.swaps;
+    options.steps = parsed.steps;
+    options.stock = parsed.stock;
     options.bot = parsed.bot;
     options.maxMoves = parsed.moves;
     options.dataDir = parsed.dataDir;

@@ -20,6 +20,8 @@ struct SimArguments {
     std::string dumpPath;               // --dump PATH, "-" for standard output
     std::string tracePath;              // --trace PATH, "-" for standard output
     std::vector<SimSwap> swaps;         // --swap X1,Y1,X2,Y2, repeated
+    std::vector<SimStep> steps;         // --swap and --booster steps, in the order given
+    int stock = -1;                     // --stock N: every booster's stock at each play's start; -1: as stored
     SimBotKind bot = SimBotKind::None;  // --bot random|greedy
     int moves = -1;                     // --moves K; -1: until the level ends
     int plays = 1;                      // --plays P
@@ -31,6 +33,10 @@ struct SimArguments {
 // Reads the arguments after "sim". False, with `error` set, for an unknown flag, a missing or
 // malformed value, or neither or both of --level and --level-file.
 bool ParseSimArguments(const std::vector<std::string>& args, SimArguments& out, std::string& error);
+
+// "TYPE,X,Y" with TYPE a booster of the bar by member or shown name (Lollipop or Hook, Bomb or
+// CrossBomb, ColorBomb or RainbowBomb). False, with `error` set, otherwise (Switch has no button).
+bool ParseBoosterStep(const std::string& text, SimBooster& out, std::string& error);
 
 // The usage text of `veldane sim`.
 const char* SimUsage();

@@ -13,13 +13,16 @@ struct SimPlayOptions {
     BoardRunOptions run;
     std::string dataDir;         // the profile's folder; empty: a profile in memory
     int continues = 0;           // continues taken when the moves run out (the sim declines them)
-    std::vector<SimSwap> swaps;  // played first, in order
+    std::vector<SimSwap> swaps;  // played first, in order, when `steps` is empty
+    std::vector<SimStep> steps;  // swaps and boosters, played first, in order
+    int stock = -1;              // every booster's stock at the start of the play; -1: as stored
     SimBotKind bot = SimBotKind::None;
     int maxMoves = -1;  // stop once this many moves were made in the play (swaps included); -1: no limit
 };
 
 struct SimPlayResult {
-    int exitCode = 0;  // 0 played, 1 the board did not settle, 2 an unreadable level or an off-board swap
+    int exitCode = 0;  // 0 played, 1 the board did not settle, 2 an unreadable level, an off-board step,
+                       // a booster without stock or one the level does not offer
     std::string error;
     std::string state = "playing";
     int movesUsed = 0;

@@ -239,6 +239,17 @@ void SimTrace::OnReshuffle(int attempts, bool playable) {
     End();
 }
 
+void SimTrace::OnBooster(BoosterType type, int cell, bool used) {
+    Begin("booster");
+    Str("type", Engine::EnumToName(type));
+    if (cell < 0)
+        line += ",\"cell\":null";
+    else
+        Cell("cell", cell);
+    Str("result", used ? "used" : "refused");
+    End();
+}
+
 void SimTrace::OnPlayStart(uint64_t seed, int level) {
     Begin("play");
     Int("seed", static_cast<long long>(seed));

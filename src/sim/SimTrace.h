@@ -40,6 +40,7 @@ public:
     void OnFishStrike(int fishKind, int cell) override;
     void OnHint(const std::vector<int>& cells) override;
     void OnReshuffle(int attempts, bool playable) override;
+    void OnBooster(BoosterType type, int cell, bool used) override;
 
     // Events of the play around the board.
     void OnPlayStart(uint64_t seed, int level);

@@ -379,6 +379,33 @@ void JewelFalling(Mono& out, Rng& rng) {
               .q = 1.0});
     PadTo(out, 0.1);
 }
+
+// The rope whistles as the hook swings in, then iron knocks on the piece at the strike.
+void BoosterHook(Mono& out, Rng& rng) {
+    AddNoise(out, rng,
+             {.duration = 0.5,
+              .amp = 0.5,
+              .attack = 0.18,
+              .release = 0.12,
+              .filter = Filter::Bandpass,
+              .cutoffFrom = 500,
+              .cutoffTo = 1800,
+              .q = 2.0});
+    AddBell(out, {.start = 0.52, .freq = 620, .duration = 0.3, .amp = 0.6, .ratio = 2.76, .index = 3.0,
+                  .decayTau = 0.08, .indexTau = 0.03});
+    AddTone(out, {.start = 0.52, .duration = 0.12, .freqFrom = 180, .freqTo = 110, .amp = 0.7,
+                  .attack = 0.001, .decayTau = 0.04});
+    PadTo(out, 0.86);
+}
+
+// A soft, low "uh-uh": two short falling notes, so a refused target is heard but not scolded.
+void BoosterRefused(Mono& out, Rng&) {
+    AddTone(out, {.duration = 0.09, .freqFrom = 392, .freqTo = 349, .wave = Wave::Triangle, .amp = 0.6,
+                  .attack = 0.006, .decayTau = 0.05, .release = 0.02});
+    AddTone(out, {.start = 0.11, .duration = 0.13, .freqFrom = 311, .freqTo = 262, .wave = Wave::Triangle,
+                  .amp = 0.6, .attack = 0.006, .decayTau = 0.06, .release = 0.03});
+    PadTo(out, 0.28);
+}
 }  // namespace
 
 void AddBoardEffects(std::vector<EffectRecipe>& out) {
@@ -396,6 +423,8 @@ void AddBoardEffects(std::vector<EffectRecipe>& out) {
     out.push_back({SoundName::ColorbombExplosion, ColorBombExplosion});
     out.push_back({SoundName::FishBombFly, FishBombFly});
     out.push_back({SoundName::JewelFalling, JewelFalling, -6.0});
+    out.push_back({SoundName::BoosterHook, BoosterHook});
+    out.push_back({SoundName::BoosterRefused, BoosterRefused, -6.0});
 }
 
 }  // namespace Veldane::Tools::Soundgen

@@ -13,6 +13,7 @@
 #include "game/popups/AlertPopup.h"
 #include "game/popups/ConfirmPopup.h"
 #include "game/popups/AllClearLevelPopup.h"
+#include "game/popups/BuyBoostersPopup.h"
 #include "game/popups/BuyCoinsPopup.h"
 #include "game/popups/DailyGiftPopup.h"
 #include "game/popups/GameQuitPopup.h"
@@ -98,6 +99,7 @@ void RegisterPopupTemplates(Engine::World& world) {
     WinPopup::RegisterTemplate(world);
     StarBoxPopup::RegisterTemplate(world);
     BuyCoinsPopup::RegisterTemplate(world);
+    BuyBoostersPopup::RegisterTemplate(world);
     SettingsPopup::RegisterTemplate(world);
     InGameSettingsPopup::RegisterTemplate(world);
     RegisterTutorialPopup(world);

@@ -29,6 +29,7 @@
 #include "game/popups/PopupTemplates.h"
 #include "game/scenes/WindowGamePopups.h"
 #include "game/scenes/WinWave.h"
+#include "game/ui/BuyBoosterButton.h"
 #include "game/ui/GameUi.h"
 #include "game/ui/GameUiBuilder.h"
 #include "logging/DebugLog.h"
@@ -165,8 +166,14 @@ void GameScene::Update() {
         BaseScene::Update();  // open popups hear the back key
         return;
     }
-    // Presses the UI took (the bar, a popup) never reach the board.
-    if (!boosterMode && !isSceneChanging() && !world().input().pointerConsumed()) board->HandleInput();
+    if (boosterMode) {
+        // The overlay takes every press, so the board reads the pointer itself: a touch on it
+        // picks the target, anywhere else cancels.
+        if (!isSceneChanging() && !board->HandleBoosterInput(currentBoosterButton)) DisableBoosterMode();
+    } else if (!isSceneChanging() && !world().input().pointerConsumed()) {
+        // Presses the UI took (the bar, a popup) never reach the board.
+        board->HandleInput();
+    }
     if (world().input().backPressed()) {
         if (boosterMode)
             DisableBoosterMode();
@@ -188,14 +195,6 @@ void GameScene::OnPauseButtonPressed() {
         OpenPopup<Core::Popup>(kPausePopup, [this](Core::Popup&) { OpenNativeBanner(); });
     else
         OnHomeButtonPressed();
-}
-
-void GameScene::DisableBoosterMode() {
-    boosterMode = false;
-}
-
-void GameScene::SetBoosterBarData(const Common::Level& /*level*/) {
-    // The booster bar belongs to the game UI, which reads the level's boosters itself.
 }
 
 int GameScene::GetRandomBoosterSprite(std::string& spriteName) {
@@ -335,6 +334,7 @@ void GameScene::BuildScene(Engine::World& world) {
     UiKit::AddText(skip, "Hold to speed up", 40, UiKit::CREAM, true);
     skip.GetComponent<Engine::Text>()->raycastTarget = false;
     skip.SetActive(false);
+    scene.BuildBoosterUi(world, *canvas.content);
 
     scene.ownPopups = std::make_unique<WindowGamePopups>();
     scene.popups = scene.ownPopups.get();

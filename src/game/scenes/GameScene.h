@@ -10,6 +10,7 @@
 #include "game/common/board/ReshuffleHost.h"
 #include "game/common/board/TurnHost.h"
 #include "game/common/level/LevelHandOver.h"
+#include "game/common/tiles/TileEnums.h"
 
 namespace Veldane::Engine {
 class World;
@@ -18,6 +19,7 @@ class GameObject;
 class Image;
 class SpriteRenderer;
 class Text;
+class CanvasGroup;
 }  // namespace Veldane::Engine
 namespace Veldane::Game::Common {
 class GameBoard;
@@ -29,6 +31,10 @@ class PuzzleMatchManager;
 namespace Veldane::Presentation {
 class PellaraAnimation;
 }
+namespace Veldane::Game::UI {
+class BoosterBar;
+class BuyBoosterButton;
+}  // namespace Veldane::Game::UI
 
 namespace Veldane::Game::Scenes {
 
@@ -66,6 +72,13 @@ public:
     Engine::Image* adsBoosterIcon = nullptr;        // the special jewel that button offers
     Engine::GameObject* sceneContent = nullptr;     // the canvas content, where the shuffle wave runs
     Presentation::PellaraAnimation* mascot = nullptr;  // beside the board; may be absent
+    UI::BoosterBar* boosterBar = nullptr;           // under the board; may be absent
+    // The booster overlay: shown while a booster waits for its target (GameSceneBoosters.cpp).
+    Engine::CanvasGroup* ingameBoosterCanvasGroup = nullptr;
+    Engine::Text* ingameBoosterTitleText = nullptr;
+    Engine::Text* ingameBoosterText = nullptr;   // the description's first line
+    Engine::Text* ingameBoosterText2 = nullptr;  // and its second
+    Engine::Image* ingameBoosterIcon = nullptr;
     std::unique_ptr<GameScenePopups> ownPopups;     // the window's, when the scene made them
 
     // --- state of the try -------------------------------------------------------------------
@@ -75,6 +88,7 @@ public:
     int adsBoosterTypeIndex = 0;  // the special jewel the ad grants: 0 line, 1 crash, 2 fish, 3 colour bomb
     bool gameStarted = false;
     bool boosterMode = false;
+    UI::BuyBoosterButton* currentBoosterButton = nullptr;  // the button that armed booster mode
     int addMovesPlayCount = 0;  // continues taken in this level
     bool isWatchedBoosterAd = false;
     bool gameMissionFinished = false;  // the goal check has concluded
@@ -108,7 +122,23 @@ public:
     // Draws the special jewel offered for a video (0..3) and names its sprite.
     int GetRandomBoosterSprite(std::string& spriteName);
     void AddMoveStart(int moveCount);
+
+    // --- booster mode (GameSceneBoosters.cpp) ------------------------------------------------
+    // Arms the button's booster: the next touch on the board picks its target. Nothing while the
+    // board's input is locked.
+    void EnableBoosterMode(UI::BuyBoosterButton* button);
     void DisableBoosterMode();
+    void FadeInInGameBoosterOverlay();
+    void FadeOutInGameBoosterOverlay();
+    // The bar's button for a booster, or null.
+    UI::BuyBoosterButton* BoosterButton(Common::BoosterType type) const;
+    // The booster bar and the overlay, on the scene's canvas.
+    void BuildBoosterUi(Engine::World& world, Engine::GameObject& content);
+    // The name and words booster mode shows ("" for a booster without a button).
+    static const char* BoosterTitle(Common::BoosterType type);
+    static const char* BoosterDescription(Common::BoosterType type);
+    // Breaks a text longer than `maxChars` at the space nearest its middle.
+    static void SplitLines(const std::string& text, size_t maxChars, std::string& first, std::string& second);
 
     // --- Common::GameSceneLink --------------------------------------------------------------
     void SetBoosterBarData(const Common::Level& level) override;

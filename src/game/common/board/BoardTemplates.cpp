@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
+#include "game/common/board/BoosterHookAnimation.h"
 #include "game/common/board/GameBoard.h"
 #include "game/common/fx/EffectTemplates.h"
 #include "game/common/fx/FxPool.h"
@@ -163,6 +164,7 @@ void RegisterBorderAndMarks(World& world) {
                                {"Edges/EdgeL", "board_edge_l"}, {"Edges/EdgeU", "board_edge_u"}};
     for (const auto& piece : pieces) RegisterSprite(world, piece[0], piece[1], frame, GameBoard::SORT_EDGE);
     RegisterSprite(world, "SelectInterface", "select_marker", kCell, GameBoard::SORT_MARKER);
+    BoosterHookAnimation::RegisterTemplate(world, GameBoard::SORTING_LAYER, GameBoard::SORT_MARKER + 1);
     // The arrow is drawn in the lower half of a two-cell canvas: below the cell it stands on.
     RegisterSprite(world, "DespawnArrow", "despawn_arrow", {1.0f, 2.0f}, GameBoard::SORT_MARKER);
     // A bar's origin is its top-left cell's centre.

@@ -45,6 +45,9 @@ public:
     virtual void OnFishStrike(int /*fishKind*/, int /*cell*/) {}
     // The idle hint was shown on these cells.
     virtual void OnHint(const std::vector<int>& /*cells*/) {}
+    // A booster's target was picked: the cell touched (-1 off the board) and whether the booster
+    // took it (used) or not (refused, nothing spent).
+    virtual void OnBooster(BoosterType /*type*/, int /*cell*/, bool /*used*/) {}
     // A board without moves was dealt again: the attempts it took, and whether it has a move now.
     virtual void OnReshuffle(int /*attempts*/, bool /*playable*/) {}
 };

@@ -54,6 +54,8 @@ class BoardTrace;
 class SequentialExplodeSystem;
 class SpecialBlock;
 class TurnHost;
+class BoosterButtonLink;
+class BoosterHookAnimation;
 struct BoardCamera;
 struct LevelHandOver;
 
@@ -468,6 +470,28 @@ public:
     // The goal index whose key is `key`, or -1.
     int MissionPickIndex(std::string_view key) const;
 
+    // --- boosters (GameBoardBoosters.cpp) -------------------------------------------------------
+    // The hook that carries a booster to its cell; made hidden under the board when it is created.
+    BoosterHookAnimation* boosterUseHookAnim = nullptr;
+    int boostersUsed = 0;  // boosters spent on this board
+    // The profile's stock of a booster ("num_boosters_" + its number).
+    static std::string BoosterStockKey(BoosterType type);
+    static int BoosterStock(BoosterType type);
+    // Booster mode's touch, once a frame: true keeps waiting; false ends booster mode, the
+    // booster used (its target accepted) or not (off the board, an empty cell, a refused piece).
+    bool HandleBoosterInput(BoosterButtonLink* button);
+    // Whether the booster takes the piece in cell `index` as the board stands.
+    bool IsValidBoosterTarget(BoosterType type, int index) const;
+    void PlayBoosterHook(BoosterType boosterType, Tile* tile);
+    // The booster strikes `tile` (null: the piece left its cell, nothing is struck).
+    void BoosterAction(BoosterType boosterType, Tile* tile);
+    void ConsumeBooster(BoosterButtonLink& button);
+    void VibrateBoosterAction();
+    void OnBoosterModeEnabled() {}
+    void OnBoosterModeDisabled();
+    // A refused target wobbles and a soft sound plays, so the touch visibly did something.
+    void RefuseBoosterTarget(int index);
+
     // --- the win (GameBoardAward.cpp) -----------------------------------------------------------
     // The level is won: input locks, the left-over moves go to the award when `isAward`, and the
     // game scene's win popup follows once the board is quiet.
@@ -683,6 +707,7 @@ private:
     void StoreTile(Tile* tile, int x, int y);
     // Mission helpers (GameBoardMissions.cpp).
     void LaunchMissionPick(int goalIndex, int tileIndex, std::function<void()> onArrival);
+    void MakeBoosterHook();
     Engine::Vec2 GoalPanelPosition(int goalIndex) const;
     int SelectedLevel() const;
     // The booster chosen before the level; cleared on reading, so it is used once.

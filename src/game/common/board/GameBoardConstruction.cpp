@@ -63,6 +63,7 @@ void GameBoard::Awake() {
         if (selectInterface) selectInterface->SetActive(false);
     }
     SetActiveColorbombPanel(false);
+    MakeBoosterHook();
 }
 
 void GameBoard::InitializeObjectPools() {
