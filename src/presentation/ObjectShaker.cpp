@@ -75,6 +75,11 @@ void ObjectShaker::Restore() {
     isShaking = false;
 }
 
+Engine::Vec2 ObjectShaker::offset() const {
+    if (!isShaking || !shakeTarget) return {};
+    return shakeTarget->transform().localPosition - startPosition;
+}
+
 void ObjectShaker::StopShake() {
     if (!isShaking) return;
     if (shakeRoutine) StopRoutine(shakeRoutine);

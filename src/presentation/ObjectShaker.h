@@ -23,6 +23,8 @@ public:
     float maxAngle = 4.0f;           // degrees of the largest turn
 
     bool shaking() const { return isShaking; }
+    // The shaken object's displacement from its rest, in its parent's space; zero at rest.
+    Engine::Vec2 offset() const;
 
     // Nothing while a shake runs, or when decreasePoint >= duration. `target` must be this
     // object or one of its children, so it lives as long as the shake. Our objects turn only in

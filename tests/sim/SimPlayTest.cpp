@@ -160,7 +160,14 @@ TEST(SimPlay, BadPlayArgumentsAndSwapsOffTheBoardAreErrorsWithExitTwo) {
         {{"--level-file", file, "--bot", "clever"}, "--bot needs random or greedy"},
         {{"--level-file", file, "--moves", "-1"}, "--moves"},
         {{"--level-file", file, "--plays", "0"}, "--plays"},
-        {{"--level-file", file, "--booster", "Bomb,1,1"}, "boosters are not on the board yet"},
+        {{"--level-file", file, "--booster", "Bomb,1,1"}, "the level does not offer the Cross Bomb"},
+        {{"--level", "1", "--booster", "CrossBomb,1,1"}, "no Cross Bomb left in the profile's stock"},
+        {{"--level", "1", "--stock", "1", "--booster", "Hook,7,0"}, "leaves the 7 x 8 board"},
+        {{"--level", "1", "--stock", "1", "--booster", "Hook,0,-1"}, "leaves the 7 x 8 board"},
+        {{"--level", "1", "--stock", "1", "--booster", "Switch,1,1"}, "that booster has no button"},
+        {{"--level", "1", "--stock", "1", "--booster", "Anchor,1,1"}, "--booster needs Lollipop (Hook)"},
+        {{"--level", "1", "--stock", "1", "--booster", "Bomb,1"}, "--booster needs TYPE,X,Y"},
+        {{"--level", "1", "--stock", "-1"}, "--stock needs a whole number"},
     };
     for (const Case& c : cases) {
         const Result r = Sim(c.args);

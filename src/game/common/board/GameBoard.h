@@ -375,6 +375,8 @@ public:
     void AddMoveStart(int moveCount);
     void UpdateLimitText();
     void ShakeTiles();
+    // How far the shaker has the board from where it rests (nothing while it is still).
+    Engine::Vec2 ShakeOffset() const;
     void SetActiveColorbombPanel(bool isActive);
     // The pre-level booster: 0 line jewel, 1 crash jewel, 2 fish bomb, 3 colour bomb.
     void CreateBombRandomMap(int bombIndex);

@@ -181,7 +181,8 @@ void GameBoard::BoosterAction(BoosterType boosterType, Tile* tile) {
                 DestroyTileNoneFX(tile, true);
             } else if (dynamic_cast<LineJewel*>(tile)) {
                 const TileColor color = tile->color;
-                DestroyTileNoneFX(tile);
+                // As a swapped pair of lines does: the piece goes, the layer under it with it.
+                DestroyTileNoneFXWithHoney(tile, HasHoney(x, y));
                 ExecuteLineWithLineCombo(x, y, color, color, false);
                 ApplyGravity();
             } else if (dynamic_cast<CrashJewel*>(tile)) {
@@ -189,7 +190,7 @@ void GameBoard::BoosterAction(BoosterType boosterType, Tile* tile) {
             } else if (dynamic_cast<FishBomb*>(tile)) {
                 // The fish reads its colour and cell as it is queued, so it goes before its bomb.
                 StartCorFishProcess(tile, tile->Position(), FISH_CROSSLINE, HasHoney(x, y));
-                DestroyTileNoneFX(tile);
+                DestroyTileNoneFXWithHoney(tile, HasHoney(x, y));
             } else if (isJewel) {
                 ExecuteLineWithLineCombo(x, y, tile->color, tile->color, false);
                 ApplyGravity();
@@ -202,13 +203,15 @@ void GameBoard::BoosterAction(BoosterType boosterType, Tile* tile) {
             if (isColorBomb) {
                 ExecuteTwoColorbombCombo(x, y, HasHoneyAll());
                 destroyComboTileIndexList.push_back(cell);
-                DestroyTileNoneFX(tile, true);
+                // Back to its pool at once, as a swapped pair of bombs goes: the merge's blast
+                // clears the cell but never returns a piece hidden in it.
+                DestroyTileNoneFX(tile, false);
             } else if (isJewel && KindOf(tile) != SpecialJewelKind::None) {
                 const SpecialJewelKind kind = dynamic_cast<CrashJewel*>(tile)  ? SpecialJewelKind::Crash
                                               : dynamic_cast<FishBomb*>(tile) ? SpecialJewelKind::FishBomb
                                                                                : SpecialJewelKind::Vertical;
                 const TileColor color = tile->color;
-                DestroyTileNoneFX(tile);
+                DestroyTileNoneFXWithHoney(tile, HasHoney(x, y));
                 StartSequentialColorBombAt(cell, kind, color);
             } else if (isJewel) {
                 StartSequentialColorBomb(tile, SpecialJewelKind::None, tile->color);

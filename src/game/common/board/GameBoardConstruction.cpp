@@ -511,6 +511,10 @@ void GameBoard::ShakeTiles() {
     tilesShaker->ShakeObjectOnlyHorizontal();
 }
 
+Engine::Vec2 GameBoard::ShakeOffset() const {
+    return tilesShaker ? tilesShaker->offset() : Engine::Vec2{};
+}
+
 void GameBoard::SetActiveColorbombPanel(bool isActive) {
     if (colorbombPanel) colorbombPanel->SetActive(isActive);
 }

@@ -109,9 +109,14 @@ Tile& Tile::Initialize(GameBoard& owner, int cellX, int cellY) {
     return *this;
 }
 
-void Tile::SetPosition(Engine::Vec2 p) { transform().SetPosition(p); }
+// Pieces hang under the board's shaker: their positions are those of the board at rest, so a
+// piece placed mid-shake still rides the shake and is exactly on its cell once it ends.
+void Tile::SetPosition(Engine::Vec2 p) { transform().SetPosition(board ? p + board->ShakeOffset() : p); }
 
-Engine::Vec2 Tile::Position() const { return transform().position(); }
+Engine::Vec2 Tile::Position() const {
+    const Engine::Vec2 p = transform().position();
+    return board ? p - board->ShakeOffset() : p;
+}
 
 bool Tile::IsActiveSelf() const { return gameObject().activeSelf(); }
 
