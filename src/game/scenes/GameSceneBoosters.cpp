@@ -22,7 +22,7 @@ using Engine::GameObject;
 
 namespace {
 constexpr float kOverlayFadeSeconds = 0.2f;
-constexpr float kTextWidth = 520.0f;
+constexpr float kTextWidth = 670.0f;
 }  // namespace
 
 const char* GameScene::BoosterTitle(BoosterType type) {
@@ -140,23 +140,24 @@ void GameScene::BuildBoosterUi(Engine::World& world, GameObject& content) {
     GameObject& panel = UiKit::MakeRect(world, overlay, "Panel", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -4.0f},
                                         {-12.0f, hudHeight - 4.0f}, {0.5f, 1.0f});
     UiKit::AddImage(panel, "panel_hud").raycastTarget = false;
-    GameObject& slot = UiKit::MakeRect(world, panel, "IconSlot", {0.0f, 0.5f}, {0.0f, 0.5f}, {112.0f, 0.0f},
-                                       {150.0f, 150.0f});
+    // The booster's picture and name on the first row, its words across the panel below.
+    GameObject& slot = UiKit::MakeRect(world, panel, "IconSlot", {0.0f, 0.5f}, {0.0f, 0.5f}, {96.0f, 52.0f},
+                                       {128.0f, 128.0f});
     UiKit::AddImage(slot, "booster_slot").raycastTarget = false;
-    Engine::Image& icon = UiKit::AddImage(UiKit::MakeCentered(world, slot, "Icon", {0, 2}, {118, 118}), "");
+    Engine::Image& icon = UiKit::AddImage(UiKit::MakeCentered(world, slot, "Icon", {0, 2}, {100, 100}), "");
     icon.raycastTarget = false;
     ingameBoosterIcon = &icon;
 
-    auto label = [&](const char* name, float y, float size, Engine::Color color) -> Engine::Text& {
-        GameObject& o = UiKit::MakeRect(world, panel, name, {0.0f, 0.5f}, {0.0f, 0.5f},
-                                        {218.0f + kTextWidth * 0.5f, y}, {kTextWidth, size * 1.3f});
-        Engine::Text& text = UiKit::AddText(o, "", size, color, true, Engine::TextAlign::Left);
+    auto label = [&](const char* name, Engine::Vec2 at, float width, float size, Engine::Color color,
+                     Engine::TextAlign align) -> Engine::Text& {
+        GameObject& o = UiKit::MakeCentered(world, panel, name, at, {width, size * 1.3f});
+        Engine::Text& text = UiKit::AddText(o, "", size, color, true, align);
         text.raycastTarget = false;
         return text;
     };
-    ingameBoosterTitleText = &label("Title", 58.0f, 52.0f, UiKit::GOLD);
-    ingameBoosterText = &label("Text", -12.0f, 30.0f, UiKit::CREAM);
-    ingameBoosterText2 = &label("Text2", -52.0f, 30.0f, UiKit::CREAM);
+    ingameBoosterTitleText = &label("Title", {90.0f, 52.0f}, 460.0f, 56.0f, UiKit::GOLD, Engine::TextAlign::Left);
+    ingameBoosterText = &label("Text", {0.0f, -44.0f}, kTextWidth, 28.0f, UiKit::CREAM, Engine::TextAlign::Center);
+    ingameBoosterText2 = &label("Text2", {0.0f, -84.0f}, kTextWidth, 28.0f, UiKit::CREAM, Engine::TextAlign::Center);
 
     // Under the board, over the bar: what to do now.
     GameObject& hint = UiKit::MakeRect(world, overlay, "Hint", {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 100.0f},

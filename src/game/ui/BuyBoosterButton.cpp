@@ -76,7 +76,7 @@ void BuyBoosterButton::OnButtonPressed() {
 BuyBoosterButton& BuyBoosterButton::Make(Engine::World& world, Engine::GameObject& parent,
                                          Common::BoosterType type, Engine::Vec2 position, float size) {
     Engine::GameObject& root =
-        UiKit::MakeCentered(world, parent, std::string("Booster") + IconSprite(type), position, {size, size});
+        UiKit::MakeCentered(world, parent, std::string(IconSprite(type)) + "Button", position, {size, size});
     root.SetActive(false);  // links first, then it wakes and listens to its stock
     UiKit::AddImage(root, "booster_slot");
     auto& button = root.AddComponent<BuyBoosterButton>();
