@@ -126,8 +126,8 @@ UI::BuyBoosterButton* GameScene::BoosterButton(BoosterType type) const {
 }
 
 void GameScene::BuildBoosterUi(Engine::World& world, GameObject& content) {
-    // Right of the free-booster button in the corner, under the board.
-    boosterBar = &UI::BoosterBar::Build(world, content, *this, 40.0f, 38.0f);
+    // Under the board, between the free-booster button in the left corner and the mascot on the right.
+    boosterBar = &UI::BoosterBar::Build(world, content, *this, -4.0f, 46.0f);
 
     GameObject& overlay = UiKit::MakeStretch(world, content, "InGameBoosterOverlay");
     auto& group = overlay.AddComponent<Engine::CanvasGroup>();

@@ -20,8 +20,8 @@ class BuyBoosterButton;
 // the level offers it, with the count the player owns.
 class BoosterBar final : public Engine::Component {
 public:
-    static constexpr float BUTTON_SIZE = 124.0f;  // canvas units
-    static constexpr float BUTTON_GAP = 26.0f;
+    static constexpr float BUTTON_SIZE = 112.0f;  // canvas units
+    static constexpr float BUTTON_GAP = 14.0f;
 
     BoosterBar() { SetReceivesUpdates(false); }
 
@@ -36,7 +36,8 @@ public:
     // The button that arms `type`, shown or not; null for a booster without a button.
     BuyBoosterButton* ButtonFor(int boosterType) const;
 
-    // The bar with its buttons, centred `centre` canvas units from the middle of `parent`.
+    // The bar with its buttons, its centre `centreX` canvas units right of the middle of `parent`
+    // and its bottom edge `bottomY` above the parent's.
     static BoosterBar& Build(Engine::World& world, Engine::GameObject& parent, Scenes::GameScene& scene,
                              float centreX, float bottomY);
     // The same buttons without pictures, for a scene that is never drawn.
