@@ -66,6 +66,7 @@ void BM_ThousandBotMoves(benchmark::State& state) {
         int boards = 0;
         int64_t frames = 0;
         uint64_t allocations = 0;
+        uint64_t atHalfAllocations = 0;  // allocations over the first 500 moves: the pools warm up
         for (uint64_t seed = 1; moves < kMoves; ++seed) {
             BoardRunOptions options;
             options.levelNumber = kLevel;
@@ -89,6 +90,7 @@ void BM_ThousandBotMoves(benchmark::State& state) {
                 if (moves == kMoves / 2) {
                     marks.Take(runner.board());
                     atHalf = marks.Sum();
+                    atHalfAllocations = allocations + scope.Count();
                 }
             }
             allocations += scope.Count();
@@ -99,6 +101,7 @@ void BM_ThousandBotMoves(benchmark::State& state) {
         state.counters["boards"] = boards;
         state.counters["frames/move"] = static_cast<double>(frames) / moves;
         state.counters["allocs/move"] = static_cast<double>(allocations) / moves;
+        state.counters["allocs/move@501-1000"] = static_cast<double>(allocations - atHalfAllocations) / (moves - kMoves / 2);
         state.counters["pool_hw@500"] = atHalf;
         state.counters["pool_hw@1000"] = marks.Sum();
         state.counters["largest_pool_hw"] = marks.Largest();

@@ -1,96 +1,79 @@
-// Headless play of a 9 x 9 level with every rule on: bot moves per second, frames per move, and
-// heap allocations on a settled board frame (counted by the program's global operator new).
+// Headless play: bot moves per second, frames per move and heap allocations per move, on both
+// clocks, with both bots, on three boards; and what one frame of a settled board costs.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
-#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "AllocationCounter.h"
 #include "engine/World.h"
 #include "game/common/board/GameBoard.h"
-#include "game/common/level/LevelLimits.h"
 #include "logging/DebugLog.h"
 #include "sim/BoardRunner.h"
 #include "sim/SimBot.h"
 
-
 namespace {
 
 using namespace Veldane::Game::Common;
-using Json = nlohmann::json;
+namespace fs = std::filesystem;
 
-Json Cell(const char* kind, const char* type = nullptr) {
-    Json j{{"$type", std::string("Veldane.Game.Common.") + kind}};
-    if (type) j["type"] = type;
-    return j;
+constexpr int kBoundlessMoves = 1000000;  // a play never runs out of moves while it is measured
+
+// The boards: a plain 9 x 9 of six colours, a 9 x 9 with every rule, and the biggest shipped level.
+enum BoardKind { kPlain, kEveryRule, kBiggestShipped };
+
+// The shipped level with the most cells that hold pieces (the larger area, then the later level,
+// on a tie), so the figure follows the levels as they grow.
+int BiggestShippedLevel() {
+    static const int found = [] {
+        int best = 1, bestCells = -1, bestArea = -1;
+        for (const auto& entry : fs::directory_iterator(fs::path(VELDANE_TEST_ASSETS) / "Levels")) {
+            const std::string stem = entry.path().stem().string();
+            if (entry.path().extension() != ".json" || stem.empty() ||
+                stem.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            std::ifstream in(entry.path());
+            const auto level = nlohmann::json::parse(in, nullptr, false);
+            if (level.is_discarded() || !level.contains("tiles")) continue;
+            int cells = 0;
+            for (const auto& t : level["tiles"]) cells += t.value("$type", "") != "Veldane.Game.Common.HoleTile";
+            const int area = level.value("width", 0) * level.value("height", 0);
+            const int number = std::atoi(stem.c_str());
+            if (cells > bestCells || (cells == bestCells && (area > bestArea || (area == bestArea && number > best)))) {
+                best = number;
+                bestCells = cells;
+                bestArea = area;
+            }
+        }
+        return best;
+    }();
+    return found;
 }
 
-// Nine by nine: holes, ice, chains, syrup, dust, honey, a gold bar, every block, anchors to bring
-// down, random jewels, special jewels and a colour bomb; the rest random-level jewels.
-std::string EveryRuleLevel() {
-    Json tiles = Json::array();
-    for (int i = 0; i < 81; ++i) tiles.push_back(Cell("JewelTile", "RandomLevelJewel"));
-    auto at = [&](int x, int y) -> Json& { return tiles[static_cast<size_t>(x + y * 9)]; };
-    at(4, 4) = Cell("HoleTile");
-    at(4, 5) = Cell("HoleTile");
-    at(0, 2)["fwdElementType"] = "Ice1";
-    at(1, 2)["fwdElementType"] = "Ice2";
-    at(7, 2)["fwdElementType"] = "Chain1";
-    at(8, 2)["fwdElementType"] = "Chain2";
-    for (int x = 0; x < 3; ++x) at(x, 7)["elementType"] = x == 1 ? "Syrup2" : "Syrup1";
-    for (int x = 6; x < 9; ++x) at(x, 7)["elementType"] = x == 7 ? "Dust2" : "Dust1";
-    at(3, 8)["elementType"] = "Honey";
-    at(0, 8)["elementType"] = "Dust1";
-    at(0, 8)["goldBarType"] = "Goldbar1x2";
-    at(0, 7)["goldBarType"] = "Goldbar1x2";
-    const char* blocks[] = {"Barrel1", "Barrel2", "Orange", "WoodenBox1", "WoodenBox2", "CrystalOn", "CrystalOff",
-                            "Unbreakable", "LampOff", "SeaShellOn", "SilverCoinBox"};
-    int bx = 0;
-    for (const char* b : blocks) {
-        at(bx % 9, 5 + bx / 9 * 1) = Cell("SpecialBlockTile", b);
-        ++bx;
-    }
-    at(4, 5) = Cell("HoleTile");
-    at(2, 0) = Cell("CollectableTile", "Anchor1");
-    at(6, 0) = Cell("SpecialJewelTile", "RedHorizontal");
-    at(7, 0) = Cell("SpecialJewelTile", "BlueCrash");
-    at(8, 1) = Cell("SpecialJewelTile", "ColorBomb");
-    Json level{{"id", 900},
-               {"width", 9},
-               {"height", 9},
-               {"limit", Veldane::Game::Common::LevelLimits::MAX_MOVE_LIMIT},
-               {"score1", 1000},
-               {"score2", 2000},
-               {"score3", 3000},
-               {"maxScore", 4000},
-               {"availableColors", {"Blue", "Green", "Red", "Yellow", "Purple"}},
-               {"collectableChance", 10},
-               {"randomJewelChance", 5},
-               {"goals",
-                {{{"$type", "Veldane.Game.Common.CollectCollectableGoal"}, {"collectableType", "Anchor1"}, {"amount", 50}},
-                 {{"$type", "Veldane.Game.Common.CollectElementGoal"}, {"elementType", "Honey"}, {"amount", 60}}}},
-               {"tiles", tiles}};
-    return level.dump();
+BoardRunOptions Options(BoardKind board, SimClock clock, uint64_t seed) {
+    BoardRunOptions options;
+    options.seed = seed;
+    options.clock = clock;
+    if (board == kPlain) options.levelFile = VELDANE_BENCH_LEVELS "/plain_9x9.json";
+    if (board == kEveryRule) options.levelFile = VELDANE_BENCH_LEVELS "/every_rule_9x9.json";
+    if (board == kBiggestShipped) options.levelNumber = BiggestShippedLevel();
+    return options;
 }
 
 struct Play {
-    explicit Play(uint64_t seed) {
-        BoardRunOptions options;
-        options.levelJson = EveryRuleLevel();
-        options.seed = seed;
-        runner = std::make_unique<BoardRunner>(options);
+    Play(BoardKind board, SimClock clock, SimBotKind botKind, uint64_t seed) {
+        runner = std::make_unique<BoardRunner>(Options(board, clock, seed));
         std::string error;
-        if (!runner->Load(error)) std::abort();
-        runner->RunUntilSettled();
-        bot = std::make_unique<SimBot>(SimBotKind::Greedy, seed);
+        if (!runner->Load(error) || !runner->RunUntilSettled()) std::abort();
+        runner->board().currentLimit = kBoundlessMoves;
+        bot = std::make_unique<SimBot>(botKind, seed);
     }
-    // One bot move; false when the board offers none or the moves are spent.
+    // One bot move; false when the board offers none.
     bool Move() {
-        if (runner->board().currentLimit <= 0) return false;
         SimSwap s;
         if (!bot->Choose(runner->board(), s)) return false;
         return runner->PlaySwap(s.x1, s.y1, s.x2, s.y2);
@@ -99,32 +82,54 @@ struct Play {
     std::unique_ptr<SimBot> bot;
 };
 
-void BM_BotMoves(benchmark::State& state) {
+// Arguments: board, clock (0 frames, 1 instant), bot (0 random, 1 greedy). The first 100 moves of
+// a board warm its pools up and are not measured; a board the bot can no longer move on is
+// replaced by the next seed, outside the measurement.
+void BM_Moves(benchmark::State& state) {
     Veldane::Logging::DebugLog::SetMinimumLevel(Veldane::Logging::LogLevel::Warning);
+    const auto board = static_cast<BoardKind>(state.range(0));
+    const SimClock clock = state.range(1) ? SimClock::Instant : SimClock::Frames;
+    const SimBotKind bot = state.range(2) ? SimBotKind::Greedy : SimBotKind::Random;
     uint64_t seed = 1;
-    auto play = std::make_unique<Play>(seed);
-    long long moves = 0;
-    long long frames = 0;
+    auto fresh = [&] {
+        auto play = std::make_unique<Play>(board, clock, bot, seed++);
+        for (int i = 0; i < 100 && play->Move();) ++i;
+        return play;
+    };
+    auto play = fresh();
+    long long moves = 0, frames = 0, allocations = 0;
     for (auto _ : state) {
         const int64_t before = play->runner->frameCount();
-        if (!play->Move()) {
+        const uint64_t heapBefore = Veldane::Bench::AllocationCount();
+        const bool moved = play->Move();
+        allocations += static_cast<long long>(Veldane::Bench::AllocationCount() - heapBefore);
+        if (!moved) {
             state.PauseTiming();
-            play = std::make_unique<Play>(++seed);
+            play = fresh();
             state.ResumeTiming();
             continue;
         }
         frames += play->runner->frameCount() - before;
         ++moves;
     }
+    const double n = moves ? static_cast<double>(moves) : 1.0;
     state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
-    state.counters["frames/move"] = moves ? static_cast<double>(frames) / static_cast<double>(moves) : 0.0;
+    state.counters["frames/move"] = static_cast<double>(frames) / n;
+    state.counters["allocs/move"] = static_cast<double>(allocations) / n;
+    static const char* boards[] = {"plain 9x9", "every rule 9x9", "biggest shipped"};
+    state.SetLabel(std::string(boards[board]) + (board == kBiggestShipped ? " (level " + std::to_string(BiggestShippedLevel()) + ")" : "") +
+                   ", " + (state.range(1) ? "instant" : "frames") + ", " + (state.range(2) ? "greedy" : "random"));
 }
-BENCHMARK(BM_BotMoves)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_Moves)
+    ->ArgsProduct({{kPlain, kEveryRule, kBiggestShipped}, {0, 1}, {0, 1}})
+    ->ArgNames({"board", "instant", "greedy"})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 
 // A settled board waiting for the player: what one frame costs and allocates.
 void BM_SettledFrame(benchmark::State& state) {
     Veldane::Logging::DebugLog::SetMinimumLevel(Veldane::Logging::LogLevel::Warning);
-    Play play(7);
+    Play play(kEveryRule, SimClock::Frames, SimBotKind::Greedy, 7);
     for (int i = 0; i < 5; ++i) play.Move();
     for (int i = 0; i < 120; ++i) play.runner->Step();  // effects and labels of the last move end
     const long long before = static_cast<long long>(Veldane::Bench::AllocationCount());
@@ -139,4 +144,3 @@ void BM_SettledFrame(benchmark::State& state) {
 BENCHMARK(BM_SettledFrame)->Unit(benchmark::kNanosecond);
 
 }  // namespace
-

@@ -71,10 +71,12 @@ Device* Device::SetCurrent(Device* device) {
 DesktopDevice::DesktopDevice(std::string machineIdPath_) : machineIdPath(std::move(machineIdPath_)) {}
 
 void DesktopDevice::Vibrate(int milliseconds) {
+    if (!DebugLog::Enabled(Logging::LogLevel::Info)) return;  // every hit vibrates: no text for nobody
     DebugLog::Info("device: vibrate " + std::to_string(milliseconds) + " ms");
 }
 
 void DesktopDevice::VibratePattern(const std::vector<long>& pattern, int repeat) {
+    if (!DebugLog::Enabled(Logging::LogLevel::Info)) return;
     std::ostringstream line;
     line << "device: vibrate pattern [";
     for (size_t i = 0; i < pattern.size(); ++i) line << (i ? ", " : "") << pattern[i];

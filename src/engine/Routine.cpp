@@ -6,8 +6,58 @@
 
 namespace Veldane::Engine {
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VELDANE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELDANE_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef VELDANE_ADDRESS_SANITIZER
+#define VELDANE_ADDRESS_SANITIZER 0
+#endif
+
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
+
+// Freed routine frames by size class (64-byte steps), linked through their first bytes. Frames
+// are made and freed on the thread that runs the routines, so each thread keeps its own lists.
+constexpr std::size_t kFrameStep = 64;
+constexpr std::size_t kFrameClasses = 64;  // frames up to 4 KiB are pooled; larger go to the heap
+struct FreeFrame {
+    FreeFrame* next;
+};
+thread_local FreeFrame* freeFrames[kFrameClasses] = {};
+
+std::size_t FrameClass(std::size_t size) {
+#if VELDANE_ADDRESS_SANITIZER
+    (void)size;
+    return kFrameClasses;  // under the address sanitizer every frame is the heap's, so a stale one is caught
+#else
+    return (size + kFrameStep - 1) / kFrameStep;
+#endif
+}
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = FrameClass(size);
+    if (c >= kFrameClasses) return ::operator new(size);
+    if (FreeFrame* f = freeFrames[c]) {
+        freeFrames[c] = f->next;
+        return f;
+    }
+    return ::operator new(c * kFrameStep);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = FrameClass(size);
+    if (c >= kFrameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = freeFrames[c];
+    freeFrames[c] = f;
 }
 
 bool Routine::ChildAwaiter::await_suspend(Handle parent) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -32,6 +33,10 @@ public:
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }  // game logic throws nothing
+        // Frames come from a pool of freed frames of the same size class: the board starts
+        // several routines a move, and the heap would see every one of them.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         RoutineScheduler* scheduler = nullptr;
         uint64_t id = 0;

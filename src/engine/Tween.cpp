@@ -106,6 +106,7 @@ TweenRef TweenManager::Create(Kind kind, uint64_t ownerId, float duration, Ease 
         }
         slots.emplace_back();
     }
+    if (index + 1 > usedEnd) usedEnd = index + 1;
     Slot& s = slots[index];
     const uint32_t generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
     s = Slot{};
@@ -219,6 +220,7 @@ void TweenManager::Finish(size_t index, bool callComplete) {
     slots[index].inUse = false;
     slots[index].apply = nullptr;
     --active;
+    while (usedEnd > 0 && !slots[usedEnd - 1].inUse) --usedEnd;
     if (callComplete && done) done();  // may start new tweens, even in this slot
 }
 
@@ -235,7 +237,7 @@ void TweenManager::Kill(TweenId id, bool complete) {
 void TweenManager::KillTweensOf(const GameObject& owner, bool complete) {
     if (active == 0) return;  // the usual case when a pooled object goes back: nothing to search
     const uint64_t ownerId = owner.id();
-    for (size_t i = 0; i < slots.size(); ++i)
+    for (size_t i = 0; i < usedEnd; ++i)
         if (slots[i].inUse && slots[i].ownerId == ownerId) Kill(TweenId{static_cast<uint32_t>(i), slots[i].generation}, complete);
 }
 
@@ -247,7 +249,7 @@ void TweenManager::KillAll() {
 void TweenManager::Step(float deltaTime, float unscaledDeltaTime) {
     if (active == 0) return;  // an idle frame walks no slots
     stepping = true;
-    for (size_t i = 0; i < slots.size(); ++i) {
+    for (size_t i = 0; i < usedEnd; ++i) {
         if (!slots[i].inUse) continue;
         if (slots[i].fresh) continue;
         Slot& s = slots[i];
@@ -284,7 +286,7 @@ void TweenManager::Step(float deltaTime, float unscaledDeltaTime) {
         Apply(s, eased);
         if (finished) Finish(i, true);
     }
-    for (auto& s : slots) s.fresh = false;
+    for (size_t i = 0; i < usedEnd; ++i) slots[i].fresh = false;
     stepping = false;
 }
 

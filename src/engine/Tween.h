@@ -113,6 +113,7 @@ private:
     void Finish(size_t index, bool callComplete);
 
     std::vector<Slot> slots;
+    size_t usedEnd = 0;  // no slot at or after this index is in use, so a step stops there
     int active = 0;
     int highWaterMark = 0;
     bool stepping = false;

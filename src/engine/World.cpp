@@ -319,7 +319,8 @@ void World::RunPhase(void (World::*body)()) {
 void World::PhaseInput() { inputModule->Process(inputState); }
 
 void World::PhaseStart() {
-    std::vector<Component*> batch;
+    std::vector<Component*>& batch = startBatch;
+    batch.clear();
     batch.swap(pendingStart);
     for (Component* c : batch) {
         if (c->started || !c->isActiveAndEnabled()) continue;
@@ -385,8 +386,19 @@ void World::ApplyDeferred() {
     for (int round = 0; round < kMaxDeferredRounds; ++round) {
         if (pendingActive.empty() && pendingEnabled.empty() && pendingDestroy.empty() && pendingComponentDestroy.empty())
             break;
-        std::vector<GameObject*> actives, destroys;
-        std::vector<Component*> enables, componentDestroys;
+        // The kept batches, unless a callback got here again while they are being walked.
+        std::vector<GameObject*> ownActives, ownDestroys;
+        std::vector<Component*> ownEnables, ownComponentDestroys;
+        const bool reuse = !applyingDeferred;
+        applyingDeferred = true;
+        std::vector<GameObject*>& actives = reuse ? activeBatch : ownActives;
+        std::vector<GameObject*>& destroys = reuse ? destroyBatch : ownDestroys;
+        std::vector<Component*>& enables = reuse ? enableBatch : ownEnables;
+        std::vector<Component*>& componentDestroys = reuse ? componentDestroyBatch : ownComponentDestroys;
+        actives.clear();
+        destroys.clear();
+        enables.clear();
+        componentDestroys.clear();
         actives.swap(pendingActive);
         enables.swap(pendingEnabled);
         destroys.swap(pendingDestroy);
@@ -395,6 +407,7 @@ void World::ApplyDeferred() {
         for (Component* c : enables) ApplyComponentState(*c);
         for (Component* c : componentDestroys) DestroyComponentNow(*c);
         for (GameObject* o : destroys) DestroyNow(*o);
+        if (reuse) applyingDeferred = false;
     }
     --phaseDepth;
     if (phaseDepth == 0) RemoveDead();

@@ -151,6 +151,11 @@ private:
     std::vector<Component*> pendingEnabled;
     std::vector<GameObject*> pendingDestroy;
     std::vector<Component*> pendingComponentDestroy;
+    // The batches being applied; kept between frames so a frame's bookkeeping allocates nothing.
+    std::vector<Component*> startBatch;
+    std::vector<GameObject*> activeBatch, destroyBatch;
+    std::vector<Component*> enableBatch, componentDestroyBatch;
+    bool applyingDeferred = false;
     bool needsCleanup = false;
 
     std::map<std::string, SceneBuilder> scenes;

@@ -39,4 +39,6 @@ DebugLog::Sink DebugLog::SetSink(Sink sink) {
 
 LogLevel DebugLog::SetMinimumLevel(LogLevel level) { return std::exchange(MinimumLevel(), level); }
 
+bool DebugLog::Enabled(LogLevel level) { return static_cast<int>(level) >= static_cast<int>(MinimumLevel()); }
+
 }  // namespace Veldane::Logging

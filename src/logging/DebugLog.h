@@ -23,6 +23,8 @@ public:
     // Messages below this level are dropped (the sim keeps stderr for errors only). Returns the
     // previous level so a test can restore it.
     static LogLevel SetMinimumLevel(LogLevel level);
+    // Whether a message of this level would be written: frequent notes skip building their text.
+    static bool Enabled(LogLevel level);
 };
 
 }  // namespace Veldane::Logging

@@ -74,3 +74,27 @@ TEST(Tween, EasingCurvesStartAtZeroAndEndAtOne) {
     EXPECT_GT(Evaluate(Ease::OutBack, 0.7f), 1.0f);  // overshoots
     EXPECT_LT(Evaluate(Ease::InQuad, 0.5f), 0.5f);
 }
+
+TEST(Tween, AnEndlessLoopSteppedByAMinuteLandsWhereSmallStepsWould) {
+    // A bot's instant clock steps a minute a frame: an endless tween must keep its place and
+    // direction in the loop without walking every loop of the minute.
+    struct Case {
+        LoopType type;
+        float seconds;
+        float expected;
+    };
+    const Case cases[] = {
+        {LoopType::Yoyo, 60.1f, 0.1f / 0.3f},          // 200 loops: going forth again
+        {LoopType::Yoyo, 60.4f, 1.0f - 0.1f / 0.3f},   // 201 loops: on the way back
+        {LoopType::Restart, 60.2f, 0.2f / 0.3f},
+    };
+    for (const Case& c : cases) {
+        World world;
+        GameObject& o = world.CreateObject("o");
+        float value = -1.0f;
+        world.tweens().Value(&o, 0, 1, 0.3f, [&](float v) { value = v; }).SetLoops(-1, c.type);
+        world.Step(c.seconds);
+        EXPECT_NEAR(value, c.expected, 2e-3f) << static_cast<int>(c.type) << " " << c.seconds;
+        EXPECT_TRUE(world.tweens().activeCount() == 1);
+    }
+}

@@ -735,6 +735,7 @@ private:
                                                             : IsHole(index);
     }
     std::vector<uint8_t> holeMask;
+    std::vector<const LevelTile*> holeMaskRecords;  // the records the mask was read from
     void SendThroughHole(Tile* tile, int index, int lastHole, int destination);
     void StartVerticalFall(Tile* tile, int from, int destination);
     void OnDropComplete(Tile& tile, bool arrived);

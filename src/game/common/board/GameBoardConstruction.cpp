@@ -122,6 +122,7 @@ bool GameBoard::LoadLevel(Level levelRecord) {
         return false;
     }
     level = std::move(levelRecord);
+    holeMaskRecords.clear();  // a new level's records may sit where the old ones were
     lastLoadError.clear();
     // A fresh try: until a booster, a continue or an advert helps, its result is unassisted.
     Core::FirebaseManager::Instance().isPureRecordClear = true;

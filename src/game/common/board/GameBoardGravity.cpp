@@ -134,8 +134,17 @@ void GameBoard::SendThroughHole(Tile* tile, int index, int lastHole, int destina
 }
 
 void GameBoard::RefreshHoleMask() {
-    holeMask.resize(static_cast<size_t>(CellCount()));
-    for (int i = 0; i < CellCount(); ++i) holeMask[static_cast<size_t>(i)] = IsHole(i) ? 1 : 0;
+    const size_t n = static_cast<size_t>(CellCount());
+    holeMask.resize(n);
+    holeMaskRecords.resize(n, nullptr);
+    // Read again only from a record that is not the one read last time (a new level, a test's
+    // edit): the same record is the same hole.
+    for (size_t i = 0; i < n; ++i) {
+        const LevelTile* record = i < level.tiles.size() ? level.tiles[i].get() : nullptr;
+        if (record && record == holeMaskRecords[i]) continue;
+        holeMaskRecords[i] = record;
+        holeMask[i] = IsHole(static_cast<int>(i)) ? 1 : 0;
+    }
 }
 
 void GameBoard::CorApplyGravity() {
@@ -210,22 +219,22 @@ void GameBoard::ApplySideGravity() {
     for (int x = 0; x < w; ++x) {
         for (int y = h - 2; y >= 0; --y) {
             const int i = x + y * w;
-            if (Hole(i) || IsUndroppable(i)) continue;
+            // Cheap questions first: most cells hold a still piece with no free cell below it.
             Tile* t = newTiles[static_cast<size_t>(i)];
-            if (Frozen(t) || t->IsDropOrKeep()) continue;
-            // Is a diagonal slide coming down this column from above?
-            bool sideMoverAbove = false;
-            for (int a = y - 1; a >= 0; --a) {
-                const int j = x + a * w;
-                if (Hole(j)) break;
-                const Tile* above = newTiles[static_cast<size_t>(j)];
-                if (!above) continue;
-                if (IsUndroppable(j) || Frozen(above)) break;
-                if (above->IsDrop() && !above->isVerticalOrSide()) {
-                    sideMoverAbove = true;
-                    break;
+            if (Hole(i) || !t || t->IsDropOrKeep() || IsUndroppable(i) || Frozen(t)) continue;
+            // Is a diagonal slide coming down this column from above? Asked only when a diagonal
+            // cell is free.
+            auto sideMoverAbove = [&] {
+                for (int a = y - 1; a >= 0; --a) {
+                    const int j = x + a * w;
+                    if (Hole(j)) break;
+                    const Tile* above = newTiles[static_cast<size_t>(j)];
+                    if (!above) continue;
+                    if (IsUndroppable(j) || Frozen(above)) break;
+                    if (above->IsDrop() && !above->isVerticalOrSide()) return true;
                 }
-            }
+                return false;
+            };
             auto freeTarget = [&](int tx, int ty) {
                 if (tx < 0 || tx >= w) return false;
                 const int j = tx + ty * w;
@@ -234,9 +243,9 @@ void GameBoard::ApplySideGravity() {
             auto neighbourEmpty = [&](int nx) { return !newTiles[static_cast<size_t>(nx + y * w)]; };
             int targetX = -1;
             if (freeTarget(x - 1, y + 1)) {
-                if (!(sideMoverAbove && neighbourEmpty(x - 1))) targetX = x - 1;
+                if (!(neighbourEmpty(x - 1) && sideMoverAbove())) targetX = x - 1;
             } else if (freeTarget(x + 1, y + 1)) {
-                if (!(sideMoverAbove && neighbourEmpty(x + 1))) targetX = x + 1;
+                if (!(neighbourEmpty(x + 1) && sideMoverAbove())) targetX = x + 1;
             }
             if (targetX < 0) continue;
             RunSideDrop(targetX, y + 1, t, i);

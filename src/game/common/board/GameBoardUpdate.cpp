@@ -21,7 +21,8 @@ void GameBoard::TileUpdate(float frameTime) {
     const size_t n = newTiles.size();
     for (size_t i = 0; i < n; ++i) {
         Tile* tile = newTiles[i];
-        if (!tile || !tile->IsActiveSelf()) continue;
+        // A still tile has nothing to advance; its own flags say so without a look at its object.
+        if (!tile || !tile->IsMoving() || !tile->IsActiveSelf()) continue;
         if (tile->isFadeUp()) tile->TickFadeUp(frameTime);
         tile->KeepDropStart(frameTime);
         if (tile->IsDrop()) tile->TickDrop(frameTime);

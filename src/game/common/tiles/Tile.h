@@ -117,6 +117,8 @@ public:
     void ResetTile();
     bool IsDrop() const { return isDrop; }
     bool IsDropOrKeep() const { return isDrop || isKeepDrop; }
+    // Anything the board's per-frame step advances: a fade-in, a waiting or running fall, a swap.
+    bool IsMoving() const { return fadeUp || isKeepDrop || isDrop || swapping; }
     bool isVerticalOrSide() const { return verticalOrSide; }
 
     // --- fading -----------------------------------------------------------------------------
