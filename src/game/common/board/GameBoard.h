@@ -595,8 +595,19 @@ public:
     bool HasVerticalMatch(int x, int y) const;
     bool HasSquareMatch(int x, int y) const;
     bool HasMatch(int x, int y) const;
-    // possibleSwaps, refilled in place.
+    // possibleSwaps, refilled in place; kept as it is when no cell changed since the last search.
     void RefreshPossibleSwaps();
+    // What the last search read of each cell: the same cells give the same swaps.
+    struct SwapSearchCell {
+        const Tile* tile = nullptr;
+        TileColor color = TileColor::None;
+        TileType type = TileType::Jewel;
+        bool iced = false;
+        bool unmovable = false;
+        bool operator==(const SwapSearchCell&) const = default;
+    };
+    std::vector<SwapSearchCell> swapSearchCells;
+    bool swapSearchValid = false;  // possibleSwaps is the search's answer for swapSearchCells
     bool IsPossibleSwap(const Tile* a, const Tile* b) const;
 
     // --- match resolution (GameBoardResolution.cpp) ------------------------------------------------

@@ -259,6 +259,7 @@ void GameBoard::ResetLevelData() {
     if (scoreFontPool) scoreFontPool->ResetPool();
     tilePositions.clear();
     possibleSwaps.clear();
+    swapSearchValid = false;
     holeDropTileList.clear();
 
     // 7.-11. Pieces, positions and backgrounds, gold bars, border, ceilings, layers.
@@ -280,6 +281,7 @@ void GameBoard::ResetLevelData() {
 
     // 14.
     possibleSwaps = DetectPossibleSwaps();
+    swapSearchValid = false;
 }
 
 void GameBoard::CreateTiles() {
@@ -478,7 +480,10 @@ void GameBoard::CreateBombRandomMap(int bombIndex) {
         }
     }
     PlayKeepSounds();
-    if (bombIndex >= 0 && bombIndex <= 3) possibleSwaps = DetectPossibleSwaps();
+    if (bombIndex >= 0 && bombIndex <= 3) {
+        possibleSwaps = DetectPossibleSwaps();
+        swapSearchValid = false;
+    }
 }
 
 void GameBoard::StartGame() {

@@ -85,6 +85,29 @@ bool GameBoard::HasMatch(int x, int y) const {
 }
 
 void GameBoard::RefreshPossibleSwaps() {
+    // The search asks each cell for its piece, the piece's kind and colour, ice and whether it
+    // can move; after a settle or a turn end that changed none of these it would find the same
+    // swaps again.
+    const size_t n = newTiles.empty() ? 0 : static_cast<size_t>(CellCount());
+    bool unchanged = swapSearchValid && swapSearchCells.size() == n;
+    swapSearchCells.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Tile* t = newTiles[i];
+        SwapSearchCell cell;
+        if (t) {
+            cell.tile = t;
+            cell.color = t->color;
+            cell.type = t->tileType;
+        }
+        cell.iced = i < level.tiles.size() && IsIcedRecord(level.tiles[i].get());
+        cell.unmovable = IsUnmovable(static_cast<int>(i));
+        if (!(cell == swapSearchCells[i])) {
+            unchanged = false;
+            swapSearchCells[i] = cell;
+        }
+    }
+    if (unchanged) return;
+    swapSearchValid = true;
     possibleSwaps.clear();
     if (newTiles.empty()) return;
     // Exchanging two cells of the snapshot and asking it is the same as exchanging the pieces on

@@ -101,6 +101,32 @@ TEST(GameBoardHints, PossibleSwapsRespectBlocksChainsIceAndHoles) {
     }
 }
 
+TEST(GameBoardHints, ASearchAgainSeesEveryChangeOfAPieceItsColourOrItsLayer) {
+    // The search is skipped when no cell changed since the last one; each kind of change must
+    // still bring a new answer.
+    auto runner = BoardFixture::Load(LevelText("RRGR"));
+    GameBoard& b = runner->board();
+    b.RefreshPossibleSwaps();
+    EXPECT_EQ(SwapCells(b), (std::vector<std::string>{"2-3"}));
+    Tile* last = b.newTiles[3];
+    last->color = TileColor::Green;
+    b.RefreshPossibleSwaps();
+    EXPECT_TRUE(SwapCells(b).empty()) << "recoloured";
+    last->color = TileColor::Red;
+    b.level.tiles[3]->fwdElementType = ForwardElementType::Chain1;
+    b.RefreshPossibleSwaps();
+    EXPECT_TRUE(SwapCells(b).empty()) << "chained";
+    b.level.tiles[3]->fwdElementType = ForwardElementType::None;
+    b.RefreshPossibleSwaps();
+    EXPECT_EQ(SwapCells(b), (std::vector<std::string>{"2-3"})) << "unchained";
+    b.newTiles[3] = nullptr;
+    b.RefreshPossibleSwaps();
+    EXPECT_TRUE(SwapCells(b).empty()) << "emptied";
+    b.newTiles[3] = last;
+    b.RefreshPossibleSwaps();
+    EXPECT_EQ(SwapCells(b), (std::vector<std::string>{"2-3"})) << "filled again";
+}
+
 TEST(GameBoardHints, OneMoveIsHintedAtOnceAndManyMovesAfterTheIdleDelay) {
     {
         HintTrace trace;
