@@ -59,7 +59,10 @@ std::string FixtureFile(int goalScore = 500) {
     text.Cell(4, 5)["elementType"] = "Honey";
     text.Root()["limit"] = 8;
     text.AddGoal({{"$type", "Veldane.Game.Common.ReachScoreGoal"}, {"score", goalScore}});
-    const std::string path = Temp("sim_play_fixture_" + std::to_string(goalScore) + ".json");
+    // Named after the test: the tests of this file run in parallel processes, and one writing the
+    // file while another reads it would hand the reader half a level.
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string path = Temp("sim_play_fixture_" + test + "_" + std::to_string(goalScore) + ".json");
     std::ofstream(path, std::ios::binary) << text.Text();
     return path;
 }
