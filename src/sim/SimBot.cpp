@@ -1,5 +1,7 @@
 #include "sim/SimBot.h"
 
+#include <algorithm>
+
 #include "game/common/board/GameBoard.h"
 #include "game/common/level/Goal.h"
 #include "game/common/match/ComboDetector.h"
@@ -266,6 +268,18 @@ bool SimBot::ChooseBooster(GameBoard& board, SimBooster& out) {
         return true;
     }
     return false;
+}
+
+std::vector<SimSwap> SimBot::Ranked(GameBoard& board, size_t limit) {
+    FindCandidates(board);
+    ReadGoals(board);
+    std::vector<std::pair<long long, size_t>> order;
+    order.reserve(candidates.size());
+    for (size_t i = 0; i < candidates.size(); ++i) order.emplace_back(Rank(board, candidates[i]), i);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<SimSwap> out;
+    for (size_t k = 0; k < order.size() && out.size() < limit; ++k) out.push_back(candidates[order[k].second].swap);
+    return out;
 }
 
 }  // namespace Veldane::Game::Common

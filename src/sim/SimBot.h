@@ -34,7 +34,7 @@ struct SimStep {
     SimBooster booster;
 };
 
-enum class SimBotKind { None, Random, Greedy };
+enum class SimBotKind { None, Random, Greedy, Lookahead };
 
 // Picks the next swap for a headless play. Its choices come from its own random source, so the
 // game's random source sees the same draws whichever bot plays.
@@ -48,8 +48,12 @@ public:
     // Once this few moves are left, a greedy bot with stock plays boosters.
     static constexpr int BOOSTER_MOVES_LEFT = 5;
 
-    // False when the board offers no swap at all.
+    // False when the board offers no swap at all. A lookahead bot asked here (on a live board,
+    // without the level's replay) chooses as the greedy one does.
     bool Choose(GameBoard& board, SimSwap& out);
+    // Every swap the game keeps, best first by the greedy bot's ranking (ties in reading order),
+    // at most `limit` of them.
+    std::vector<SimSwap> Ranked(GameBoard& board, size_t limit);
     // The greedy bot's booster, when it holds one the level offers and the moves left are few:
     // one between two swaps, the Cross Bomb first, then the Rainbow Bomb, then the Hook (only on
     // a piece a goal wants), each on the valid target whose blast reaches the most goal cells,

@@ -112,7 +112,8 @@ bool ParseBoosterStep(const std::string& text, SimBooster& out, std::string& err
 const char* SimUsage() {
     return "usage: veldane sim (--level N | --level-file PATH) [--seed S] [--dt SECONDS]\n"
            "                  [--clock frames|instant]\n"
-           "                  [--swap X1,Y1,X2,Y2]... [--bot random|greedy] [--moves K] [--plays P]\n"
+           "                  [--swap X1,Y1,X2,Y2]... [--bot random|greedy|lookahead] [--moves K]\n"
+           "                  [--plays P]\n"
            "                  [--booster TYPE,X,Y]... [--stock N] [--dump PATH|-] [--trace PATH|-]\n"
            "                  [--data-dir DIR]\n"
            "\n"
@@ -141,12 +142,17 @@ const char* SimUsage() {
            "  --swap X1,Y1,X2,Y2 press the piece at column X1, row Y1 (row 0 at the top) and drag it onto\n"
            "                     its neighbour X2,Y2; a swap the game refuses is played as the game plays\n"
            "                     it and traced as swung back; a cell off the board is an error\n"
-           "  --bot random|greedy  then play on: random picks any swap the game keeps; greedy prefers\n"
-           "                     swaps that make special jewels, then swaps that reach goal cells, then\n"
-           "                     lower rows; given stock, greedy also plays boosters once 5 moves or\n"
-           "                     fewer are left, one between two swaps: the Cross Bomb first, then the\n"
-           "                     Rainbow Bomb, then the Hook, each on the target whose blast reaches the\n"
-           "                     most goal cells (then the most pieces)\n"
+           "  --bot random|greedy|lookahead  then play on: random picks any swap the game keeps;\n"
+           "                     greedy (a careless player) prefers swaps that make special jewels, then\n"
+           "                     swaps that reach goal cells, then lower rows; given stock, greedy also\n"
+           "                     plays boosters once 5 moves or fewer are left, one between two swaps:\n"
+           "                     the Cross Bomb first, then the Rainbow Bomb, then the Hook, each on the\n"
+           "                     target whose blast reaches the most goal cells (then the most pieces);\n"
+           "                     lookahead (a thoughtful player, no boosters) plays greedy's best 8 swaps\n"
+           "                     forward to the end of their turn on copies of the level, with refills it\n"
+           "                     cannot foresee, and makes the one that brings the goals furthest (a win,\n"
+           "                     then each goal's share, then the score); about 10 times slower than\n"
+           "                     greedy, fastest with --clock instant\n"
            "  --moves K          stop once K moves were made in the play (swaps and bot moves)\n"
            "  --plays P          play P times with seeds S, S+1, ...; prints one JSON line per play\n"
            "                     (seed, state, movesUsed, movesLeft, score, stars, frames) and a summary\n"
@@ -264,8 +270,10 @@ bool ParseSimArguments(const std::vector<std::string>& args, SimArguments& out, 
                 out.bot = SimBotKind::Random;
             else if (value == "greedy")
                 out.bot = SimBotKind::Greedy;
+            else if (value == "lookahead")
+                out.bot = SimBotKind::Lookahead;
             else {
-                error = "--bot needs random or greedy, not '" + value + "'";
+                error = "--bot needs random, greedy or lookahead, not '" + value + "'";
                 return false;
             }
         } else if (flag == "--moves") {

@@ -10,6 +10,7 @@
 #include "game/common/level/Goal.h"
 #include "game/scenes/GameScene.h"
 #include "sim/GameSceneRunner.h"
+#include "sim/LookaheadPlay.h"
 #include "sim/SimTrace.h"
 #include "sim/BoosterRecorder.h"
 
@@ -42,6 +43,7 @@ std::string BoosterDumpFields(const BoosterRecorder& recorder, int width) {
 }  // namespace
 
 SimPlayResult RunSimPlay(const SimPlayOptions& options, std::ostream* traceOut, bool wantDump) {
+    if (options.bot == SimBotKind::Lookahead) return RunLookaheadPlay(options, traceOut, wantDump);
     SimPlayResult result;
     Scenes::GameSceneRunOptions runOptions;
     runOptions.run = options.run;

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes assets/Levels/1.json .. 20.json, the starter levels, from the maps below.
+"""Writes assets/Levels/1.json .. 60.json from their maps: the starter levels below, the voyage's
+levels 21 to 60 in voyage_levels.py.
 
 Run from the repository root: python3 tools/levels/make_starter_levels.py
 (--check only compares the shipped files with the maps). Every level must pass
@@ -10,6 +11,7 @@ tuned with the greedy bot: python3 tools/levels/tune.py --suggest (see assets/Le
 import os
 import sys
 
+import voyage_levels
 from levelmaps import (anchors, blocks, cells, dumps, element, forward, goldbars, jewels, level, score)
 
 FOUR = ["Blue", "Green", "Red", "Yellow"]
@@ -407,7 +409,7 @@ LEVELS = [
         .   .   .   .   .   .   .   .   .
     """), 29, [goldbars(1), forward("Chain1", 10), anchors("Anchor2", 2)], SIX, 8100, 11300,
         award="Crash", collectable_chance=15),
-]
+] + voyage_levels.levels(starter)
 
 
 def main():

@@ -7,6 +7,7 @@ Run from the repository root, after a release build:
     python3 tools/levels/tune.py --suggest       # also prints moves and star thresholds to aim for
     python3 tools/levels/tune.py --levels 8-10 --plays 400 --no-write
     python3 tools/levels/tune.py --clock instant # the same plays on the bots' instant clock
+    python3 tools/levels/tune.py --lookahead-plays 0   # the greedy bot only
 
 Plays are seeded (seeds S, S+1, ...), so the same build and levels give the same table; a change
 to the rules or the levels shows in the diff of the table. Plays run in parallel (--jobs).
@@ -86,8 +87,8 @@ def floor_score(goals):
     return max(least, collected)
 
 
-def run_chunk(binary, args, seed, plays):
-    cmd = [binary, "sim"] + args + ["--bot", "greedy", "--plays", str(plays), "--seed", str(seed)]
+def run_chunk(binary, args, seed, plays, bot="greedy"):
+    cmd = [binary, "sim"] + args + ["--bot", bot, "--plays", str(plays), "--seed", str(seed)]
     done = subprocess.run(cmd, capture_output=True, text=True)
     if done.returncode != 0:
         raise RuntimeError("%s: exit %d\n%s" % (" ".join(cmd), done.returncode, done.stderr))
@@ -95,14 +96,14 @@ def run_chunk(binary, args, seed, plays):
     return [p for p in lines if not p.get("summary")]
 
 
-def play(pool, binary, args, seed, plays, jobs):
+def play(pool, binary, args, seed, plays, jobs, bot="greedy"):
     """All plays of one level, split over the workers; results in seed order."""
     per = max(1, math.ceil(plays / jobs))
     futures = []
     start = 0
     while start < plays:
         k = min(per, plays - start)
-        futures.append(pool.submit(run_chunk, binary, args, seed + start, k))
+        futures.append(pool.submit(run_chunk, binary, args, seed + start, k, bot))
         start += k
     return futures
 
@@ -151,32 +152,47 @@ def rate_at(needed, limit):
     return 100.0 * sum(1 for m in needed if m is not None and m <= limit) / len(needed)
 
 
-def table(rows, plays, seed):
+LOOKAHEAD_FLOOR = 60  # percent: a level a thoughtful player mostly loses is unfair, not hard
+
+
+def table(rows, plays, seed, look_plays, clock):
+    look = ("; lookahead bot, %d plays a level, seeds %d..%d" % (look_plays, seed, seed + look_plays - 1)
+            if look_plays else "")
     out = [
         "# Level tuning table",
         "",
-        "Written by `python3 tools/levels/tune.py` (greedy bot, %d plays a level, seeds %d..%d, from the"
-        % (plays, seed, seed + plays - 1),
-        "level files as shipped). Do not edit by hand: change tools/levels/make_starter_levels.py,",
-        "regenerate the levels, then run the tuner again. Win rates are the bot's; scores include the",
-        "end-of-level award for left-over moves. One star needs score1, which no win can miss (every goal",
-        "object scores as it is collected); two stars sit near the median winning score, three near the",
-        "85th percentile.",
+        "Written by `python3 tools/levels/tune.py` (greedy bot, %d plays a level, seeds %d..%d%s; %s clock;"
+        % (plays, seed, seed + plays - 1, look, clock),
+        "from the level files as shipped). Do not edit by hand: change the maps in tools/levels,",
+        "regenerate the levels, then run the tuner again. The greedy bot stands for a careless player and",
+        "sets the bands; the lookahead bot stands for a thoughtful one and no level may fall under %d %% for"
+        % LOOKAHEAD_FLOOR,
+        "it. Scores include the end-of-level award for left-over moves. One star needs score1, which no",
+        "win can miss (every goal object scores as it is collected); two stars sit near the median winning",
+        "score, three near the 85th percentile (greedy bot).",
         "",
-        "| level | colours | moves | goals | target | bot wins | moves used (median win) "
+        "| level | colours | moves | goals | target | greedy wins | lookahead wins | moves used (median win) "
         "| winning score: lowest / median / 85th pct | stars 1 / 2 / 3 | wins with 1 / 2 / 3 stars |",
-        "|---:|---:|---:|---|---|---:|---:|---|---|---|",
+        "|---:|---:|---:|---|---|---:|---:|---:|---|---|---|",
     ]
-    for n, record, s in rows:
+    for n, record, s, ls in rows:
         lo, hi, name = target(n)
         mark = "" if lo <= s["rate"] <= hi else " **off**"
         scores = "—" if not s["wins"] else "%d / %d / %d" % (s["low"], s["median"], s["p85"])
         used = "—" if s["movesUsed"] is None else "%g" % s["movesUsed"]
-        out.append("| %d | %d | %d | %s | %s %d–%d %% | %.0f %%%s | %s | %s | %d / %d / %d | %d / %d / %d |" % (
+        ahead = "—" if ls is None else "%.0f %%%s" % (ls["rate"], "" if ls["rate"] >= LOOKAHEAD_FLOOR else " **low**")
+        out.append("| %d | %d | %d | %s | %s %d–%d %% | %.0f %%%s | %s | %s | %s | %d / %d / %d | %d / %d / %d |" % (
             n, len(record["availableColors"]), record["limit"], ", ".join(short_goal(g) for g in record["goals"]),
-            name, lo, hi, s["rate"], mark, used, scores, record["score1"], record["score2"], record["score3"],
-            *s["earned"]))
+            name, lo, hi, s["rate"], mark, ahead, used, scores, record["score1"], record["score2"],
+            record["score3"], *s["earned"]))
     return "\n".join(out) + "\n"
+
+
+def shipped_levels():
+    n = 0
+    while os.path.exists(os.path.join(LEVELS, "%d.json" % (n + 1))):
+        n += 1
+    return "1-%d" % n
 
 
 def main():
@@ -185,7 +201,9 @@ def main():
     ap.add_argument("--plays", type=int, default=500, help="plays a level (default 500)")
     ap.add_argument("--seed", type=int, default=1, help="first seed (default 1)")
     ap.add_argument("--jobs", type=int, default=8, help="sim processes at once (default 8)")
-    ap.add_argument("--levels", default="1-20", help="levels to play, e.g. 1-5,8 (default 1-20)")
+    ap.add_argument("--levels", default=None, help="levels to play, e.g. 1-5,8 (default every shipped level)")
+    ap.add_argument("--lookahead-plays", type=int, default=100,
+                    help="plays a level with the lookahead bot (default 100; 0 leaves it out)")
     ap.add_argument("--out", default=TABLE, help="the table to write (default %s)" % TABLE)
     ap.add_argument("--no-write", action="store_true", help="print the table instead of writing it")
     ap.add_argument("--suggest", action="store_true", help="print moves and star thresholds to aim for")
@@ -196,14 +214,19 @@ def main():
 
     if not os.access(a.bin, os.X_OK):
         sys.exit("%s: not found; build it first: cmake --preset release && cmake --build build/release" % a.bin)
-    numbers = level_numbers(a.levels)
+    numbers = level_numbers(a.levels or shipped_levels())
     records = {}
     for n in numbers:
         with open(os.path.join(LEVELS, "%d.json" % n)) as f:
             records[n] = json.load(f)
 
     with tempfile.TemporaryDirectory() as tmp, concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
-        pending = {n: play(pool, a.bin, ["--level", str(n), "--clock", a.clock], a.seed, a.plays, a.jobs) for n in numbers}
+        # The level files of this tree, whichever tree the binary was built in.
+        args = {n: ["--level-file", os.path.join(LEVELS, "%d.json" % n), "--clock", a.clock] for n in numbers}
+        pending = {n: play(pool, a.bin, args[n], a.seed, a.plays, a.jobs) for n in numbers}
+        ahead = {}
+        if a.lookahead_plays:
+            ahead = {n: play(pool, a.bin, args[n], a.seed, a.lookahead_plays, a.jobs, "lookahead") for n in numbers}
         open_limits = {}
         if a.suggest:
             for n in numbers:
@@ -215,9 +238,11 @@ def main():
                     json.dump(open_record, f)
                 pending[-n] = play(pool, a.bin, ["--level-file", path, "--clock", a.clock], a.seed, a.plays, a.jobs)
         results = {n: [p for fut in futs for p in fut.result()] for n, futs in pending.items()}
+        looked = {n: [p for fut in futs for p in fut.result()] for n, futs in ahead.items()}
 
-    rows = [(n, records[n], stats(records[n], results[n])) for n in numbers]
-    text = table(rows, a.plays, a.seed)
+    rows = [(n, records[n], stats(records[n], results[n]),
+             stats(records[n], looked[n]) if n in looked else None) for n in numbers]
+    text = table(rows, a.plays, a.seed, a.lookahead_plays, a.clock)
     if a.no_write:
         sys.stdout.write(text)
     else:
@@ -225,7 +250,7 @@ def main():
             f.write(text)
         print("wrote %s" % a.out)
 
-    for n, record, s in rows:
+    for n, record, s, _ in rows:
         if s["starless"]:
             print("level %d: %d wins below score1 %d" % (n, s["starless"], record["score1"]))
         if not s["wins"]:
@@ -235,7 +260,7 @@ def main():
         print()
         print("level  moves  wins%  aim%  moves-for-aim  wins% at aim-2..aim+2  needed(p50/p85/max)"
               "  score1  score2  score3")
-        for n, record, s in rows:
+        for n, record, s, _ in rows:
             needed = needed_moves(results[-n], open_limits[n])
             won = [m for m in needed if m is not None]
             moves = limit_for(needed, aim(n))
