@@ -28,20 +28,54 @@ struct Decoration {
     Vec2 position;  // from the tile's centre
     Vec2 size;
 };
-const Decoration kTileDecorations[3][4] = {
-    {{"map_island_large", {-250, 150}, {280, 210}},
-     {"map_rock", {290, -190}, {100, 75}},
-     {"map_wave", {60, 300}, {110, 36}},
-     {"map_wave", {-140, -290}, {110, 36}}},
-    {{"map_island_small", {260, 200}, {220, 147}},
-     {"map_cloud", {-210, 300}, {240, 120}},
-     {"map_rock", {-300, -140}, {90, 68}},
-     {"map_wave", {170, -250}, {110, 36}}},
-    {{"map_compass", {-270, 230}, {150, 150}},
-     {"map_island_small", {-240, -230}, {200, 134}},
-     {"map_wave", {250, 80}, {110, 36}},
-     {"map_palm", {300, -260}, {90, 120}}},
+// Every twenty levels the voyage reaches new waters: home seas, the coral reef, the northern sea.
+struct Stretch {
+    const char* sea;
+    Decoration tiles[3][4];
 };
+constexpr int kLevelsPerStretch = 20;
+const Stretch kStretches[] = {
+    {"map_sea",
+     {{{"map_island_large", {-250, 150}, {280, 210}},
+       {"map_rock", {290, -190}, {100, 75}},
+       {"map_wave", {60, 300}, {110, 36}},
+       {"map_wave", {-140, -290}, {110, 36}}},
+      {{"map_island_small", {260, 200}, {220, 147}},
+       {"map_cloud", {-210, 300}, {240, 120}},
+       {"map_rock", {-300, -140}, {90, 68}},
+       {"map_wave", {170, -250}, {110, 36}}},
+      {{"map_compass", {-270, 230}, {150, 150}},
+       {"map_island_small", {-240, -230}, {200, 134}},
+       {"map_wave", {250, 80}, {110, 36}},
+       {"map_palm", {300, -260}, {90, 120}}}}},
+    {"map_sea_reef",
+     {{{"map_reef_island", {-240, 170}, {280, 150}},
+       {"map_coral", {290, -200}, {120, 105}},
+       {"map_turtle", {40, 300}, {110, 86}},
+       {"map_wave", {-150, -290}, {110, 36}}},
+      {{"map_coral", {-290, 250}, {110, 96}},
+       {"map_reef_island", {250, 210}, {240, 128}},
+       {"map_turtle", {-280, -170}, {100, 78}},
+       {"map_coral", {180, -270}, {100, 88}}},
+      {{"map_compass", {-270, 230}, {150, 150}},
+       {"map_reef_island", {-220, -230}, {240, 128}},
+       {"map_wave", {250, 80}, {110, 36}},
+       {"map_coral", {300, -250}, {110, 96}}}}},
+    {"map_sea_north",
+     {{{"map_iceberg", {-250, 160}, {200, 170}},
+       {"map_storm_cloud", {240, 300}, {240, 140}},
+       {"map_rock", {290, -190}, {100, 75}},
+       {"map_wave", {-140, -290}, {110, 36}}},
+      {{"map_whale", {250, 190}, {200, 130}},
+       {"map_iceberg", {-280, -150}, {150, 128}},
+       {"map_storm_cloud", {-200, 300}, {200, 117}},
+       {"map_wave", {170, -250}, {110, 36}}},
+      {{"map_compass", {-270, 230}, {150, 150}},
+       {"map_iceberg", {260, -230}, {170, 145}},
+       {"map_whale", {-230, -260}, {170, 110}},
+       {"map_wave", {250, 80}, {110, 36}}}}},
+};
+constexpr int kStretchCount = static_cast<int>(sizeof(kStretches) / sizeof(kStretches[0]));
 }  // namespace
 
 void LevelMaker::RegisterTemplates(Engine::World& world) {
@@ -79,10 +113,18 @@ void LevelMaker::BuildSea() {
         GameObject& tile =
             UiKit::MakeRect(w, *mapArt, "Sea" + std::to_string(k), {0.5f, 1}, {0.5f, 1},
                             {0, -kSeaTile * static_cast<float>(k)}, {kSeaTile, kSeaTile}, {0.5f, 1});
-        UiKit::AddImage(tile, "map_sea").raycastTarget = false;
-        for (const Decoration& d : kTileDecorations[k % 3])
+        const Stretch& stretch = kStretches[StretchAt(kSeaTile * (static_cast<float>(k) + 0.5f)) % kStretchCount];
+        UiKit::AddImage(tile, stretch.sea).raycastTarget = false;
+        for (const Decoration& d : stretch.tiles[k % 3])
             UiKit::MakeImage(w, tile, d.sprite, d.sprite, d.position, d.size);
     }
+}
+
+int LevelMaker::StretchAt(float depth) const {
+    if (!wrapScrollView || wrapScrollView->cellHeight <= 0.0f) return 0;
+    const float rowDepth = depth - wrapScrollView->topPadding;
+    const int row = std::max(0, static_cast<int>(rowDepth / wrapScrollView->cellHeight));
+    return row * std::max(1, maxPerLine) / kLevelsPerStretch;
 }
 
 Vec2 LevelMaker::PathOffset(int index) const {

@@ -39,6 +39,8 @@ public:
     Engine::Vec2 PathOffset(int index) const;
     // Where level `index` sits in the content.
     Engine::Vec2 LevelPosition(int index) const;
+    // Which stretch of twenty levels (0 from level 1) lies `depth` pixels below the map's top.
+    int StretchAt(float depth) const;
 
     void Awake() override;
     void Start() override;
