@@ -1,9 +1,12 @@
 #include "sim/LookaheadPlay.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "game/common/board/GameBoard.h"
 #include "game/common/level/Goal.h"
+#include "game/common/tiles/Collectable.h"
+#include "game/common/tiles/Tile.h"
 #include "sim/GameSceneRunner.h"
 
 namespace Veldane::Game::Common {
@@ -65,6 +68,18 @@ Outlook Judge(Scenes::GameSceneRunner& runner) {
         if (target <= 0) continue;
         const int got = g->Collected(board.gameState);
         o.progress += static_cast<double>(got < target ? got : target) / static_cast<double>(target);
+        // An anchor still on its way counts for how far down it has come, as a player sees it.
+        if (const auto* anchors = dynamic_cast<const CollectCollectableGoal*>(g.get()); anchors && got < target) {
+            double onTheWay = 0.0;
+            for (int y = 0; y < board.Height(); ++y)
+                for (int x = 0; x < board.Width(); ++x) {
+                    const Tile* t = board.GetNewTile(x, y);
+                    if (t && t->tileType == TileType::Collectable &&
+                        static_cast<const Collectable*>(t)->type == anchors->collectableType)
+                        onTheWay += 0.5 * static_cast<double>(y + 1) / static_cast<double>(board.Height());
+                }
+            o.progress += std::min(onTheWay, static_cast<double>(target - got)) / static_cast<double>(target);
+        }
     }
     o.score = board.gameState.score;
     return o;

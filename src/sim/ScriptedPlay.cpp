@@ -43,7 +43,7 @@ struct PopupAnswer {
 constexpr PopupAnswer kAnswers[] = {
     {"WinPopup", "NextButton"},        {"GameOutOfMovesPopUp", "ExitButton"},
     {"GameOverPopUp", "ReplayButton"}, {"GameStartPopUp", "PlayButton"},
-    {"DailyGiftPopup", "GetButton"},
+    {"DailyGiftPopUp", "GetButton"},
 };
 constexpr double kReadSeconds = 1.2;  // a popup is read (and done growing in) before it is answered
 constexpr const char* kEvents[] = {"combo", "colorBomb", "fishLaunch", "fishStrike", "reshuffle", "hint"};

@@ -114,7 +114,7 @@ TEST(BadCommandLine, EveryBadSimArgumentIsRefusedWithAMessageAndExitTwo) {
         {"sim --level 1 --swap a,b,c,d", "--swap needs four whole numbers"},
         {"sim --level 1 --swap 100,0,101,0", "leaves the 7 x 8 board"},
         {"sim --level 1 --swap 0,0,1,0 --swap", "--swap needs a value"},
-        {"sim --level 1 --bot smart", "--bot needs random or greedy"},
+        {"sim --level 1 --bot smart", "--bot needs random, greedy or lookahead"},
         {"sim --level 1 --moves x", "--moves needs a whole number"},
         {"sim --level 1 --moves 99999999999", "--moves needs a whole number"},
         {"sim --level 1 --plays 0", "--plays needs a whole number of 1 or more"},

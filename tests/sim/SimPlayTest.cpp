@@ -160,7 +160,7 @@ TEST(SimPlay, BadPlayArgumentsAndSwapsOffTheBoardAreErrorsWithExitTwo) {
         {{"--level-file", file, "--swap", "0,-1,0,0"}, "leaves the 6 x 6 board"},
         {{"--level-file", file, "--swap", "1,2,3"}, "--swap needs four whole numbers"},
         {{"--level-file", file, "--swap", "1,2,3,x"}, "--swap needs four whole numbers"},
-        {{"--level-file", file, "--bot", "clever"}, "--bot needs random or greedy"},
+        {{"--level-file", file, "--bot", "clever"}, "--bot needs random, greedy or lookahead"},
         {{"--level-file", file, "--moves", "-1"}, "--moves"},
         {{"--level-file", file, "--plays", "0"}, "--plays"},
         {{"--level-file", file, "--booster", "Bomb,1,1"}, "the level does not offer the Cross Bomb"},

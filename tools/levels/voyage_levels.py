@@ -639,13 +639,13 @@ def levels(starter):
             . .  .  .  .  .  .  .  .
             . .  .  .  .  .  .  .  .
             . .  $  .  .  .  $  .  .
-            . w1 w1 w1 .  w1 w1 w1 .
+            . w1 U  w1 .  w1 U  w1 .
             . .  .  .  .  .  .  .  .
             . .  .  .  .  .  .  .  .
             . .  .  .  .  .  .  .  .
             . .  .  .  .  .  .  .  .
             . .  .  .  .  .  .  .  .
-        """), 17, [blocks("SilverCoinBox", 5), blocks("WoodenBox1", 6), jewels("Purple", 30)], FIVE, 9200, 11900),
+        """), 17, [blocks("SilverCoinBox", 5), blocks("WoodenBox1", 4), jewels("Purple", 30)], FIVE, 9200, 11900),
 
         v(52, "a diagonal trail of syrup", cells(PLAIN_9, element="""
             s1 .  .  .  .  .  .  .  .

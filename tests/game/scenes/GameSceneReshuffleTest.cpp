@@ -65,7 +65,7 @@ protected:
         }
         return done();
     }
-    static constexpr int kLevel = 57;
+    static constexpr int kLevel = 99;  // past the shipped levels, so the scratch file is the one read
     Testing::ScratchDir levels;
     GameScene* scene = nullptr;
 };

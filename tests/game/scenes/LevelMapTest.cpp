@@ -27,7 +27,7 @@ using Game::UI::LevelButton;
 
 namespace {
 
-constexpr int kShippedLevels = 20;
+constexpr int kShippedLevels = 60;
 
 class LevelMap : public Testing::SceneTest {
 protected:
@@ -68,7 +68,8 @@ TEST_F(LevelMap, UnlocksExactlyTheLevelsUpToTheNextLevel) {
         const char* playText;
     };
     const Case cases[] = {
-        {0, 1, "Level 1"}, {1, 1, "Level 1"}, {5, 5, "Level 5"}, {20, 20, "Level 20"}, {21, 0, "Level 20"}};
+        {0, 1, "Level 1"},    {1, 1, "Level 1"},   {5, 5, "Level 5"},
+        {20, 20, "Level 20"}, {41, 41, "Level 41"}, {60, 60, "Level 60"}, {61, 0, "Level 60"}};
     for (const Case& c : cases) {
         world.reset();
         ProtectedSettingsStore::DeleteAll();
@@ -78,8 +79,9 @@ TEST_F(LevelMap, UnlocksExactlyTheLevelsUpToTheNextLevel) {
         if (c.nextLevel) ProtectedSettingsStore::SetInt("next_level", c.nextLevel);
         LevelScene& map = OpenMap();
         const auto buttons = Buttons();
-        ASSERT_EQ(static_cast<int>(buttons.size()), kShippedLevels)
-            << "every level of a short map is laid out";
+        // The map lays out the stretch around the level to play, and opens there.
+        ASSERT_FALSE(buttons.empty());
+        EXPECT_EQ(buttons.count(std::min(std::max(1, c.nextLevel), kShippedLevels)), 1u) << c.nextLevel;
         const int next = std::max(1, c.nextLevel);
         for (const auto& [level, button] : buttons) {
             const LevelButton::Look want = level < next    ? LevelButton::Look::Played
@@ -139,14 +141,15 @@ TEST_F(LevelMap, StartingALevelHandsItOverAndLoadsTheLevelScene) {
 
 TEST_F(LevelMap, ALevelWithoutItsFileOpensTheAlertAndNeverStarts) {
     GiftAlreadyTakenToday();
-    ProtectedSettingsStore::SetInt("next_level", 23);
-    LevelScene& map = OpenMap(24);
+    // A map that claims more levels than the files hold.
+    ProtectedSettingsStore::SetInt("next_level", kShippedLevels + 3);
+    LevelScene& map = OpenMap(kShippedLevels + 4);
     manager().lastSelectedLevel = 5;
     map.levelMaker->SetScrollCurrentLevel(false);
     Step(2);
     const auto buttons = Buttons();
-    ASSERT_TRUE(buttons.count(22));
-    Tap(buttons.at(22)->gameObject());
+    ASSERT_TRUE(buttons.count(kShippedLevels + 2));
+    Tap(buttons.at(kShippedLevels + 2)->gameObject());
     ASSERT_EQ(OpenPopupKeys(), std::vector<std::string>{"AlertPopup"});
     auto* alert = map.TopPopup()->gameObject().GetComponent<Game::Popups::AlertPopup>();
     EXPECT_EQ(alert->Message(), "This level does not exist.");
@@ -155,10 +158,10 @@ TEST_F(LevelMap, ALevelWithoutItsFileOpensTheAlertAndNeverStarts) {
     EXPECT_EQ(manager().lastSelectedLevel, 5);
     EXPECT_FALSE(map.isLevelButtonPressed());
 
-    // The play button goes the same way for the missing level 23.
+    // The play button goes the same way for the missing next level.
     alert->Close();
     RunSeconds(0.5f);
-    EXPECT_EQ(map.nextLevelText->text, "Level 23");
+    EXPECT_EQ(map.nextLevelText->text, "Level " + std::to_string(kShippedLevels + 3));
     map.OnGameStartButtonPressed();
     EXPECT_EQ(OpenPopupKeys(), std::vector<std::string>{"AlertPopup"});
     RunSeconds(2.0f);

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sim/SimCommandLine.h"
+
+namespace {
+
+using Veldane::Game::Common::RunSimCommand;
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result Sim(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = RunSimCommand(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+// The summary line of a --plays run.
+nlohmann::json Summary(const Result& r) {
+    std::istringstream in(r.out);
+    nlohmann::json last;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) last = nlohmann::json::parse(line);
+    return last;
+}
+
+TEST(LookaheadBot, IsSeededAndPlaysTheSameGameTwice) {
+    const std::vector<std::string> args = {"--level", "3", "--seed", "5", "--bot", "lookahead", "--clock",
+                                           "instant", "--moves", "4", "--dump", "-"};
+    const Result a = Sim(args), b = Sim(args);
+    ASSERT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    const auto dump = nlohmann::json::parse(a.out);
+    EXPECT_EQ(dump["state"], "playing");
+    // Four moves made, as asked; the moves left show them spent.
+    EXPECT_EQ(dump["movesLeft"].get<int>(), 15 - 4);
+}
+
+TEST(LookaheadBot, ASwapOffTheBoardIsStillAnError) {
+    const Result r = Sim({"--level", "1", "--bot", "lookahead", "--swap", "0,0,-1,0"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("leaves the"), std::string::npos) << r.err;
+}
+
+// The thoughtful player wins clearly more often than the careless one on a level whose goals
+// reward planning (chains to break before the honey spreads): the same eight seeds for both.
+TEST(LookaheadBot, WinsMoreThanTheGreedyBotWhereGoalsAskForPlanning) {
+    auto rate = [](const char* bot) {
+        const Result r = Sim({"--level", "45", "--seed", "1", "--plays", "8", "--bot", bot, "--clock", "instant"});
+        EXPECT_EQ(r.code, 0) << r.err;
+        return Summary(r).value("winRate", -1.0);
+    };
+    const double greedy = rate("greedy"), lookahead = rate("lookahead");
+    EXPECT_GE(lookahead, greedy + 0.25) << "greedy " << greedy << ", lookahead " << lookahead;
+}
+
+}  // namespace
