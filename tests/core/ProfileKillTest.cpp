@@ -120,6 +120,9 @@ namespace {
                     won = true;
                     if (write(pipeFd, "W", 1) != 1) _exit(4);
                 }
+                // After the win the award runs at a millisecond a frame at least, as a window's
+                // would, so the parent's kill lands inside it however fast the headless game is.
+                if (won) std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 if (!won && runner.board().IsSettled() && !runner.board().inputLocked) break;
             }
         }
