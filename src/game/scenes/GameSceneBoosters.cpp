@@ -13,6 +13,7 @@
 #include "game/ui/BoosterBar.h"
 #include "game/ui/BuyBoosterButton.h"
 #include "game/ui/GameUiBuilder.h"
+#include "services/AdvertiseManager.h"
 
 namespace Veldane::Game::Scenes {
 
@@ -102,6 +103,8 @@ void GameScene::FadeInInGameBoosterOverlay() {
     world().tweens().KillTweensOf(overlay);
     overlay.SetActive(true);
     ingameBoosterCanvasGroup->blocksRaycasts = true;
+    // The booster's words take the screen's attention; the banner steps aside meanwhile.
+    if (auto* ads = Core::AdvertiseManager::instance) ads->HideBanner(false);
     world().tweens().Fade(*ingameBoosterCanvasGroup, overlay, 1.0f, kOverlayFadeSeconds);
 }
 
@@ -111,6 +114,7 @@ void GameScene::FadeOutInGameBoosterOverlay() {
     world().tweens().KillTweensOf(overlay);
     // Not blocking at once: the board under it is the player's again.
     ingameBoosterCanvasGroup->blocksRaycasts = false;
+    Core::AdvertiseManager::StartBanner();
     Engine::CanvasGroup* group = ingameBoosterCanvasGroup;
     world().tweens().Fade(*group, overlay, 0.0f, kOverlayFadeSeconds).OnComplete([group] {
         if (group->alpha <= 0.0f) group->gameObject().SetActive(false);
@@ -126,8 +130,9 @@ UI::BuyBoosterButton* GameScene::BoosterButton(BoosterType type) const {
 }
 
 void GameScene::BuildBoosterUi(Engine::World& world, GameObject& content) {
-    // Under the board, between the free-booster button in the left corner and the mascot on the right.
-    boosterBar = &UI::BoosterBar::Build(world, content, *this, -4.0f, 46.0f);
+    // Under the board, between the free-booster button in the left corner and the mascot on the
+    // right, clear of the banner along the bottom edge.
+    boosterBar = &UI::BoosterBar::Build(world, content, *this, -4.0f, 84.0f);
 
     GameObject& overlay = UiKit::MakeStretch(world, content, "InGameBoosterOverlay");
     auto& group = overlay.AddComponent<Engine::CanvasGroup>();

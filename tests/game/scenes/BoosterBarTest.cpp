@@ -18,6 +18,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/ui/BoosterBar.h"
 #include "game/ui/BuyBoosterButton.h"
+#include "services/AdvertiseManager.h"
 
 using namespace Veldane;
 using Game::Common::BoosterType;
@@ -74,10 +75,15 @@ TEST_F(BoosterBar, ShowsTheCountsTheLevelOffersAndHidesTheRest) {
 
 TEST_F(BoosterBar, BoosterModeWaitsWithItsWordsAndTheBackKeyOrATouchOffTheBoardCancelsIt) {
     Stock(BoosterType::Bomb, 1);
+    RunSeconds(3.0f);
+    auto* adverts = Core::AdvertiseManager::instance;
+    ASSERT_NE(adverts, nullptr);
+    ASSERT_TRUE(adverts->isBannerShowing());
     Tap(Button(BoosterType::Bomb).gameObject());
     ASSERT_TRUE(scene->boosterMode);
     RunSeconds(0.3f);
     EXPECT_TRUE(OverlayShown());
+    EXPECT_FALSE(adverts->isBannerShowing());  // out of the way of the booster's words
     EXPECT_FLOAT_EQ(scene->ingameBoosterCanvasGroup->alpha, 1.0f);
     EXPECT_EQ(scene->ingameBoosterTitleText->text, "Cross Bomb");
     EXPECT_EQ(scene->ingameBoosterText->text + " " + scene->ingameBoosterText2->text,
@@ -89,6 +95,7 @@ TEST_F(BoosterBar, BoosterModeWaitsWithItsWordsAndTheBackKeyOrATouchOffTheBoardC
     EXPECT_TRUE(scene->canPopup());
     RunSeconds(0.3f);
     EXPECT_FALSE(scene->ingameBoosterCanvasGroup->gameObject().activeSelf());
+    EXPECT_TRUE(adverts->isBannerShowing());
 
     Tap(Button(BoosterType::Bomb).gameObject());
     ASSERT_TRUE(scene->boosterMode);

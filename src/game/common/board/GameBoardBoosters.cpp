@@ -18,6 +18,7 @@
 #include "game/common/tiles/LineJewel.h"
 #include "game/common/tiles/Tile.h"
 #include "presentation/ObjectShaker.h"
+#include "services/FirebaseManager.h"
 
 namespace Veldane::Game::Common {
 
@@ -156,6 +157,7 @@ void GameBoard::BoosterAction(BoosterType boosterType, Tile* tile) {
     inputLocked = true;
     if (tilesShaker) tilesShaker->ShakeObjectOnlyHorizontal();
     VibrateBoosterAction();
+    Core::FirebaseManager::Instance().isPureRecordClear = false;  // a helped try, for the statistics
     if (!tile || !tile->IsActiveSelf()) {
         ApplyGravity();  // nothing to strike, but the turn still has to end
         return;

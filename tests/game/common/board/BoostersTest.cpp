@@ -12,6 +12,7 @@
 #include "game/common/board/BoosterHookAnimation.h"
 #include "game/common/board/GameBoard.h"
 #include "presentation/ObjectShaker.h"
+#include "services/FirebaseManager.h"
 #include "game/common/tiles/Tile.h"
 
 namespace {
@@ -112,7 +113,9 @@ TEST(Boosters, EachBlastReachesExactlyItsCellsAndNoMoveIsSpent) {
         b.trace = &trace;
         const int moves = b.currentLimit;
         ASSERT_TRUE(b.IsValidBoosterTarget(c.type, 2 + 2 * 5));
+        ASSERT_TRUE(Veldane::Core::FirebaseManager::Instance().isPureRecordClear);
         b.BoosterAction(c.type, b.GetNewTile(2, 2));
+        EXPECT_FALSE(Veldane::Core::FirebaseManager::Instance().isPureRecordClear);  // a helped try
         // Looked at once the blasts are over and before anything falls or matches again.
         for (int i = 0; i < 1200; ++i) {
             const bool blasting = b.explodedSpecialJewelCount > 0 || b.runningColorbombCount > 0 ||
