@@ -387,9 +387,9 @@ void AdvertiseManager::BuildOverlay() {
     UiKit::AddImage(panel, "panel_popup").raycastTarget = false;
     overlayImage = UiKit::MakeImage(w, panel, "Picture", "pellara_cheer", {0, 90}, {300, 300})
                        .GetComponent<Engine::Image>();
-    Engine::GameObject& title = UiKit::MakeLabel(w, panel, "Title", "", {0, 290}, {540, 60}, 40, UiKit::INK);
+    Engine::GameObject& title = UiKit::MakeLabel(w, panel, "Title", "", {0, 290}, {540, 60}, 34, UiKit::INK);
     overlayTitle = title.GetComponent<Engine::Text>();
-    overlayPitch = UiKit::MakeLabel(w, panel, "Pitch", "", {0, -110}, {540, 50}, 30, UiKit::INK)
+    overlayPitch = UiKit::MakeLabel(w, panel, "Pitch", "", {0, -110}, {540, 50}, 24, UiKit::INK)
                        .GetComponent<Engine::Text>();
     Engine::GameObject& count =
         UiKit::MakeLabel(w, panel, "Countdown", "", {0, -200}, {540, 50}, 34, UiKit::INK);

@@ -14,8 +14,8 @@
 namespace Veldane::Core {
 
 namespace {
-constexpr float kBodyWidth = 330.0f;
-constexpr float kBodyFont = 22.0f;
+constexpr float kBodyWidth = 400.0f;
+constexpr float kBodyFont = 21.0f;
 constexpr Engine::Vec2 kImageView{170, 150};
 }  // namespace
 
@@ -105,7 +105,7 @@ void NativeAdBinder::RegisterTemplate(Engine::World& world) {
         rt.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
         rt.pivot = {0.5f, 0.0f};
         rt.sizeDelta = {660, 230};
-        rt.SetAnchoredPosition({0, 24});
+        rt.SetAnchoredPosition({0, 86});  // above the banner strip on the bottom edge
         auto& binder = root.AddComponent<NativeAdBinder>();
         binder.cg = &root.AddComponent<Engine::CanvasGroup>();
         UiKit::AddImage(root, "panel_wood").raycastTarget = false;
@@ -119,13 +119,13 @@ void NativeAdBinder::RegisterTemplate(Engine::World& world) {
         Engine::GameObject& image = UiKit::MakeCentered(w, imageView, "Image", {0, 0}, kImageView);
         binder.imageTexture = &UiKit::AddImage(image, "");
         clickable(image, INDEX_IMAGE);
-        Engine::GameObject& icon = UiKit::MakeImage(w, inner, "Icon", "", {-95, 62}, {56, 56});
+        Engine::GameObject& icon = UiKit::MakeImage(w, inner, "Icon", "", {-88, 70}, {44, 44});
         binder.IconTexture = icon.GetComponent<Engine::Image>();
         clickable(icon, INDEX_ICON);
-        Engine::GameObject& logo = UiKit::MakeImage(w, inner, "AdChoices", "", {292, 80}, {34, 34});
+        Engine::GameObject& logo = UiKit::MakeImage(w, inner, "AdChoices", "", {294, 82}, {28, 28});
         binder.adChoicesLogoTexture = logo.GetComponent<Engine::Image>();
         clickable(logo, INDEX_LOGO);
-        UiKit::MakeLabel(w, inner, "AdMark", "Ad", {258, 80}, {40, 30}, 20, UiKit::INK);
+        UiKit::MakeLabel(w, inner, "AdMark", "Ad", {264, 82}, {30, 24}, 18, UiKit::INK);
 
         auto label = [&](const char* name, Engine::Vec2 at, Engine::Vec2 size, float font) -> Engine::Text& {
             Engine::GameObject& o = UiKit::MakeLabel(w, inner, name, "", at, size, font, UiKit::INK);
@@ -133,13 +133,13 @@ void NativeAdBinder::RegisterTemplate(Engine::World& world) {
             text->alignment = Engine::TextAlign::Left;
             return *text;
         };
-        binder.headlineText = &label("Headline", {95, 62}, {310, 40}, 30);
+        binder.headlineText = &label("Headline", {92, 70}, {300, 38}, 28);
         clickable(binder.headlineText->gameObject(), INDEX_HEADLINE);
-        binder.bodyText = &label("Body", {60, 18}, {kBodyWidth, 30}, kBodyFont);
-        binder.bodySecondLine = &label("Body2", {60, -12}, {kBodyWidth, 30}, kBodyFont);
+        binder.bodyText = &label("Body", {100, 30}, {kBodyWidth, 28}, kBodyFont);
+        binder.bodySecondLine = &label("Body2", {100, 2}, {kBodyWidth, 28}, kBodyFont);
         clickable(binder.bodyText->gameObject(), INDEX_BODY);
-        Engine::GameObject& action = UiKit::MakeTextButton(w, inner, "CallToAction", "button_green", "", {60, -62},
-                                                           {300, 70}, nullptr, 28);
+        Engine::GameObject& action = UiKit::MakeTextButton(w, inner, "CallToAction", "button_green", "", {100, -58},
+                                                           {280, 64}, nullptr, 26);
         binder.callToActionText = action.GetComponentInChildren<Engine::Text>();
         binder.boxCollider2Ds[INDEX_ACTION] = action.GetComponent<Engine::Button>();
         root.SetActive(true);

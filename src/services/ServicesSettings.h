@@ -31,7 +31,7 @@ struct ServicesSettings {
     AdNetworkSettings video;
     double videoSeconds = 3.0;  // "video_seconds": how long a house video plays
     std::string playerName;     // "player_name": the local game account's name; empty keeps the stored one
-    static constexpr std::size_t kMaxPlayerName = 24;
+    static constexpr std::size_t kMaxPlayerName = 16;
     // "stats_url": the shared level statistics server (a PostgreSQL connection string or URL);
     // empty: the statistics stay on this machine. VELDANE_STATS_URL overrides it.
     std::string statsUrl;

@@ -134,7 +134,7 @@ TEST_F(AchievementsScreen, TheTrophySignsInAndListsEveryMilestoneWithItsProgress
     RunSeconds(0.5f);
     AchievementsPopup* screen = Screen();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->playerText->text, "Captain's log of Captain");
+    EXPECT_EQ(screen->playerText->text, "Captain Captain");
     const std::string day = AchievementsPopup::FormatDay(1'699'963'200);
     EXPECT_EQ(day, "14 Nov 2023");
     const char* expected[AchievementsPopup::ROWS] = {day.c_str(), day.c_str(), "0%", "0%", "0%", "0%", "0%"};
@@ -163,6 +163,6 @@ TEST_F(AchievementsScreen, AFailedSignInStillOpensTheScreenWithoutAWord) {
     RunSeconds(0.5f);
     ASSERT_NE(Screen(), nullptr);
     EXPECT_EQ(map->currentPopups.size(), before + 1) << "the screen, and no message about the failure";
-    EXPECT_EQ(Screen()->playerText->text, "Not signed in: progress is kept once you sign in");
+    EXPECT_EQ(Screen()->playerText->text, "Not signed in");
     EXPECT_EQ(ProtectedSettingsStore::GetInt("isAutoLogin"), 0);
 }

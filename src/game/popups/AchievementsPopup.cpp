@@ -39,8 +39,8 @@ void AchievementsPopup::Start() {
 void AchievementsPopup::Refresh() {
     Core::GameServices& services = Core::GameServices::Current();
     if (playerText)
-        playerText->text = services.IsAuthenticated() ? "Captain's log of " + services.PlayerName()
-                                                      : "Not signed in: progress is kept once you sign in";
+        playerText->text = services.IsAuthenticated() ? "Captain " + services.PlayerName()
+                                                      : "Not signed in";
     const std::vector<Core::AchievementRecord> records = services.Achievements();
     for (int i = 0; i < ROWS; ++i) {
         const std::string id = Core::BaseScene::AchievementId(kThresholds[i]);
@@ -64,7 +64,7 @@ void AchievementsPopup::RegisterTemplate(Engine::World& world) {
         TEMPLATE_PATH, [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
             PopupFrame frame = PopupFrame::Begin(w, parent, "AchievementsPopup", {640, 1000}, "Achievements");
             auto& popup = frame.root->AddComponent<AchievementsPopup>();
-            popup.playerText = UiKit::MakeLabel(w, *frame.panel, "Player", "", {0, 390}, {560, 44}, 28, UiKit::INK)
+            popup.playerText = UiKit::MakeLabel(w, *frame.panel, "Player", "", {0, 390}, {560, 44}, 26, UiKit::INK)
                                    .GetComponent<Engine::Text>();
             for (int i = 0; i < ROWS; ++i) {
                 const float y = 300.0f - kRowHeight * static_cast<float>(i);
@@ -84,7 +84,7 @@ void AchievementsPopup::RegisterTemplate(Engine::World& world) {
                                                 {340, 34}, 24, UiKit::INK);
                 row.detail = detail.GetComponent<Engine::Text>();
                 row.detail->alignment = Engine::TextAlign::Left;
-                row.progress = UiKit::MakeLabel(w, plate, "Progress", "0%", {205, 0}, {160, 40}, 26, UiKit::INK)
+                row.progress = UiKit::MakeLabel(w, plate, "Progress", "0%", {200, 0}, {170, 40}, 24, UiKit::INK)
                                    .GetComponent<Engine::Text>();
             }
             Engine::ComponentRef<AchievementsPopup> self(&popup);
