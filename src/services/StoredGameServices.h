@@ -16,7 +16,7 @@ namespace Veldane::Core {
 class StoredGameServices final : public GameServices {
 public:
     explicit StoredGameServices(std::unique_ptr<GameAccountDatabase> account,
-                                std::string defaultPlayerName = "Captain");
+                                std::string defaultPlayerName = "Sailor");
 
     bool IsAuthenticated() const override;
     void SignIn(std::function<void(bool success)> callback) override;

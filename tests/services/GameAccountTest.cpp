@@ -63,7 +63,7 @@ TEST(GameAccount, SignInAndAchievementsSurviveARestart) {
         auto services = OpenAccount(dir, 1'800'000'000);
         ASSERT_NE(services, nullptr);
         EXPECT_TRUE(services->IsAuthenticated());
-        EXPECT_EQ(services->PlayerName(), "Captain");
+        EXPECT_EQ(services->PlayerName(), "Sailor");
         auto all = services->Achievements();
         ASSERT_EQ(all.size(), 2u);
         const auto* ten = Find(all, "achievement_voyage_10");
@@ -134,7 +134,7 @@ TEST_F(AchievementsScreen, TheTrophySignsInAndListsEveryMilestoneWithItsProgress
     RunSeconds(0.5f);
     AchievementsPopup* screen = Screen();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->playerText->text, "Captain Captain");
+    EXPECT_EQ(screen->playerText->text, "Captain Sailor");
     const std::string day = AchievementsPopup::FormatDay(1'699'963'200);
     EXPECT_EQ(day, "14 Nov 2023");
     const char* expected[AchievementsPopup::ROWS] = {day.c_str(), day.c_str(), "0%", "0%", "0%", "0%", "0%"};
