@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "logging/DebugLog.h"
+#include "services/SqliteDataFile.h"
 
 namespace Veldane::Core {
 
@@ -56,10 +57,6 @@ private:
     int rc = SQLITE_OK;  // the last step's result
 };
 
-std::string ErrorText(sqlite3* db, int rc) {
-    return std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + " (code " + std::to_string(db ? sqlite3_extended_errcode(db) : rc) + ")";
-}
-
 }  // namespace
 
 std::unique_ptr<GameAccountDatabase> GameAccountDatabase::Open(const std::string& dir, std::string* problem) {
@@ -96,31 +93,7 @@ std::unique_ptr<GameAccountDatabase> GameAccountDatabase::Open(const std::string
 }
 
 bool GameAccountDatabase::Prepare(std::string* reason) {
-    const int rc = sqlite3_open_v2(path.c_str(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
-    if (rc != SQLITE_OK) {
-        *reason = ErrorText(db, rc);
-        return false;
-    }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
-    {
-        Query check(db, "PRAGMA quick_check");
-        if (!check.Ok() || check.Step() != SQLITE_ROW) {
-            *reason = ErrorText(db, check.Code());
-            return false;
-        }
-        if (check.Text(0) != "ok") {
-            *reason = "damaged: " + check.Text(0);
-            return false;
-        }
-    }
-    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        *reason = ErrorText(db, sqlite3_errcode(db));
-        return false;
-    }
+    if (!OpenSqliteDataFile(path, kSchema, &db, reason)) return false;
     Query probe(db, "SELECT id, progress, unlocked_at FROM achievements LIMIT 0");
     Query probe2(db, "SELECT key, value FROM account LIMIT 0");
     if (!probe.Ok() || !probe2.Ok()) {
@@ -144,7 +117,7 @@ bool GameAccountDatabase::SetValue(const char* key, const std::string& value) {
     Query set(db, "INSERT OR REPLACE INTO account (key, value) VALUES (?1, ?2)");
     set.Bind(1, std::string(key)).Bind(2, value);
     if (set.Ok() && set.Step() == SQLITE_DONE) return true;
-    DebugLog::Error("account: cannot write '" + path + "' (" + ErrorText(db, set.Code()) + ")");
+    DebugLog::Error("account: cannot write '" + path + "' (" + SqliteErrorText(db, set.Code()) + ")");
     return false;
 }
 
@@ -173,7 +146,7 @@ bool GameAccountDatabase::ReportProgress(const std::string& id, double percent, 
                  "unlocked_at = CASE WHEN unlocked_at = 0 AND excluded.progress >= 100 THEN ?3 ELSE unlocked_at END");
     upsert.Bind(1, id).Bind(2, percent).Bind(3, now);
     if (upsert.Ok() && upsert.Step() == SQLITE_DONE) return true;
-    DebugLog::Error("account: cannot record achievement progress (" + ErrorText(db, upsert.Code()) + ")");
+    DebugLog::Error("account: cannot record achievement progress (" + SqliteErrorText(db, upsert.Code()) + ")");
     return false;
 }
 

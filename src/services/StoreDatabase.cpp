@@ -11,6 +11,7 @@
 #include <random>
 
 #include "logging/DebugLog.h"
+#include "services/SqliteDataFile.h"
 
 namespace Veldane::Core {
 
@@ -64,10 +65,6 @@ private:
 bool IsCorruption(int rc) {
     const int primary = rc & 0xFF;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-std::string ErrorText(sqlite3* db, int rc) {
-    return std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + " (code " + std::to_string(db ? sqlite3_extended_errcode(db) : rc) + ")";
 }
 
 bool MoveAside(const std::string& path, std::string* movedTo) {
@@ -136,31 +133,7 @@ std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::string& dir, std::
 }
 
 bool StoreDatabase::Prepare(std::string* reason) {
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                             nullptr);
-    if (rc != SQLITE_OK) {
-        *reason = ErrorText(db, rc);
-        return false;
-    }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
-    {
-        Query check(db, "PRAGMA quick_check");
-        if (!check.Ok() || check.Step() != SQLITE_ROW) {
-            *reason = ErrorText(db, check.Code());
-            return false;
-        }
-        if (check.Text(0) != "ok") {
-            *reason = "damaged: " + check.Text(0);
-            return false;
-        }
-    }
-    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        *reason = ErrorText(db, sqlite3_errcode(db));
-        return false;
-    }
+    if (!OpenSqliteDataFile(path, kSchema, &db, reason)) return false;
     // A file with our table names but other columns is not ours.
     Query probe(db, "SELECT order_id, product_id, consumable, created_at FROM orders LIMIT 0");
     Query probe2(db, "SELECT order_id, profile_id, delivered_at FROM deliveries LIMIT 0");
@@ -180,7 +153,7 @@ std::string StoreDatabase::CreateOrder(const std::string& productId, bool consum
     Query insert(db, "INSERT INTO orders (order_id, product_id, consumable, created_at) VALUES (?1, ?2, ?3, ?4)");
     insert.Bind(1, id).Bind(2, productId).Bind(3, consumable ? 1 : 0).Bind(4, static_cast<sqlite3_int64>(std::time(nullptr)));
     if (!insert.Ok() || insert.Step() != SQLITE_DONE) {
-        DebugLog::Error("store: cannot record an order (" + ErrorText(db, insert.Code()) + ")");
+        DebugLog::Error("store: cannot record an order (" + SqliteErrorText(db, insert.Code()) + ")");
         return {};
     }
     return id;
@@ -227,7 +200,7 @@ bool StoreDatabase::InsertDelivery(sqlite3* connection, const char* schema, cons
                                  ".deliveries (order_id, profile_id, delivered_at) VALUES (?1, ?2, ?3)");
     insert.Bind(1, orderId).Bind(2, profileId).Bind(3, static_cast<sqlite3_int64>(std::time(nullptr)));
     if (!insert.Ok() || insert.Step() != SQLITE_DONE) {
-        *reason = ErrorText(connection, insert.Code());
+        *reason = SqliteErrorText(connection, insert.Code());
         return false;
     }
     return true;

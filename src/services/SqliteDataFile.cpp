@@ -1,0 +1,43 @@
+#include "services/SqliteDataFile.h"
+
+namespace Veldane::Core {
+
+std::string SqliteErrorText(sqlite3* db, int rc) {
+    return std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + " (code " +
+           std::to_string(db ? sqlite3_extended_errcode(db) : rc) + ")";
+}
+
+bool OpenSqliteDataFile(const std::string& path, const char* schema, sqlite3** db, std::string* reason) {
+    const int rc = sqlite3_open_v2(path.c_str(), db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (rc != SQLITE_OK) {
+        *reason = SqliteErrorText(*db, rc);
+        return false;
+    }
+    sqlite3_extended_result_codes(*db, 1);
+    sqlite3_busy_timeout(*db, 2000);
+    sqlite3_stmt* check = nullptr;
+    const int prepared = sqlite3_prepare_v2(*db, "PRAGMA quick_check", -1, &check, nullptr);
+    const int stepped = prepared == SQLITE_OK ? sqlite3_step(check) : prepared;
+    if (stepped != SQLITE_ROW) {
+        *reason = SqliteErrorText(*db, stepped);
+        sqlite3_finalize(check);
+        return false;
+    }
+    const unsigned char* verdict = sqlite3_column_text(check, 0);
+    const std::string text = verdict ? reinterpret_cast<const char*>(verdict) : "";
+    sqlite3_finalize(check);
+    if (text != "ok") {
+        *reason = "damaged: " + text;
+        return false;
+    }
+    if (sqlite3_exec(*db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_exec(*db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        *reason = SqliteErrorText(*db, sqlite3_errcode(*db));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Veldane::Core
