@@ -2,7 +2,7 @@
 SHELL := /bin/bash
 ARGS ?=
 
-.PHONY: run test bench soak fuzz format clean
+.PHONY: run test package bench soak fuzz format clean
 SECONDS ?= 60
 SOAK_MOVES ?= 100000
 SOAK_JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -15,6 +15,11 @@ test:
 	@scripts/bootstrap dev asan
 	ctest --preset dev
 	ctest --preset asan
+
+# A Debian package of the optimised build in build/package (install it with apt install ./FILE).
+package:
+	@scripts/bootstrap release
+	@cpack --config build/release/CPackConfig.cmake -B build/package
 
 bench:
 	@scripts/bootstrap release

@@ -17,6 +17,7 @@
 #include "app/SimCommand.h"
 #include "core/FileUtils.h"
 #include "define/Version.h"
+#include "engine/Resources.h"
 #include "game/common/level/Level.h"
 #include "services/ServicesSettings.h"
 #include "sim/StatsCommand.h"
@@ -25,7 +26,7 @@ namespace Veldane::App {
 namespace {
 
 const char* kUsage =
-    "usage: veldane [--data-dir DIR] [--headless] [--scene NAME] [--level N] [--seed S]\n"
+    "usage: veldane [--data-dir DIR] [--assets DIR] [--headless] [--scene NAME] [--level N] [--seed S]\n"
     "               [--screenshot PATH --frames N] [--demo-swaps K] [--script FILE]\n"
     "               [--store closed|sandbox] [--ads house|none]\n"
     "       veldane sim --help\n"
@@ -38,6 +39,8 @@ const char* kUsage =
     "  --help             show this text\n"
     "  --version          print the version\n"
     "  --data-dir D       keep the player profile in D (default $XDG_DATA_HOME/veldane)\n"
+    "  --assets D         read the game's assets from D (also VELDANE_ASSETS; default: found\n"
+    "                     beside the program)\n"
     "  --headless         play the bot demo without a window\n"
     "  --scene NAME       open HomeScene (the title, default), LevelScene (the map) or GameScene\n"
     "  --level N          open level N instead of the player's current level\n"
@@ -85,9 +88,32 @@ bool CanWriteFile(const std::string& path, std::string& why) {
     return true;
 }
 
+// Takes "--assets DIR" out of the arguments, wherever it stands and for every command, and
+// makes DIR the asset root. False (with a message) when DIR is missing or not a folder.
+bool TakeAssetsFlag(int& argc, char** argv) {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--assets") != 0) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        const char* dir = i + 1 < argc ? argv[i + 1] : nullptr;
+        std::error_code ec;
+        if (!dir || !*dir || !std::filesystem::is_directory(dir, ec)) {
+            std::fprintf(stderr, "veldane: --assets needs the folder of the game's assets\n");
+            return false;
+        }
+        Engine::Resources::SetAssetRoot(dir);
+        ++i;
+    }
+    argc = kept;
+    return true;
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
+    if (!TakeAssetsFlag(argc, argv)) return 2;
     if (argc >= 2 && std::strcmp(argv[1], "sim") == 0)
         return RunSim(std::vector<std::string>(argv + 2, argv + argc));
     if (argc >= 2 && std::strcmp(argv[1], "stats") == 0)

@@ -10,6 +10,7 @@
 
 #include "core/FileUtils.h"
 #include "core/ProtectedSettingsStore.h"
+#include "core/WindowSettings.h"
 #include "define/SceneNames.h"
 #include "engine/Audio.h"
 #include "engine/DataFile.h"
@@ -312,6 +313,11 @@ int RunScenesInWindow(const GameOptions& options) {
             return path;
         };
     }
+    if (!play && options.screenshotPath.empty() && options.frames == 0) {
+        // A played window opens where the player left it, full screen if it was.
+        window.startGeometry = Core::WindowSettings::Load();
+        window.onGeometryChanged = [](const Engine::WindowGeometry& g) { Core::WindowSettings::Store(g); };
+    }
     window.view = [](Engine::World&) {
         Engine::RenderView view;
         if (const Engine::Camera* camera = Engine::Camera::main()) {
@@ -390,6 +396,10 @@ void ChooseServices(const GameOptions& options, const std::string& dataDir) {
 }  // namespace
 
 std::string GeneratedSoundsDir() {
+    // Installed beside the assets; in the build tree where the synthesiser wrote them.
+    const std::string installed = ExecutableDir() + "/../share/veldane/sounds";
+    std::error_code ec;
+    if (std::filesystem::is_directory(installed, ec)) return installed;
     return ExecutableDir() + "/generated/Sounds";
 }
 

@@ -8,6 +8,7 @@
 #include "core/ResourceManager.h"
 #include "core/SceneAudio.h"
 #include "core/UiKit.h"
+#include "engine/Audio.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
@@ -41,6 +42,7 @@ SceneCanvas BaseScene::BuildSceneCanvas(Engine::World& world) {
         UiKit::AddImage(o, "", Engine::Color::Hex(0x000000, 0.0f));
         auto& button = o.AddComponent<Engine::Button>();
         button.pressedScale = 1.0f;  // the dimmed backdrop does not react like a button
+        button.focusable = false;
         button.pressedTint = Engine::Color::White();
         button.disabledTint = Engine::Color::White();
         return &o;
@@ -114,7 +116,18 @@ void BaseScene::OnDestroy() {
 }
 
 void BaseScene::Update() {
+    HandleWindowFocus();
     if (world().input().backPressed()) HandleBackKey();
+}
+
+void BaseScene::HandleWindowFocus() {
+    const Engine::Input& in = world().input();
+    // The music waits while nobody is looking; what else stops is the scene's to say.
+    if (in.focusLost()) {
+        Engine::AudioSystem::Current().SetMusicPaused(true);
+        OnWindowFocusLost();
+    }
+    if (in.focusGained()) Engine::AudioSystem::Current().SetMusicPaused(false);
 }
 
 // --- the popup stack ---------------------------------------------------------------------------

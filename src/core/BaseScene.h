@@ -148,10 +148,15 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // Pauses the music when the window is minimised or loses the keyboard, and resumes it on
+    // return; called by Update, and by a scene's own Update where it skips the base.
+    void HandleWindowFocus();
 
 protected:
     // The back key while no popup is open (the title and the map ask to quit).
     virtual void OnBackWithoutPopup() {}
+    // The window was minimised or lost the keyboard (after the music paused).
+    virtual void OnWindowFocusLost() {}
 
 private:
     Popup* Open(const std::string& popupName, int kind);

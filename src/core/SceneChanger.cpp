@@ -5,6 +5,7 @@
 #include "core/ListenerHelper.h"
 #include "core/ResourceManager.h"
 #include "core/UiKit.h"
+#include "engine/Accessibility.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/CanvasGroup.h"
@@ -34,6 +35,17 @@ void SceneChanger::PlaceWave(const WavePieces& wave, const Engine::GameObject& r
         height = std::max(height, rt->frame().rectSize.y);
     // The crest rides on top of the fill; fully down, both sit below the screen.
     const float top = coverage * (height + kCrestHeight) - kCrestHeight;
+    Engine::Image* fillImage = wave.fill ? wave.fill->gameObject().GetComponent<Engine::Image>() : nullptr;
+    Engine::Image* crestImage = wave.crest ? wave.crest->gameObject().GetComponent<Engine::Image>() : nullptr;
+    if (Engine::Accessibility::reducedMotion) {
+        // The same cover at the same moments, as a fade of the whole screen rather than a rising sea.
+        if (wave.fill) wave.fill->sizeDelta = {0.0f, height};
+        if (fillImage) fillImage->color.a = coverage;
+        if (crestImage) crestImage->color.a = 0.0f;
+        return;
+    }
+    if (fillImage) fillImage->color.a = 1.0f;
+    if (crestImage) crestImage->color.a = 1.0f;
     if (wave.fill) wave.fill->sizeDelta = {0.0f, std::max(0.0f, top)};
     if (wave.crest) wave.crest->SetAnchoredPosition({0.0f, top});
 }

@@ -80,6 +80,9 @@ public:
     virtual void SetMusicVolume(float volume) = 0;  // 0..1, at once
     virtual float MusicVolume() const = 0;
     virtual void SetMusicMuted(bool muted) = 0;  // muted music goes on playing, silently
+    // Paused music holds its place and resumes from there; it still counts as the current music.
+    virtual void SetMusicPaused(bool paused) = 0;
+    virtual bool MusicPaused() const = 0;
     virtual bool MusicMuted() const = 0;
     virtual bool IsMusicPlaying() const = 0;
     virtual const AudioClip* CurrentMusic() const = 0;  // null when no music plays

@@ -1,5 +1,6 @@
 #include "engine/Device.h"
 
+#include <algorithm>
 #include <openssl/evp.h>
 #include <unistd.h>
 
@@ -73,6 +74,7 @@ DesktopDevice::DesktopDevice(std::string machineIdPath_) : machineIdPath(std::mo
 void DesktopDevice::Vibrate(int milliseconds) {
     if (!DebugLog::Enabled(Logging::LogLevel::Info)) return;  // every hit vibrates: no text for nobody
     DebugLog::Info("device: vibrate " + std::to_string(milliseconds) + " ms");
+    if (rumble && milliseconds > 0) rumble(milliseconds, 0.6f);
 }
 
 void DesktopDevice::VibratePattern(const std::vector<long>& pattern, int repeat) {
@@ -82,6 +84,11 @@ void DesktopDevice::VibratePattern(const std::vector<long>& pattern, int repeat)
     for (size_t i = 0; i < pattern.size(); ++i) line << (i ? ", " : "") << pattern[i];
     line << "] repeat " << repeat;
     DebugLog::Info(line.str());
+    // A pad rumbles one stretch at a time: the pattern's buzzing parts as one, a little stronger,
+    // and never looped (a repeating buzz would outlive the moment it marks).
+    long on = 0;
+    for (size_t i = 1; i < pattern.size(); i += 2) on += std::max(0L, pattern[i]);
+    if (rumble && on > 0) rumble(static_cast<int>(std::min(on, 2000L)), 0.8f);
 }
 
 void DesktopDevice::Share(const std::string& text) {

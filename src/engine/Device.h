@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
     virtual ~Device() = default;
 
     virtual void Vibrate(int milliseconds) = 0;
+    // Whether a vibration would be felt (a phone's motor, a gamepad's rumble); the settings hide
+    // the vibration switch when nothing can.
+    virtual bool HasVibrator() const = 0;
     // Alternating off/on durations in milliseconds, starting with an off time; `repeat` is
     // the index to loop from, or -1 to play once.
     virtual void VibratePattern(const std::vector<long>& pattern, int repeat) = 0;
@@ -51,12 +55,18 @@ public:
 
     void Vibrate(int milliseconds) override;
     void VibratePattern(const std::vector<long>& pattern, int repeat) override;
+    bool HasVibrator() const override { return rumbleAvailable && rumbleAvailable(); }
     void Share(const std::string& text) override;
     void OpenUrl(const std::string& url) override;
     LocalDateTime LocalTime() override;
     std::string DeviceId() override;
     void Quit() override;
     bool QuitRequested() const override { return quitRequested.load(); }
+
+    // The window's gamepads: whether one that rumbles is connected, and a rumble of that many
+    // milliseconds at that strength (0..1). Empty when there is no window.
+    std::function<bool()> rumbleAvailable;
+    std::function<void(int milliseconds, float strength)> rumble;
 
 private:
     std::string machineIdPath;
@@ -78,12 +88,14 @@ public:
 
     void Vibrate(int milliseconds) override;
     void VibratePattern(const std::vector<long>& pattern, int repeat) override;
+    bool HasVibrator() const override { return vibrator; }
     void Share(const std::string& text) override;
     void OpenUrl(const std::string& url) override;
     LocalDateTime LocalTime() override;
     std::string DeviceId() override;
     void Quit() override;
     bool QuitRequested() const override { return quitRequested; }
+    void SetHasVibrator(bool has) { vibrator = has; }
 
     void SetLocalTime(const LocalDateTime& time) { localTime = time; }
     void SetDeviceId(const std::string& id) { deviceId = id; }
@@ -98,6 +110,7 @@ private:
     LocalDateTime localTime;
     std::string deviceId = "recording-device";
     bool quitRequested = false;
+    bool vibrator = true;
 };
 
 }  // namespace Veldane::Engine

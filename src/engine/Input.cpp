@@ -6,6 +6,10 @@ void Input::BeginFrame() {
     frameEvents.swap(queued);
     queued.clear();
     downThisFrame = upThisFrame = back = consumed = false;
+    keys = usedKeys = 0;
+    lostFocus = gainedFocus = false;
+    claimedBefore = claimNow;
+    claimNow = false;
     for (const InputEvent& e : frameEvents) {
         switch (e.type) {
             case InputEventType::PointerDown:
@@ -23,6 +27,17 @@ void Input::BeginFrame() {
                 break;
             case InputEventType::Back:
                 back = true;
+                break;
+            case InputEventType::Key:
+                keys |= Bit(e.key);
+                break;
+            case InputEventType::FocusLost:
+                lostFocus = focused;
+                focused = false;
+                break;
+            case InputEventType::FocusGained:
+                gainedFocus = !focused;
+                focused = true;
                 break;
         }
     }

@@ -6,12 +6,20 @@
 
 namespace Veldane::Engine {
 
-enum class InputEventType : uint8_t { PointerDown, PointerMove, PointerUp, Back };
+// FocusLost: the window was minimised or another window took the keyboard; FocusGained: back.
+enum class InputEventType : uint8_t { PointerDown, PointerMove, PointerUp, Back, Key, FocusLost, FocusGained };
 
-// A pointer or back-key event in screen pixels (origin top-left, y down).
+// The keys a keyboard or a gamepad plays with, whatever sent them: arrows (or the pad's cross and
+// stick), Confirm (Space, Enter, the pad's south button) and the focus ring's Next and Previous
+// (Tab and Shift-Tab, the shoulder buttons).
+enum class NavKey : uint8_t { None, Up, Down, Left, Right, Confirm, Next, Previous };
+
+// A pointer, back-key or navigation-key event; pointer positions in screen pixels (origin
+// top-left, y down).
 struct InputEvent {
     InputEventType type = InputEventType::PointerDown;
     Vec2 position{};
+    NavKey key = NavKey::None;
 };
 
 // This frame's input. Backends (or a script) queue events before the frame; the world moves
@@ -27,12 +35,27 @@ public:
     bool pointerUp() const { return upThisFrame; }      // went up this frame
     bool pointerHeld() const { return held; }
     bool backPressed() const { return back; }
+    // The back key is used up by whoever answered it (a cancelled pick), so nothing else acts on it.
+    void ConsumeBack() { back = false; }
+    // `key` went down this frame and nobody has used it yet.
+    bool keyPressed(NavKey key) const { return (keys & ~usedKeys & Bit(key)) != 0; }
+    void ConsumeKey(NavKey key) { usedKeys |= Bit(key); }
+    bool anyKeyPressed() const { return keys != 0; }
+    bool focusLost() const { return lostFocus; }      // this frame
+    bool focusGained() const { return gainedFocus; }  // this frame
+    bool windowFocused() const { return focused; }
+    // Who plays with the arrows and Confirm (the board of a level being played) says so every
+    // frame; the focus ring then leaves those keys to it. Read as of the frame before.
+    void ClaimNavigation() { claimNow = true; }
+    bool navigationClaimed() const { return claimedBefore; }
     Vec2 pointerPosition() const { return position; }
     // A UI element that took this frame's pointer event marks it so the world below ignores it.
     void ConsumePointer() { consumed = true; }
     bool pointerConsumed() const { return consumed; }
 
 private:
+    static uint16_t Bit(NavKey key) { return static_cast<uint16_t>(1u << static_cast<unsigned>(key)); }
+
     std::vector<InputEvent> queued;
     std::vector<InputEvent> frameEvents;
     Vec2 position{};
@@ -41,6 +64,13 @@ private:
     bool upThisFrame = false;
     bool back = false;
     bool consumed = false;
+    uint16_t keys = 0;
+    uint16_t usedKeys = 0;
+    bool claimNow = false;
+    bool claimedBefore = false;
+    bool lostFocus = false;
+    bool gainedFocus = false;
+    bool focused = true;
 };
 
 // Scripted input for tests and headless runs: events keyed by the frame at which they are queued.
@@ -50,6 +80,7 @@ public:
     // Taps (down and up) and drags spread over a few frames, as a finger would.
     void Tap(int64_t frame, Vec2 at);
     void Drag(int64_t frame, Vec2 from, Vec2 to, int frames = 4);
+    void Key(int64_t frame, NavKey key) { At(frame, {InputEventType::Key, {}, key}); }
     // Queues the events due at `frame` into `input`.
     void Feed(int64_t frame, Input& input);
     bool finished(int64_t frame) const;

@@ -49,17 +49,19 @@ std::string Resources::DiscoverAssetRoot() {
                                        "' is not a directory");
         return env;
     }
+    // Found from where the program lies, never from where it was built, so an installed or
+    // unpacked copy runs from any folder and carries no path of the build machine.
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const fs::path installed = exe.parent_path() / ".." / "share" / "veldane" / "assets";
-        if (fs::is_directory(installed, ec)) return fs::weakly_canonical(installed, ec).string();
-    }
-#ifdef VELDANE_SOURCE_ASSETS
-    return VELDANE_SOURCE_ASSETS;
-#else
+    const fs::path dir = ec ? fs::current_path(ec) : exe.parent_path();
+    const fs::path candidates[] = {
+        dir / ".." / "share" / "veldane" / "assets",  // installed: bin/ beside share/
+        dir / "assets",                               // the build tree's link to the source assets
+        dir / ".." / "assets",                        // test and benchmark programs one folder down
+    };
+    for (const fs::path& candidate : candidates)
+        if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
     return "assets";
-#endif
 }
 
 const std::string& Resources::AssetRoot() {

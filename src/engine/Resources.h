@@ -10,8 +10,8 @@ namespace Veldane::Engine {
 // asset root, then every root added with AddSearchRoot. Main thread only.
 class Resources {
 public:
-    // VELDANE_ASSETS if set; else ../share/veldane/assets next to the executable when that
-    // exists; else the source tree's assets folder.
+    // VELDANE_ASSETS if set; else, beside the executable, ../share/veldane/assets (installed),
+    // assets or ../assets (the build tree's link to the source assets); else "assets".
     static std::string DiscoverAssetRoot();
     // The root in use: discovered on first use unless set.
     static const std::string& AssetRoot();

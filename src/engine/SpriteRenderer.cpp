@@ -1,5 +1,7 @@
 #include "engine/SpriteRenderer.h"
 
+#include "engine/Accessibility.h"
+
 #include "engine/GameObject.h"
 
 namespace Veldane::Engine {
@@ -19,6 +21,19 @@ void SpriteRenderer::Submit(RenderList& list) {
     item.rotation = t.rotation();
     item.color = color;
     item.sprite = sprite;
+    if (contrastOutline && Accessibility::highContrast) {
+        // The sprite's own shape, darkened and a little larger, just under it.
+        RenderItem edge = item;
+        edge.scale = {item.scale.x * 1.16f, item.scale.y * 1.16f};
+        edge.color = {0.02f, 0.05f, 0.1f, 0.95f * color.a};
+        edge.order = item.order - 1;
+        list.Add(edge);
+        RenderItem rim = item;
+        rim.scale = {item.scale.x * 1.08f, item.scale.y * 1.08f};
+        rim.color = {1.0f, 1.0f, 1.0f, 0.9f * color.a};
+        rim.order = item.order - 1;
+        list.Add(rim);
+    }
     list.Add(item);
 }
 

@@ -19,6 +19,8 @@ public:
     int sortingOrder = 0;
     bool flipX = false;
     bool flipY = false;
+    // Drawn with a dark outline behind it when the player asks for high contrast (jewels).
+    bool contrastOutline = false;
 
     Color GetColor() const override { return color; }
     void SetColor(Color c) override { color = c; }

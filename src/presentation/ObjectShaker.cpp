@@ -1,5 +1,6 @@
 #include "presentation/ObjectShaker.h"
 
+#include "engine/Accessibility.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 
@@ -50,6 +51,8 @@ Engine::Routine ObjectShaker::ShakeRoutine(float decreasePoint, bool horizontalO
 
 void ObjectShaker::Place(float strength, bool horizontalOnly) {
     Engine::Transform& t = shakeTarget->transform();
+    // Reduced motion keeps the shake's time (and its jolts drawn) but shows it standing still.
+    if (Engine::Accessibility::reducedMotion) strength = 0.0f;
     if (horizontalOnly) {
         t.localPosition = startPosition + Engine::Vec2{jolts.Range(-1.0f, 1.0f) * amplitude * strength, 0.0f};
         return;

@@ -12,6 +12,7 @@
 #include "engine/Input.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/common/board/GameBoard.h"
 #include "game/scenes/GameScene.h"
@@ -31,8 +32,33 @@ constexpr VerbShape kVerbs[] = {
     {"wait", 1, 1},       {"wait-scene", 1, 2}, {"wait-popup", 1, 2},  {"wait-no-popup", 0, 1},
     {"tap", 1, 2},        {"tap-at", 2, 2},     {"back", 0, 0},        {"swap", 4, 4},
     {"bot-moves", 1, 2},  {"bot-finish", 0, 1}, {"screenshot", 1, 1},  {"log", 0, 64},
-    {"wait-event", 1, 2}, {"bot-until", 1, 2},  {"play-levels", 1, 2},
+    {"wait-event", 1, 2}, {"bot-until", 1, 2},  {"play-levels", 1, 2},  {"key", 1, 2},
+    {"focus", 1, 2},      {"key-bot-moves", 1, 2}, {"key-bot-finish", 0, 1},
 };
+
+// The keys a script presses by name, as the window's keyboard sends them.
+struct KeyName {
+    const char* name;
+    Engine::InputEventType type;
+    Engine::NavKey key;
+};
+constexpr KeyName kKeys[] = {
+    {"up", Engine::InputEventType::Key, Engine::NavKey::Up},
+    {"down", Engine::InputEventType::Key, Engine::NavKey::Down},
+    {"left", Engine::InputEventType::Key, Engine::NavKey::Left},
+    {"right", Engine::InputEventType::Key, Engine::NavKey::Right},
+    {"enter", Engine::InputEventType::Key, Engine::NavKey::Confirm},
+    {"space", Engine::InputEventType::Key, Engine::NavKey::Confirm},
+    {"tab", Engine::InputEventType::Key, Engine::NavKey::Next},
+    {"shift-tab", Engine::InputEventType::Key, Engine::NavKey::Previous},
+    {"escape", Engine::InputEventType::Back, Engine::NavKey::None},
+};
+const KeyName* FindKey(const std::string& name) {
+    for (const KeyName& k : kKeys)
+        if (name == k.name) return &k;
+    return nullptr;
+}
+constexpr int kMaxFocusPresses = 64;  // more Tabs than any screen has buttons: the name is not there
 
 // What a player presses on each popup to keep sailing: on to the next level, give up a lost
 // level, try it again, start it, take the gift. Any other popup hears the back key.
@@ -136,7 +162,13 @@ bool ScriptedPlay::Parse(const std::string& text, std::vector<ScriptStep>& out, 
         }
         // Every word after the name of a scene, popup or object is a number, except for log and screenshot.
         const bool named = step.verb == "wait-scene" || step.verb == "wait-popup" || step.verb == "tap" ||
-                           step.verb == "wait-event" || step.verb == "bot-until";
+                           step.verb == "wait-event" || step.verb == "bot-until" || step.verb == "key" ||
+                           step.verb == "focus";
+        if (step.verb == "key" && !FindKey(step.args[0])) {
+            error = "line " + std::to_string(number) + ": no key '" + step.args[0] +
+                    "' (up, down, left, right, enter, space, tab, shift-tab, escape)";
+            return false;
+        }
         if ((step.verb == "wait-event" || step.verb == "bot-until") &&
             std::none_of(std::begin(kEvents), std::end(kEvents),
                          [&](const char* e) { return step.args[0] == e; })) {
@@ -226,6 +258,7 @@ bool ScriptedPlay::BoardMove(Engine::World& world, const Common::SimSwap* wanted
     Common::GameBoard* board = scene ? scene->board : nullptr;
     if (!board) return false;
     Engine::Input& input = world.input();
+    if (byKeys) return KeyMove(world, *scene, *board, wanted);
     auto at = [&](int x, int y) { return scene->tileCamera.WorldToScreen(board->GetTilePosition(x, y)); };
     switch (swapFrame) {
         case -1:
@@ -249,6 +282,48 @@ bool ScriptedPlay::BoardMove(Engine::World& world, const Common::SimSwap* wanted
             swapFrame = -1;
             return true;
     }
+}
+
+bool ScriptedPlay::KeyMove(Engine::World& world, GameScene& scene, Common::GameBoard& board,
+                           const Common::SimSwap* wanted) {
+    if (swapFrame < 0) {
+        if (!board.IsSettled() || board.inputLocked || scene.gameFinished() || !scene.canPopup() ||
+            TransitionRunning(world))
+            return false;
+        if (wanted)
+            swap = *wanted;
+        else if (!bot.Choose(board, swap))
+            return false;
+        movesBefore = board.movesMade;
+        swapFrame = 0;
+    }
+    ++swapFrame;
+    // One key a frame, decided from what the board shows: bring the cursor to the first cell,
+    // pick, then the arrow toward the second.
+    const auto toward = [](int dx, int dy) {
+        return dx > 0 ? Engine::NavKey::Right : dx < 0 ? Engine::NavKey::Left
+               : dy > 0 ? Engine::NavKey::Down : Engine::NavKey::Up;
+    };
+    Engine::NavKey key = Engine::NavKey::Right;
+    bool last = false;
+    const int w = board.level.width;
+    const int cx = board.keyCursorIndex % w, cy = board.keyCursorIndex / w;
+    if (!board.keyCursorShown())
+        key = Engine::NavKey::Right;  // the first arrow only shows the cursor
+    else if (board.keyPicked) {
+        key = toward(swap.x2 - swap.x1, swap.y2 - swap.y1);
+        last = true;
+    } else if (cx != swap.x1 || cy != swap.y1) {
+        key = toward(swap.x1 - cx, cx != swap.x1 ? 0 : swap.y1 - cy);
+    } else {
+        key = Engine::NavKey::Confirm;
+    }
+    world.input().Queue({Engine::InputEventType::Key, {}, key});
+    if (last || swapFrame > 4 * (w + board.level.height) + 8) {
+        swapFrame = -1;
+        return true;
+    }
+    return false;
 }
 
 bool ScriptedPlay::RunStep(Engine::World& world, const ScriptStep& step) {
@@ -277,6 +352,24 @@ bool ScriptedPlay::RunStep(Engine::World& world, const ScriptStep& step) {
     if (v == "back") {
         input.Queue({Engine::InputEventType::Back, {}});
         return true;
+    }
+    if (v == "key") {
+        const KeyName* key = FindKey(step.args[0]);
+        input.Queue({key->type, {}, key->key});
+        return ++phase >= static_cast<int>(Number(step, 1, 1.0f));
+    }
+    if (v == "focus") {
+        // Tab until the ring is on the button of that name.
+        const Engine::EventSystem* events = Engine::EventSystem::current(world);
+        const Engine::Button* focused = events && events->focusShown() ? events->focusedButton() : nullptr;
+        if (focused && focused->gameObject().name() == step.args[0]) return true;
+        if (TransitionRunning(world) || (phase++ % 2) == 1) return false;  // one Tab every other frame
+        if (phase > 2 * kMaxFocusPresses || timedOut(kDefaultTimeout, 1)) {
+            Fail(step, "the focus ring never reached '" + step.args[0] + "'");
+            return true;
+        }
+        input.Queue({Engine::InputEventType::Key, {}, Engine::NavKey::Next});
+        return false;
     }
     if (v == "wait-scene") {
         Core::BaseScene* scene = CurrentScene(world);
@@ -335,19 +428,25 @@ bool ScriptedPlay::RunStep(Engine::World& world, const ScriptStep& step) {
             Fail(step, "a cell is off the board");
             return true;
         }
+        byKeys = false;
         if (BoardMove(world, &wanted)) return true;
         if (swapFrame < 0 && elapsed > kDefaultTimeout) Fail(step, "the board never took input");
         return done;
     }
-    if (v == "play-levels") return PlayLevels(world, step);
-    if (v == "bot-moves" || v == "bot-finish" || v == "bot-until") {
+    if (v == "play-levels") {
+        byKeys = false;
+        return PlayLevels(world, step);
+    }
+    if (v == "bot-moves" || v == "bot-finish" || v == "bot-until" || v == "key-bot-moves" ||
+        v == "key-bot-finish") {
+        byKeys = v.rfind("key-", 0) == 0;
         GameScene* scene = CurrentGameScene(world);
         if (!scene || !scene->board) {
             Fail(step, "no board on screen");
             return true;
         }
         if (phase == 0) {
-            movesLeft = v == "bot-moves" ? static_cast<int>(Number(step, 0, 0)) : 1 << 30;
+            movesLeft = v == "bot-moves" || v == "key-bot-moves" ? static_cast<int>(Number(step, 0, 0)) : 1 << 30;
             if (v == "bot-until") eventsAtStart = EventCount(step.args[0]);
             phase = 1;
         }
@@ -369,9 +468,9 @@ bool ScriptedPlay::RunStep(Engine::World& world, const ScriptStep& step) {
             phase = 2;
             releasedAt = world.time().unscaledTime;
         }
-        if (timedOut(v == "bot-finish" ? 600.0f : 300.0f, v == "bot-moves" || v == "bot-until" ? 1 : 0))
-            Fail(step,
-                 v == "bot-finish" ? "the level did not end in time" : "the moves were not played in time");
+        const bool finish = v == "bot-finish" || v == "key-bot-finish";
+        if (timedOut(finish ? 600.0f : 300.0f, finish ? 0 : 1))
+            Fail(step, finish ? "the level did not end in time" : "the moves were not played in time");
         return done;
     }
     Fail(step, "unknown step");

@@ -21,6 +21,8 @@ class GameBoard;
 
 namespace Veldane::Game::Scenes {
 
+class GameScene;
+
 // Counts what the board of the level on screen reports, for the script's waits. It sits on the
 // board's object, so it lives exactly as long as the board it watches, whatever outlives what.
 class BoardEventCounter final : public Engine::Component, public Common::BoardTrace {
@@ -48,7 +50,7 @@ struct ScriptStep {
     std::vector<std::string> args;
 };
 
-// Plays the game from a script, as a player would, through pointer and back-key input only:
+// Plays the game from a script, as a player would, through pointer, keyboard and back-key input:
 // taps on named buttons, swaps and bot moves on the board, waits for scenes and popups, and
 // screenshots. It drives the window for recorded walkthroughs and the headless world in tests.
 //
@@ -60,6 +62,11 @@ struct ScriptStep {
 //                                player keeping on would; a lost level is tried again)
 //   bot-until EVENT [TIMEOUT]    wait-event EVENT [TIMEOUT]     (events on the board: combo, colorBomb,
 //   fishLaunch, fishStrike, reshuffle, hint)
+//   key NAME [COUNT]             (up, down, left, right, enter, space, tab, shift-tab, escape;
+//                                one press a frame)
+//   focus NAME [TIMEOUT]         (Tab until the focus ring is on the button NAME)
+//   key-bot-moves N [TIMEOUT]    key-bot-finish [TIMEOUT]       (the bot's moves, played with the
+//                                board's cursor: arrows, Enter to pick, an arrow to swap)
 //
 // Lines may hold a '#' comment. A step that times out stops the script with an error naming its line.
 class ScriptedPlay {
@@ -93,6 +100,8 @@ private:
     // One swap pressed, dragged and released over three frames, once the board takes input: the
     // one `wanted`, else the bot's choice. True on the frame of the release.
     bool BoardMove(Engine::World& world, const Common::SimSwap* wanted = nullptr);
+    // The same swap played with the keys, one a frame; true on the frame of the swapping arrow.
+    bool KeyMove(Engine::World& world, GameScene& scene, Common::GameBoard& board, const Common::SimSwap* wanted);
     // Wins levels through the scenes and their popups (play-levels); true once enough are won.
     bool PlayLevels(Engine::World& world, const ScriptStep& step);
     void Fail(const ScriptStep& step, const std::string& why);
@@ -112,6 +121,7 @@ private:
     const void* answeredPopup = nullptr;  // only compared, never followed
     double popupSeenAt = 0.0;
     int swapFrame = -1;  // -1: no swap under way; else frames into the press, drag and release
+    bool byKeys = false;  // the bot's moves go through the keyboard
     Engine::ComponentRef<BoardEventCounter> watcher;
     int eventsAtStart = 0;
     std::string screenshot;

@@ -140,3 +140,30 @@ TEST(Device, CurrentCanBeReplacedAndRestored) {
     EXPECT_EQ(&Device::Current(), &original);
     EXPECT_NE(dynamic_cast<DesktopDevice*>(&Device::Current()), nullptr);
 }
+
+namespace {
+
+// With a window open, the game's vibrations are a connected pad's rumble; without one nothing is felt.
+TEST(DesktopDeviceRumble, PulsesAndPatternsReachThePadAsOneRumbleEach) {
+    Veldane::Engine::DesktopDevice device("/nonexistent/machine-id");
+    EXPECT_FALSE(device.HasVibrator());
+    device.Vibrate(20);  // nobody to tell: only logged
+    std::vector<std::pair<int, float>> rumbles;
+    bool padConnected = false;
+    device.rumbleAvailable = [&] { return padConnected; };
+    device.rumble = [&](int ms, float strength) { rumbles.emplace_back(ms, strength); };
+    EXPECT_FALSE(device.HasVibrator());
+    padConnected = true;
+    EXPECT_TRUE(device.HasVibrator());
+    device.Vibrate(30);
+    device.VibratePattern({0, 100, 50, 200}, -1);
+    device.VibratePattern({0, 5000}, 0);  // kept short, never looped
+    device.VibratePattern({40}, -1);     // no buzzing part
+    ASSERT_EQ(rumbles.size(), 3u);
+    EXPECT_EQ(rumbles[0].first, 30);
+    EXPECT_EQ(rumbles[1].first, 300);
+    EXPECT_GT(rumbles[1].second, rumbles[0].second);
+    EXPECT_EQ(rumbles[2].first, 2000);
+}
+
+}  // namespace

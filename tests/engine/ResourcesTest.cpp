@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -112,14 +113,16 @@ TEST_F(ResourcesTest, UnsafePathsAreRefusedWithAReason) {
     EXPECT_EQ(Resources::ReadText("inner/ok", nullptr).value_or("?"), "fine");
 }
 
-TEST(ResourcesDiscovery, EnvironmentWinsThenTheSourceTree) {
+TEST(ResourcesDiscovery, EnvironmentWinsThenTheFolderBesideTheProgram) {
     const char* old = std::getenv("VELDANE_ASSETS");
     const std::string saved = old ? old : "";
     ScratchDir dir;
     setenv("VELDANE_ASSETS", dir.Path().c_str(), 1);
     EXPECT_EQ(Resources::DiscoverAssetRoot(), dir.Path());
-    // The test program is not installed, so without the variable the source tree is used.
+    // The test program is not installed: without the variable the build tree's link beside it
+    // leads to the source assets.
     unsetenv("VELDANE_ASSETS");
-    EXPECT_EQ(Resources::DiscoverAssetRoot(), VELDANE_TEST_ASSETS);
+    EXPECT_EQ(std::filesystem::weakly_canonical(Resources::DiscoverAssetRoot()),
+              std::filesystem::weakly_canonical(VELDANE_TEST_ASSETS));
     if (old) setenv("VELDANE_ASSETS", saved.c_str(), 1);
 }

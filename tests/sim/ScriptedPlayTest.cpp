@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "core/ProtectedSettingsStore.h"
 #include "define/SceneNames.h"
 #include "game/common/board/GameBoard.h"
@@ -133,6 +137,49 @@ TEST_F(ScriptedRun, AStepThatCannotHappenStopsWithItsLine) {
               "script line 2 (tap): no 'NoSuchButton' on screen");
     EXPECT_EQ(Play("wait-scene GameScene 0.5\n"), "script line 1 (wait-scene): scene is still 'HomeScene'");
     EXPECT_EQ(Play("bot-moves 1\n"), "script line 1 (bot-moves): no board on screen");
+}
+
+}  // namespace
+
+namespace {
+
+// The recorded keyboard walkthrough, with no pointer event at all: Tab and Enter through the
+// title and the popups, the board's cursor for every move, from the title to the map.
+TEST_F(ScriptedRun, TheKeyboardAlonePlaysLevelOneFromTheTitleToTheMap) {
+    std::ifstream in(std::filesystem::path(VELDANE_TEST_ASSETS) / ".." / "tools" / "walkthroughs" / "keyboard.play");
+    ASSERT_TRUE(in);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(ScriptedPlay::Parse(text, steps, error)) << error;
+    play = std::make_unique<ScriptedPlay>(std::move(steps), 3);
+    int pointerEvents = 0, keyEvents = 0;
+    for (int frame = 0; frame < 60 * 600 && !play->finished(); ++frame) {
+        play->OnFrame(*world);
+        Step();
+        for (const Engine::InputEvent& e : world->input().events())
+            (e.type == Engine::InputEventType::Key ? keyEvents : pointerEvents) +=
+                e.type == Engine::InputEventType::Back ? 0 : 1;
+    }
+    ASSERT_TRUE(play->finished());
+    ASSERT_EQ(play->error(), "");
+    EXPECT_EQ(pointerEvents, 0);
+    EXPECT_GT(keyEvents, 20);
+    EXPECT_EQ(world->activeSceneName(), Define::SceneName::LEVEL);
+    EXPECT_EQ(Core::ProtectedSettingsStore::GetInt("next_level"), 2);
+    EXPECT_GE(Core::ProtectedSettingsStore::GetInt("level_stars_1"), 1);
+}
+
+TEST(ScriptedPlayParse, KeyStepsNameTheirKeys) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(ScriptedPlay::Parse("key tab 3\nkey shift-tab\nfocus PlayButton 5\nkey-bot-moves 2\n", steps, error))
+        << error;
+    EXPECT_EQ(steps.size(), 4u);
+    EXPECT_FALSE(ScriptedPlay::Parse("key f1", steps, error));
+    EXPECT_EQ(error, "line 1: no key 'f1' (up, down, left, right, enter, space, tab, shift-tab, escape)");
+    EXPECT_FALSE(ScriptedPlay::Parse("key up soon", steps, error));
+    EXPECT_EQ(error, "line 1: 'soon' is not a number");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // in colour or in grey (the board must read without colour vision).
 //
 //   spritesheet MANIFEST [--out sheet.png] [--scale S] [--group G] [--match TEXT] [--grey]
+//               [--vision protan|deutan|tritan]
 //
 // Exit 0 when every selected sprite rasterised, 1 when one is missing, does not parse,
 // draws nothing or has another size than the manifest says, 2 on a bad command line.
@@ -31,6 +32,7 @@ struct Options {
     std::string match;
     float scale = 1.0f;
     bool grey = false;
+    std::string vision;  // a colour-vision deficiency to see the sheet with
 };
 
 struct Sprite {
@@ -54,7 +56,8 @@ void PrintUsage(std::FILE* to) {
         "  --scale  rasterise at S times the design size (default 1)\n"
         "  --group  only sprites of this group\n"
         "  --match  only sprites whose name contains TEXT\n"
-        "  --grey   draw the sheet in greyscale\n",
+        "  --grey   draw the sheet in greyscale\n"
+        "  --vision draw the sheet as seen with protanopia, deuteranopia or tritanopia\n",
         to);
 }
 
@@ -81,6 +84,11 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             char* end = nullptr;
             o.scale = std::strtof(s.c_str(), &end);
             if (end == s.c_str() || *end != '\0' || !(o.scale > 0.0f) || o.scale > 16.0f) return false;
+        } else if (a == "--vision") {
+            if (!value(o.vision) || (o.vision != "protan" && o.vision != "deutan" && o.vision != "tritan")) {
+                std::fputs("spritesheet: --vision takes protan, deutan or tritan\n", stderr);
+                return false;
+            }
         } else if (a == "--grey") {
             o.grey = true;
         } else if (!a.empty() && a[0] == '-') {
@@ -127,6 +135,30 @@ void ToGrey(SDL_Surface* s) {
             Uint8* p = row + x * 4;
             const auto l = static_cast<Uint8>((p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000);
             p[0] = p[1] = p[2] = l;
+        }
+    }
+}
+
+// The sheet as a viewer with a full colour-vision deficiency sees it (Machado, Oliveira and
+// Fernandes' simulation at full severity).
+void ToVision(SDL_Surface* s, const std::string& kind) {
+    static const float kProtan[9] = {0.152286f, 1.052583f, -0.204868f, 0.114503f, 0.786281f,
+                                     0.099216f, -0.003882f, -0.048116f, 1.051998f};
+    static const float kDeutan[9] = {0.367322f, 0.860646f, -0.227968f, 0.280085f, 0.672501f,
+                                     0.047413f, -0.011820f, 0.042940f, 0.968881f};
+    static const float kTritan[9] = {1.255528f, -0.076749f, -0.178779f, -0.078411f, 0.930809f,
+                                     0.147602f, 0.004733f, 0.691367f, 0.303900f};
+    const float* m = kind == "protan" ? kProtan : kind == "deutan" ? kDeutan : kTritan;
+    auto* px = static_cast<Uint8*>(s->pixels);
+    for (int y = 0; y < s->h; ++y) {
+        Uint8* row = px + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            Uint8* p = row + x * 4;
+            const float r = p[0], g = p[1], b = p[2];
+            for (int c = 0; c < 3; ++c) {
+                const float v = m[c * 3] * r + m[c * 3 + 1] * g + m[c * 3 + 2] * b;
+                p[c] = static_cast<Uint8>(v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v);
+            }
         }
     }
 }
@@ -246,6 +278,7 @@ bool WriteSheet(const std::vector<Sprite>& sprites, const Options& o) {
         }
     }
     if (o.grey) ToGrey(sheet.get());
+    if (!o.vision.empty()) ToVision(sheet.get(), o.vision);
     if (IMG_SavePNG(sheet.get(), o.out.c_str()) != 0) {
         std::fprintf(stderr, "cannot write %s: %s\n", o.out.c_str(), IMG_GetError());
         return false;

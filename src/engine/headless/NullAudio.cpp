@@ -153,6 +153,11 @@ void NullAudio::SetMusicVolume(float volume) {
     Record(Call::Kind::SetMusicVolume, CurrentMusic(), musicVolume);
 }
 
+void NullAudio::SetMusicPaused(bool paused) {
+    musicPaused = paused;
+    Record(Call::Kind::SetMusicPaused, CurrentMusic(), paused ? 1.0f : 0.0f);
+}
+
 void NullAudio::SetMusicMuted(bool muted) {
     musicMuted = muted;
     Record(Call::Kind::SetMusicMuted, CurrentMusic(), muted ? 1.0f : 0.0f);

@@ -23,7 +23,8 @@ public:
             FadeOutMusic,
             StopMusic,
             SetMusicVolume,
-            SetMusicMuted
+            SetMusicMuted,
+            SetMusicPaused
         };
         Kind kind;
         std::string name;    // the clip's name, when the call concerns one
@@ -62,6 +63,8 @@ public:
     float MusicVolume() const override { return musicVolume; }
     void SetMusicMuted(bool muted) override;
     bool MusicMuted() const override { return musicMuted; }
+    void SetMusicPaused(bool paused) override;
+    bool MusicPaused() const override { return musicPaused; }
     bool IsMusicPlaying() const override;
     const AudioClip* CurrentMusic() const override;
 
@@ -94,6 +97,7 @@ private:
     bool musicLoop = true;
     float musicVolume = 1.0f;
     bool musicMuted = false;
+    bool musicPaused = false;
 };
 
 }  // namespace Veldane::Engine

@@ -97,6 +97,7 @@ public:
                                 ? Mix_FadeInMusic(c.music.get(), loops, Milliseconds(fadeInSeconds))
                                 : Mix_PlayMusic(c.music.get(), loops);
         music = started == 0 ? &clip : nullptr;
+        if (musicPaused) Mix_PauseMusic();  // a scene change while the window is away stays quiet
     }
     void FadeOutMusic(float seconds) override {
         if (!Mix_PlayingMusic()) return;
@@ -116,6 +117,14 @@ public:
         ApplyMusicVolume();
     }
     bool MusicMuted() const override { return musicMuted; }
+    void SetMusicPaused(bool paused) override {
+        musicPaused = paused;
+        if (paused)
+            Mix_PauseMusic();
+        else
+            Mix_ResumeMusic();
+    }
+    bool MusicPaused() const override { return musicPaused; }
     bool IsMusicPlaying() const override { return music && Mix_PlayingMusic(); }
     const AudioClip* CurrentMusic() const override { return IsMusicPlaying() ? music : nullptr; }
 
@@ -160,6 +169,7 @@ private:
     const AudioClip* music = nullptr;
     float musicVolume = 1.0f;
     bool musicMuted = false;
+    bool musicPaused = false;
 };
 
 bool OpenDevice(const AudioOptions& options) {

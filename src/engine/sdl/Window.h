@@ -5,6 +5,7 @@
 
 #include "engine/Math.h"
 #include "engine/RenderView.h"
+#include "engine/WindowGeometry.h"
 
 namespace Veldane::Engine {
 class World;
@@ -68,13 +69,18 @@ struct WindowOptions {
     std::function<RenderView(World&)> view;  // the world camera's view; a default view if empty
     // After each frame is drawn: a path to write that frame to as a PNG, or empty for none.
     std::function<std::string(World&)> screenshotRequest;
+    // Where the player left the window last time (ignored when a size is asked for above or a
+    // screenshot is taken); told where it is now whenever full screen is toggled and at the end.
+    WindowGeometry startGeometry;
+    std::function<void(const WindowGeometry&)> onGeometryChanged;
     WindowStats* stats = nullptr;  // receives the measurements, when set
     bool printStats = false;       // also writes them to the debug log (so does VELDANE_WINDOW_STATS=1)
 };
 
 // Opens the portrait window and runs `world` in it: each frame translates window events into
-// input (mouse and touch as pointer, Escape and the Android back key as Back; closing the
-// window ends the run), steps the world, draws its render list letterboxed into the window and
+// input (mouse and touch as pointer, Escape and the Android back key as Back, arrows, Space,
+// Enter and Tab as navigation keys, minimising or losing the keyboard as FocusLost; F11 toggles
+// full screen; closing the window ends the run), steps the world, draws its render list letterboxed into the window and
 // presents. Returns 0 when the window was closed, the frames ran or the device asked to quit;
 // 1 when a screenshot could not be written; WINDOW_UNAVAILABLE when no window could be opened.
 // Blocks until the run ends: for the desktop, where the loop is the program's own.

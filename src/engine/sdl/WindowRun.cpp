@@ -20,6 +20,7 @@
 #include "engine/RenderList.h"
 #include "engine/Sprites.h"
 #include "engine/World.h"
+#include "engine/sdl/Gamepads.h"
 #include "engine/sdl/SdlHandles.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/Window.h"
@@ -150,6 +151,7 @@ bool SaveScreenshot(SDL_Renderer* renderer, const std::string& path) {
 class EventTranslator {
 public:
     EventTranslator(SDL_Window* w, SDL_Renderer* r) : window(w), renderer(r) {}
+    Gamepads gamepads;
 
     // Returns false when the window asks to close.
     bool Pump(Input& input) {
@@ -160,7 +162,63 @@ public:
         return open;
     }
 
+    // The windowed place and size (kept while full screen, for the way back) and the mode.
+    WindowGeometry Geometry() const {
+        WindowGeometry g = windowed;
+        g.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+        return g;
+    }
+    void RememberWindowed() {
+        const Uint32 flags = SDL_GetWindowFlags(window);
+        if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+        windowed.centred = false;
+    }
+    void SetWindowed(const WindowGeometry& g) { windowed = g; }
+    std::function<void(const WindowGeometry&)> onGeometryChanged;
+
 private:
+    void ToggleFullscreen() {
+        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+        if (!full) RememberWindowed();
+        if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            Logging::DebugLog::Warning(std::string("window: full screen refused: ") + SDL_GetError());
+        Refresh();
+        if (onGeometryChanged) onGeometryChanged(Geometry());
+    }
+    void Focus(bool now, Input& input) {
+        if (now == focused) return;
+        focused = now;
+        input.Queue({now ? InputEventType::FocusGained : InputEventType::FocusLost, {}});
+    }
+    void TranslateKey(const SDL_KeyboardEvent& key, Input& input) {
+        const SDL_Keycode sym = key.keysym.sym;
+        if (sym == SDLK_F11) {
+            if (!key.repeat) ToggleFullscreen();
+            return;
+        }
+        if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) {
+            if (!key.repeat) input.Queue({InputEventType::Back, {}});
+            return;
+        }
+        NavKey nav = NavKey::None;
+        switch (sym) {
+            case SDLK_UP: nav = NavKey::Up; break;
+            case SDLK_DOWN: nav = NavKey::Down; break;
+            case SDLK_LEFT: nav = NavKey::Left; break;
+            case SDLK_RIGHT: nav = NavKey::Right; break;
+            case SDLK_SPACE:
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER: nav = NavKey::Confirm; break;
+            case SDLK_TAB: nav = (key.keysym.mod & KMOD_SHIFT) ? NavKey::Previous : NavKey::Next; break;
+            default: break;
+        }
+        // Held arrows and Tab repeat, as they do in any list; a held Enter presses only once.
+        if (nav == NavKey::None || (key.repeat && nav == NavKey::Confirm)) return;
+        input.Queue({InputEventType::Key, {}, nav});
+    }
+
     void Refresh() {
         int ww = 0, wh = 0, ow = 0, oh = 0;
         SDL_GetWindowSize(window, &ww, &wh);
@@ -181,16 +239,33 @@ private:
 
     bool Translate(const SDL_Event& e, Input& input) {
         using Kind = RawPointerEvent::Kind;
+        if (gamepads.Translate(e, input)) return true;
         switch (e.type) {
             case SDL_QUIT:
                 return false;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Refresh();
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        return false;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_MOVED:
+                        Refresh();
+                        RememberWindowed();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        Focus(false, input);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        Focus(true, input);
+                        break;
+                    default:
+                        break;
+                }
                 break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-                    input.Queue({InputEventType::Back, {}});
+                TranslateKey(e.key, input);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -224,7 +299,19 @@ private:
     Vec2 outputSize{kCanvasSize};
     Letterbox box{};
     PointerTranslator pointer;
+    WindowGeometry windowed;
+    bool focused = true;
 };
+
+// The displays' usable areas, for checking a kept window place.
+std::vector<IntRect> Displays() {
+    std::vector<IntRect> out;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
+}
 
 // Mean, 99th percentile and maximum of `ms` (sorted in place).
 void Summarise(std::vector<double>& ms, double& mean, double& p99, double& max) {
@@ -253,7 +340,13 @@ struct WindowRun::Events : EventTranslator {
 
 WindowRun::WindowRun(World& w, const WindowOptions& o) : world(w), options(o) {}
 
-WindowRun::~WindowRun() = default;
+WindowRun::~WindowRun() {
+    // The pads go with the run: no vibration may reach them afterwards.
+    if (auto* desktop = dynamic_cast<DesktopDevice*>(&Device::Current())) {
+        desktop->rumbleAvailable = nullptr;
+        desktop->rumble = nullptr;
+    }
+}
 
 bool WindowRun::Open() {
     runStart = Clock::now();
@@ -266,8 +359,19 @@ bool WindowRun::Open() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     int w = 0, h = 0;
     ChooseWindowSize(options, w, h);
-    window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    // The place the player left it in, when it still fits the displays there are.
+    const bool keepsPlace = options.width <= 0 && options.height <= 0 && options.screenshotPath.empty();
+    const WindowGeometry kept =
+        keepsPlace ? FitSavedGeometry(options.startGeometry, Displays(), 180, 320) : WindowGeometry{};
+    if (kept.sized()) {
+        w = kept.width;
+        h = kept.height;
+    }
+    const int x = kept.sized() && !kept.centred ? kept.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = kept.sized() && !kept.centred ? kept.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const Uint32 mode = keepsPlace && kept.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    window.reset(SDL_CreateWindow(options.title.c_str(), x, y, w, h,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | mode));
     if (!window) {
         Logging::DebugLog::Error(std::string("window: cannot open: ") + SDL_GetError());
         return false;
@@ -297,6 +401,15 @@ bool WindowRun::Open() {
         finish = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"));
     frames = options.frames > 0 ? options.frames : (options.screenshotPath.empty() ? 0 : 1);
     events = std::make_unique<Events>(window.get(), renderer.get());
+    // While the window runs, the game's vibrations are the pads' rumble.
+    if (auto* desktop = dynamic_cast<DesktopDevice*>(&Device::Current())) {
+        Events* e = events.get();
+        desktop->rumbleAvailable = [e] { return e->gamepads.HasRumble(); };
+        desktop->rumble = [e](int ms, float strength) { e->gamepads.Rumble(ms, strength); };
+    }
+    if (kept.sized()) events->SetWindowed(kept);  // the way back from a full screen it opens in
+    events->RememberWindowed();
+    events->onGeometryChanged = options.onGeometryChanged;
     frameMs.reserve(4096);
     steadyMs.reserve(4096);
     last = Clock::now();
@@ -376,6 +489,11 @@ bool WindowRun::Frame() {
 
 int WindowRun::Finish() {
     SDL_GetRendererOutputSize(renderer.get(), &stats.outputWidth, &stats.outputHeight);
+    if (options.onGeometryChanged && events) options.onGeometryChanged(events->Geometry());
+    if (auto* desktop = dynamic_cast<DesktopDevice*>(&Device::Current())) {
+        desktop->rumbleAvailable = nullptr;
+        desktop->rumble = nullptr;
+    }
     stats.spritesRasterised = drawer->sprites().rasterisedCount();
     stats.spriteRasterMs = drawer->sprites().rasterMilliseconds();
     stats.textsRendered = drawer->texts().renderedCount();

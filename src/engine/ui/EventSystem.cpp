@@ -1,5 +1,12 @@
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -62,9 +69,180 @@ void EventSystem::Process(Input& input) {
                 PointerUp(e.position, input);
                 break;
             case InputEventType::Back:
+            case InputEventType::Key:
+            case InputEventType::FocusLost:
+            case InputEventType::FocusGained:
                 break;
         }
     }
+    ProcessKeys(input);
+}
+
+// --- the focus ring ---------------------------------------------------------------------------
+
+namespace {
+
+Vec2 Centre(const RectF& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
+
+RectF ScreenRectOf(const Button& button) {
+    const auto* rt = button.gameObject().GetComponent<RectTransform>();
+    return rt ? rt->ScreenRect() : RectF{};
+}
+
+}  // namespace
+
+bool EventSystem::IsReachable(const Button& button) const {
+    if (&button.world() != &world() || !button.focusable || !button.IsInteractable()) return false;
+    const RectF r = ScreenRectOf(button);
+    if (r.w < 2.0f || r.h < 2.0f) return false;
+    const Vec2 c = Centre(r);
+    if (c.x < 0 || c.y < 0 || c.x >= static_cast<float>(Screen::width()) ||
+        c.y >= static_cast<float>(Screen::height()))
+        return false;
+    // Reachable when a tap on its centre would press it: nothing covers it, no popup blocks it.
+    return FindHandlerObject(RaycastTop(c), false) == &button.gameObject();
+}
+
+std::vector<Button*> EventSystem::ReachableButtons() const {
+    std::vector<Button*> out;
+    for (Button* b : Button::All())
+        if (IsReachable(*b)) out.push_back(b);
+    // Reading order: rows from the top (centres closer than half a button are one row), then left to right.
+    std::stable_sort(out.begin(), out.end(), [](const Button* a, const Button* b) {
+        const RectF ra = ScreenRectOf(*a), rb = ScreenRectOf(*b);
+        const Vec2 ca = Centre(ra), cb = Centre(rb);
+        const float rowTolerance = 0.5f * std::min(ra.h, rb.h);
+        if (std::fabs(ca.y - cb.y) > rowTolerance) return ca.y < cb.y;
+        return ca.x < cb.x;
+    });
+    return out;
+}
+
+Button* EventSystem::focusedButton() const {
+    if (!focusId) return nullptr;
+    GameObject* o = world().FindById(focusId);
+    Button* b = o ? o->GetComponent<Button>() : nullptr;
+    return b && IsReachable(*b) ? b : nullptr;
+}
+
+void EventSystem::MoveFocus(int step) {
+    const std::vector<Button*> buttons = ReachableButtons();
+    if (buttons.empty()) {
+        focusId = 0;
+        return;
+    }
+    const Button* current = focusVisible ? focusedButton() : nullptr;
+    const auto it = std::find(buttons.begin(), buttons.end(), current);
+    size_t index = 0;
+    if (it != buttons.end()) {
+        const size_t n = buttons.size();
+        index = (static_cast<size_t>(it - buttons.begin()) + n + static_cast<size_t>(step + static_cast<int>(n))) % n;
+    } else if (step < 0) {
+        index = buttons.size() - 1;
+    }
+    focusId = buttons[index]->gameObject().id();
+    focusVisible = true;
+}
+
+void EventSystem::MoveFocusToward(Vec2 direction) {
+    const Button* current = focusedButton();
+    if (!focusVisible || !current) {
+        MoveFocus(+1);
+        return;
+    }
+    const Vec2 from = Centre(ScreenRectOf(*current));
+    const Button* best = nullptr;
+    float bestScore = 0;
+    for (const Button* b : ReachableButtons()) {
+        if (b == current) continue;
+        const Vec2 d = Centre(ScreenRectOf(*b)) - from;
+        const float along = d.x * direction.x + d.y * direction.y;
+        const float across = std::fabs(d.x * direction.y - d.y * direction.x);
+        if (along <= 1.0f || across > along * 2.0f) continue;  // not that way
+        // Straight ahead wins over closer but far to the side.
+        const float score = along + 2.0f * across;
+        if (!best || score < bestScore) {
+            best = b;
+            bestScore = score;
+        }
+    }
+    if (best) focusId = best->gameObject().id();
+}
+
+void EventSystem::PressFocused() {
+    Button* button = focusedButton();
+    if (!button) return;
+    const Vec2 at = Centre(ScreenRectOf(*button));
+    PointerEvent e;
+    e.position = e.pressPosition = at;
+    e.pressed = &button->gameObject();
+    const uint64_t id = button->gameObject().id();
+    Send(id, false, [&](PointerHandler& h) { h.OnPointerDown(e); });
+    Send(id, false, [&](PointerHandler& h) { h.OnPointerUp(e); });
+    Send(id, false, [&](PointerHandler& h) { h.OnPointerClick(e); });
+}
+
+void EventSystem::ProcessKeys(Input& input) {
+    if (input.pointerDown()) focusVisible = false;  // the mouse is back in hand
+    if (!input.anyKeyPressed()) return;
+    // A ring left on a button that went (its popup closed, another opened) moves to the first one.
+    if (focusVisible && !focusedButton()) MoveFocus(+1);
+    if (input.keyPressed(NavKey::Next) || input.keyPressed(NavKey::Previous)) {
+        MoveFocus(input.keyPressed(NavKey::Next) ? +1 : -1);
+        input.ConsumeKey(NavKey::Next);
+        input.ConsumeKey(NavKey::Previous);
+    }
+    const bool claimed = input.navigationClaimed();
+    if (input.keyPressed(NavKey::Confirm)) {
+        if (focusShown()) {
+            input.ConsumeKey(NavKey::Confirm);
+            PressFocused();
+        } else if (!claimed) {
+            input.ConsumeKey(NavKey::Confirm);
+            MoveFocus(+1);  // the first Enter shows where the next one would press
+        }
+    }
+    static constexpr struct {
+        NavKey key;
+        Vec2 direction;
+    } kArrows[] = {{NavKey::Up, {0, -1}}, {NavKey::Down, {0, 1}}, {NavKey::Left, {-1, 0}}, {NavKey::Right, {1, 0}}};
+    for (const auto& arrow : kArrows) {
+        if (!input.keyPressed(arrow.key)) continue;
+        if (claimed) {
+            focusVisible = false;  // back to the board
+            continue;
+        }
+        input.ConsumeKey(arrow.key);
+        MoveFocusToward(arrow.direction);
+    }
+}
+
+void EventSystem::Submit(RenderList& list) {
+    const Button* button = focusShown() ? focusedButton() : nullptr;
+    if (!button) return;
+    const RectF r = ScreenRectOf(*button);
+    // A dark band under a bright one, so the ring reads on light and dark panels alike.
+    const auto ring = [&](float grow, float thickness, Color color, int order) {
+        const RectF o{r.x - grow, r.y - grow, r.w + 2 * grow, r.h + 2 * grow};
+        const RectF sides[] = {{o.x, o.y, o.w, thickness},
+                               {o.x, o.y + o.h - thickness, o.w, thickness},
+                               {o.x, o.y, thickness, o.h},
+                               {o.x + o.w - thickness, o.y, thickness, o.h}};
+        for (const RectF& s : sides) {
+            RenderItem item;
+            item.kind = RenderKind::Rect;
+            item.space = RenderSpace::Screen;
+            item.sortingLayer = kFocusRingLayer;
+            item.order = order;
+            item.position = Centre(s);
+            item.size = {s.w, s.h};
+            item.color = color;
+            list.Add(item);
+        }
+    };
+    const float unit = std::max(2.0f, static_cast<float>(Screen::height()) / 320.0f);
+    ring(3.0f * unit, 3.0f * unit, Color::Hex(0x10202E, 0.85f), 0);
+    ring(2.0f * unit, 1.5f * unit, Color::Hex(0xFFE066), 1);
 }
 
 PointerEvent EventSystem::MakeEvent(Vec2 at) const {

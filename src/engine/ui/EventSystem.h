@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Input.h"
+#include "engine/RenderList.h"
 #include "engine/World.h"
 #include "engine/ui/PointerHandler.h"
 
@@ -14,7 +16,17 @@ namespace Veldane::Engine {
 // raycasts let the pointer through). A press that lands on the UI makes the whole gesture the
 // UI's: its down, moves and up are consumed (`Input::pointerConsumed`), so the world ignores
 // them. A press that misses the UI is left to the world until it is released.
-class EventSystem : public Component, public InputModule {
+//
+// It also keeps the keyboard's focus ring: Tab and Shift-Tab (Next, Previous) walk it over the
+// buttons a press could reach now, in reading order; the arrows move it to the nearest button
+// that way and Confirm presses the one under it, as a tap on its centre would. While the board
+// of a level claims the arrows and Confirm, the ring leaves them to it. A pointer hides the ring.
+class Button;
+
+class EventSystem : public Component, public InputModule, public Drawable {
+public:
+    static constexpr int kFocusRingLayer = 1 << 20;  // above every canvas
+
 public:
     EventSystem() { SetReceivesUpdates(false); }
 
@@ -32,10 +44,23 @@ public:
     bool gestureOnUi() const { return onUi; }
     GameObject* pressedObject() const;
 
+    // --- the focus ring -----------------------------------------------------------------------
+    bool focusShown() const { return focusVisible && focusedButton() != nullptr; }
+    Button* focusedButton() const;
+    // The buttons a press could reach now (visible, usable, not covered), in reading order.
+    std::vector<Button*> ReachableButtons() const;
+    void Submit(RenderList& list) override;  // draws the ring
+
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    void ProcessKeys(Input& input);
+    void MoveFocus(int step);  // +1 next, -1 previous
+    void MoveFocusToward(Vec2 direction);
+    void PressFocused();
+    bool IsReachable(const Button& button) const;
+
     void PointerDown(Vec2 at, Input& input);
     void PointerMove(Vec2 at, Input& input);
     void PointerUp(Vec2 at, Input& input);
@@ -52,6 +77,8 @@ private:
     uint64_t dragId = 0;
     Vec2 pressPosition{};
     Vec2 lastPosition{};
+    bool focusVisible = false;
+    uint64_t focusId = 0;  // the focused button's object
 };
 
 }  // namespace Veldane::Engine

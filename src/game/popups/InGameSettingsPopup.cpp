@@ -79,6 +79,7 @@ void InGameSettingsPopup::RegisterTemplate(Engine::World& world) {
                                       if (InGameSettingsPopup* p = self.get()) p->OnQuitButtonPressed();
                                   });
             frame.AddCloseButton(w, popup);
+            AddAccessibilityButton(w, *frame.panel, popup);
             return frame.Finish(popup);
         });
 }

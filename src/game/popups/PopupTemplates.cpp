@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 #include "game/common/profile/PuzzleMatchManager.h"
+#include "game/popups/AccessibilityPopup.h"
 #include "game/popups/AdResultPopup.h"
 #include "game/popups/AchievementsPopup.h"
 #include "game/popups/AlertPopup.h"
@@ -102,6 +103,7 @@ void RegisterPopupTemplates(Engine::World& world) {
     BuyBoostersPopup::RegisterTemplate(world);
     SettingsPopup::RegisterTemplate(world);
     InGameSettingsPopup::RegisterTemplate(world);
+    AccessibilityPopup::RegisterTemplate(world);
     RegisterTutorialPopup(world);
     RegisterMessagePopup(world, "Popups/AdsRewardPopUp", "AdsRewardPopUp", "Reward!", "coin_stack",
                          &RewardedCoinsLine);

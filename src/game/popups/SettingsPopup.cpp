@@ -101,6 +101,7 @@ void SettingsPopup::RegisterTemplate(Engine::World& world) {
             UiKit::MakeTextButton(w, *frame.panel, "MoreGamesButton", "button_orange", "More Games",
                                   {135, -190}, {250, 90}, call(&SettingsPopup::OnMoreGamePressed), 32);
             frame.AddCloseButton(w, popup);
+            AddAccessibilityButton(w, *frame.panel, popup);
             return frame.Finish(popup);
         });
 }

@@ -160,8 +160,16 @@ void GameScene::StartNextLevelGame() {
     RestartGame();
 }
 
+void GameScene::OnWindowFocusLost() {
+    // Never over a popup (the pause button there would close it) or while the board is busy.
+    if (!board || !gameStarted || finished || !canPopup() || boosterMode || isSceneChanging()) return;
+    if (board->inputLocked || board->CurrentlyAwarding()) return;
+    OnPauseButtonPressed();
+}
+
 void GameScene::Update() {
     const bool playing = board && gameStarted && !finished && canPopup();
+    if (playing) HandleWindowFocus();
     if (!playing) {
         BaseScene::Update();  // open popups hear the back key
         return;
@@ -170,9 +178,10 @@ void GameScene::Update() {
         // The overlay takes every press, so the board reads the pointer itself: a touch on it
         // picks the target, anywhere else cancels.
         if (!isSceneChanging() && !board->HandleBoosterInput(currentBoosterButton)) DisableBoosterMode();
-    } else if (!isSceneChanging() && !world().input().pointerConsumed()) {
-        // Presses the UI took (the bar, a popup) never reach the board.
-        board->HandleInput();
+    } else if (!isSceneChanging()) {
+        // Presses the UI took (the bar, a popup) never reach the board; its keys always do.
+        board->HandleKeys();
+        if (!world().input().pointerConsumed()) board->HandleInput();
     }
     if (world().input().backPressed()) {
         if (boosterMode)

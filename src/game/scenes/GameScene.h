@@ -179,6 +179,8 @@ public:
 
 protected:
     void OnBackWithoutPopup() override { OnHomeButtonPressed(); }
+    // A level left unattended pauses, when the pause button could be pressed now.
+    void OnWindowFocusLost() override;
 
 private:
     void LoadBoard();

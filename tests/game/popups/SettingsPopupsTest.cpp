@@ -271,3 +271,34 @@ TEST_F(SettingsPopups, TheLinksOpenInTheBrowser) {
     Tap(*world->Find("CloseButton"));
     EXPECT_TRUE(settings->isClose);
 }
+
+namespace {
+
+TEST_F(SettingsPopups, TheVibrationSwitchIsShownOnlyWhereSomethingCanVibrate) {
+    // The pause menu first, then the map's settings, each with and without anything to buzz.
+    OpenLevel(3);
+    StartPlaying();
+    for (int where = 0; where < 2; ++where) {
+        for (const bool felt : {true, false}) {
+            device.SetHasVibrator(felt);
+            SettingsSwitchesPopup* popup = where == 0 ? static_cast<SettingsSwitchesPopup*>(Pause())
+                                                      : static_cast<SettingsSwitchesPopup*>(MapSettings());
+            ASSERT_NE(popup, nullptr) << felt << where;
+            EXPECT_EQ(popup->vibrationButtonTrigger->gameObject().activeSelf(), felt) << where;
+            // The remaining two stand centred on the row when the third has gone.
+            auto x = [](Presentation::SpriteSwapper* s) {
+                return s->gameObject().GetComponent<Engine::RectTransform>()->anchoredPosition().x;
+            };
+            if (felt) {
+                EXPECT_FLOAT_EQ(x(popup->musicButtonTrigger), -SettingsSwitchesPopup::SWITCH_SPACING);
+                EXPECT_FLOAT_EQ(x(popup->soundButtonTrigger), 0.0f);
+            } else {
+                EXPECT_FLOAT_EQ(x(popup->musicButtonTrigger) + x(popup->soundButtonTrigger), 0.0f) << where;
+            }
+            popup->Close();
+            RunSeconds(0.6f);
+        }
+    }
+}
+
+}  // namespace

@@ -12,7 +12,9 @@ public:
     bool playing = true;         // the game has started and has not finished
 
     void Update() override {
-        if (board && playing) board->HandleInput();
+        if (!board || !playing) return;
+        board->HandleKeys();
+        board->HandleInput();
     }
 };
 

@@ -57,6 +57,7 @@ void RegisterPiece(World& world, const std::string& name, const std::string& spr
         GameObject& child = w.CreateObject("Sprite", &root);
         TileTemplateSettings s = settings;
         s.spriteRenderer = &AddSprite(child, sprite, kCell, GameBoard::SORT_PIECE);
+        s.spriteRenderer->contrastOutline = s.contrastOutline;
         if (s.hasExplodeTween) {
             auto& pop = child.AddComponent<Presentation::TweenScaler>();
             pop.Apply({Presentation::TweenHandleType::SCALER, 0.0f, 0.1f, Engine::Ease::OutQuad,
@@ -87,6 +88,7 @@ void RegisterPieces(World& world) {
     TileTemplateSettings jewel;
     jewel.hasDropTween = true;
     jewel.hasHintTween = true;
+    jewel.contrastOutline = true;
     for (int i = 0; i < 6; ++i) {
         const std::string c = kColorNames[i];
         TileTemplateSettings s = jewel;
@@ -165,6 +167,7 @@ void RegisterBorderAndMarks(World& world) {
     for (const auto& piece : pieces) RegisterSprite(world, piece[0], piece[1], frame, GameBoard::SORT_EDGE);
     RegisterSprite(world, "SelectInterface", "select_marker", kCell, GameBoard::SORT_MARKER);
     BoosterHookAnimation::RegisterTemplate(world, GameBoard::SORTING_LAYER, GameBoard::SORT_MARKER + 1);
+    RegisterSprite(world, "KeyCursor", "key_cursor", kCell, GameBoard::SORT_MARKER);
     // The arrow is drawn in the lower half of a two-cell canvas: below the cell it stands on.
     RegisterSprite(world, "DespawnArrow", "despawn_arrow", {1.0f, 2.0f}, GameBoard::SORT_MARKER);
     // A bar's origin is its top-left cell's centre.

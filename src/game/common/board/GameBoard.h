@@ -575,6 +575,14 @@ public:
 
     // Once a frame while a level is played: press, drag onto a neighbour, swap.
     void HandleInput();
+    // Once a frame while a level is played, whatever the pointer does (GameBoardKeys.cpp): the
+    // arrows move the cursor, Confirm picks the jewel under it, an arrow then swaps it that way;
+    // the back key with a pick only drops the pick.
+    void HandleKeys();
+    Engine::GameObject* keyCursor = nullptr;  // the keyboard's cursor, shown once a key is used
+    int keyCursorIndex = -1;                  // its cell; -1 until first shown
+    bool keyPicked = false;                   // the jewel under the cursor is picked
+    bool keyCursorShown() const;
     void PerformMove();
     void VibrationTileSwapRevert();
     void Vibrate(int milliseconds);
@@ -758,6 +766,10 @@ private:
     void OnIllegalSwapBack();
     void SetDrawOrder(Tile* tile, int order);
     void ShowSelectMarker(bool show, int index);
+    void ShowKeyCursor(bool show);
+    void MoveKeyCursor(int dx, int dy);
+    void PickUnderKeyCursor();
+    void SwapPickToward(int dx, int dy);
     void ReplaceBlock(SpecialBlock* block, SpecialBlockType newType, bool playExplode);
     void ReplaceLayerObject(std::vector<Engine::GameObject*>& from, std::vector<Engine::GameObject*>* to,
                             Core::ObjectPool* toPool, int idx);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/ObjectPool.h"
+#include "engine/Accessibility.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
@@ -84,6 +85,7 @@ void FxFlash::Apply() {
     const float fadeStart = FadeStart();
     const float faded = fadeSeconds > 0.0f ? Engine::Clamp01((t - fadeStart) / fadeSeconds) : (t >= fadeStart ? 1.0f : 0.0f);
     sprite->color.a = fromAlpha + (toAlpha - fromAlpha) * faded;
+    if (blinding && Engine::Accessibility::reducedFlashes) sprite->color.a = 0.0f;
 }
 
 // --- BoardFx ---------------------------------------------------------------------------------------

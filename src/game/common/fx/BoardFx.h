@@ -30,6 +30,7 @@ public:
     float fadeDelaySeconds = 0.0f;  // after `delaySeconds`
     float fadeSeconds = 0.3f;
     float spinDegreesPerSecond = 0.0f;
+    bool blinding = false;  // a bright burst over much of the board: hidden for reduced flashes
     bool looping = false;  // restarts after `delaySeconds + moveSeconds` (effects the board returns itself)
     bool fadeAfterMove = false;  // the fade waits for the move to end, then `fadeDelaySeconds` more
     // Along-the-line pieces: offset and width are shares of the line's reach on this side (-1 back,

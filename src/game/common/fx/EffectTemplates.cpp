@@ -341,8 +341,12 @@ void AddBombAndMarkRecipes(std::map<std::string, Recipe>& r) {
     r["Fx/CrashJewelExplosion"] = [=](FxBuilder& b) { CrashBlast(b, 2.5f, Color::Hex(0xFFB347), kGold); };
     r["Fx/CrashCrashExplosion"] = [=](FxBuilder& b) { CrashBlast(b, 4.0f, Color::Hex(0xFF8A3D), kGold); };
     r["Fx/ColorBombExplosion"] = [=](FxBuilder& b) {
-        Pop(b.Flash("fx_burst", {2.4f, 2.4f}, kWhite, nullptr, 1), 0.3f, 2.6f, 0.4f, 1.0f, Ease::OutCubic);
-        Pop(b.Flash("fx_ring", {1.0f, 1.0f}, magenta), 0.5f, 6.0f, 0.5f, 0.9f, Ease::OutCubic);
+        FxFlash& burst = b.Flash("fx_burst", {2.4f, 2.4f}, kWhite, nullptr, 1);
+        burst.blinding = true;
+        Pop(burst, 0.3f, 2.6f, 0.4f, 1.0f, Ease::OutCubic);
+        FxFlash& ring = b.Flash("fx_ring", {1.0f, 1.0f}, magenta);
+        ring.blinding = true;
+        Pop(ring, 0.5f, 6.0f, 0.5f, 0.9f, Ease::OutCubic);
         ParticleEmitter& gold = Twinkle(b, 14, kGold, Color::Hex(0xFF9A2E), 7.0f);
         gold.startSize = {0.24f, 0.4f};
         ParticleEmitter& pink = Twinkle(b, 14, lilac, magenta, 6.0f);
@@ -400,7 +404,9 @@ void AddBombAndMarkRecipes(std::map<std::string, Recipe>& r) {
         b.Finish();
     };
     r["Fx/ColorBombMergePool"] = [=](FxBuilder& b) {
-        Pop(b.Flash("fx_burst", {2.0f, 2.0f}, lilac), 0.3f, 1.6f, 0.35f, 1.0f);
+        FxFlash& burst = b.Flash("fx_burst", {2.0f, 2.0f}, lilac);
+        burst.blinding = true;
+        Pop(burst, 0.3f, 1.6f, 0.35f, 1.0f);
         Twinkle(b, 12, kWhite, magenta, 4.0f);
         b.Finish();
     };

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/ObjectPool.h"
+#include "engine/Accessibility.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
@@ -51,8 +52,11 @@ bool FishMove::Advance(float deltaTime) {
         if (action) action();
         return false;
     }
+    // Reduced motion flies straight, on the same clock, so it lands at the same moment.
     transform().SetPosition(
-        Engine::Bezier(bezierPoints[0], bezierPoints[1], bezierPoints[2], bezierPoints[3], bezierTime));
+        Engine::Accessibility::reducedMotion
+            ? Engine::Vec2::Lerp(bezierPoints[0], bezierPoints[3], bezierTime)
+            : Engine::Bezier(bezierPoints[0], bezierPoints[1], bezierPoints[2], bezierPoints[3], bezierTime));
     return true;
 }
 

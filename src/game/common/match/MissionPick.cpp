@@ -1,6 +1,7 @@
 #include "game/common/match/MissionPick.h"
 
 #include "core/ObjectPool.h"
+#include "engine/Accessibility.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
@@ -46,8 +47,11 @@ void MissionPick::LateUpdate() {
     flyTime += pickTime > 0.0f ? world().time().deltaTime / pickTime : 1.0f;
     bezierTime = Engine::Evaluate(tweenCurve, Engine::Clamp01(flyTime));
     if (flyTime >= 1.0f) bezierTime = 1.0f;
+    // Reduced motion flies straight, on the same clock, so it lands at the same moment.
     transform().SetPosition(
-        Engine::Bezier(bezierPoints[0], bezierPoints[1], bezierPoints[2], bezierPoints[3], bezierTime));
+        Engine::Accessibility::reducedMotion
+            ? Engine::Vec2::Lerp(bezierPoints[0], bezierPoints[3], bezierTime)
+            : Engine::Bezier(bezierPoints[0], bezierPoints[1], bezierPoints[2], bezierPoints[3], bezierTime));
     if (bezierTime >= 1.0f) Arrive();
 }
 

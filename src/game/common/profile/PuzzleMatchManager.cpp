@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/AccessibilitySettings.h"
 #include "core/FileUtils.h"
 #include "core/ProtectedSettingsStore.h"
 #include "core/SceneAudio.h"
@@ -61,6 +62,7 @@ void PuzzleMatchManager::Awake() {
     if (maxLevel <= 0) maxLevel = CountLevelFiles();
     CreateMissingKeys();
     vibrate = ProtectedSettingsStore::GetInt("vibe_enabled") == 1;
+    Core::AccessibilitySettings::Apply();
 }
 
 void PuzzleMatchManager::CreateMissingKeys() {

@@ -32,6 +32,7 @@ struct TileTemplateSettings {
     Engine::SpriteRenderer* spriteRenderer = nullptr;    // none: found on the object or its first child
     bool destructable = true;
     TileColor color = TileColor::None;  // the colour of the template's kind (None for colourless)
+    bool contrastOutline = false;       // outlined when the player asks for high contrast
 };
 
 // A board piece: a component on a pooled object, placed in a cell by the board, which drives its
