@@ -1,13 +1,11 @@
 #include "sim/LookaheadPlay.h"
 
-#include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "game/common/board/GameBoard.h"
-#include "game/common/level/Goal.h"
-#include "game/common/tiles/Collectable.h"
-#include "game/common/tiles/Tile.h"
 #include "sim/GameSceneRunner.h"
+#include "sim/LookaheadJudge.h"
 
 namespace Veldane::Game::Common {
 
@@ -45,46 +43,6 @@ bool Replay(const SimPlayOptions& options, const std::vector<SimStep>& steps,
     return true;
 }
 
-// How far the goals are, as a player would judge it: each goal's share collected (a won level
-// beats everything, a lost one loses to everything), then the score.
-struct Outlook {
-    int outcome = 0;  // 1 won, 0 playing, -1 lost
-    double progress = 0.0;
-    int score = 0;
-    bool operator>(const Outlook& o) const {
-        if (outcome != o.outcome) return outcome > o.outcome;
-        if (progress != o.progress) return progress > o.progress + 1e-9;
-        return score > o.score;
-    }
-};
-
-Outlook Judge(Scenes::GameSceneRunner& runner) {
-    Outlook o;
-    const std::string state = runner.state();
-    o.outcome = state == "won" ? 1 : (state == "lost" ? -1 : 0);
-    GameBoard& board = runner.board();
-    for (const auto& g : board.level.goals) {
-        const int target = g->Target();
-        if (target <= 0) continue;
-        const int got = g->Collected(board.gameState);
-        o.progress += static_cast<double>(got < target ? got : target) / static_cast<double>(target);
-        // An anchor still on its way counts for how far down it has come, as a player sees it.
-        if (const auto* anchors = dynamic_cast<const CollectCollectableGoal*>(g.get()); anchors && got < target) {
-            double onTheWay = 0.0;
-            for (int y = 0; y < board.Height(); ++y)
-                for (int x = 0; x < board.Width(); ++x) {
-                    const Tile* t = board.GetNewTile(x, y);
-                    if (t && t->tileType == TileType::Collectable &&
-                        static_cast<const Collectable*>(t)->type == anchors->collectableType)
-                        onTheWay += 0.5 * static_cast<double>(y + 1) / static_cast<double>(board.Height());
-                }
-            o.progress += std::min(onTheWay, static_cast<double>(target - got)) / static_cast<double>(target);
-        }
-    }
-    o.score = board.gameState.score;
-    return o;
-}
-
 }  // namespace
 
 SimPlayResult RunLookaheadPlay(const SimPlayOptions& options, std::ostream* trace, bool wantDump) {
@@ -102,6 +60,10 @@ SimPlayResult RunLookaheadPlay(const SimPlayOptions& options, std::ostream* trac
             step.swap = s;
             played.push_back(step);
         }
+    // Partial work is judged against the level as it starts.
+    std::unique_ptr<LookaheadJudge> judge;
+    Replay(options, {}, [&](Scenes::GameSceneRunner& runner) { judge = std::make_unique<LookaheadJudge>(runner.board()); });
+    if (!judge) return RunSimPlay(plain, trace, wantDump);
     SimBot ranker(SimBotKind::Greedy, options.run.seed);
     for (int move = 0;; ++move) {
         // Where the play stands, and the swaps worth trying from there.
@@ -127,7 +89,7 @@ SimPlayResult RunLookaheadPlay(const SimPlayOptions& options, std::ostream* trac
             Replay(options, played, [&](Scenes::GameSceneRunner& runner) {
                 runner.board().random().Seed(ahead);
                 if (!runner.PlaySwap(tried[i].x1, tried[i].y1, tried[i].x2, tried[i].y2)) return;
-                outlook = Judge(runner);
+                outlook = judge->Judge(runner.board(), runner.state());
             });
             if (i == 0 || outlook > bestOutlook) {
                 bestOutlook = outlook;
