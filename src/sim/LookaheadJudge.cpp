@@ -6,6 +6,7 @@
 #include "game/common/board/GameBoard.h"
 #include "game/common/level/Goal.h"
 #include "game/common/tiles/Collectable.h"
+#include "game/common/tiles/Jewel.h"
 #include "game/common/tiles/SpecialBlock.h"
 #include "game/common/tiles/Tile.h"
 
@@ -88,6 +89,7 @@ Outlook LookaheadJudge::Judge(const GameBoard& board, std::string_view state) co
     Outlook o;
     o.outcome = state == "won" ? 1 : (state == "lost" ? -1 : 0);
     for (int i = 0; i < static_cast<int>(board.level.goals.size()); ++i) o.progress += Share(board, i);
+    o.progress += SpecialsCredit(board);
     o.score = board.gameState.score;
     return o;
 }
@@ -155,6 +157,19 @@ double LookaheadJudge::CrystalCredit(const GameBoard& board) const {
     int lit = 0;
     ForEachBlock(board, SpecialBlockType::CrystalOn, [&](int) { ++lit; });
     return CRYSTAL_LIT * lit;
+}
+
+double LookaheadJudge::SpecialsCredit(const GameBoard& board) const {
+    double credit = 0.0;
+    for (int i = 0; i < board.CellCount(); ++i) {
+        const Tile* t = board.GetNewTileDirect(i);
+        if (!t) continue;
+        if (t->tileType == TileType::ColorBomb)
+            credit += COLOUR_BOMB_HELD;
+        else if (t->tileType == TileType::Jewel && static_cast<const Jewel*>(t)->IsSpecialJewel())
+            credit += SPECIAL_HELD;
+    }
+    return credit;
 }
 
 double LookaheadJudge::AnchorCredit(const GameBoard& board, CollectableType type) const {

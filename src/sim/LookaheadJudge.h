@@ -10,7 +10,7 @@ class GameBoard;
 
 // How far a board has brought its level's goals, as a thoughtful player reads it: a won level
 // beats everything and a lost one loses to everything; then the goals' progress, each goal's
-// share of its target; then the score.
+// share of its target, and the special jewels held; then the score.
 struct Outlook {
     int outcome = 0;  // 1 won, 0 playing, -1 lost
     double progress = 0.0;
@@ -27,6 +27,8 @@ struct Outlook {
 //   - a crystal lit and waiting for its second hit;
 //   - an anchor on its way, by how much of its own column it has come down.
 // Partial credit is capped at what a goal still needs, so it never outweighs a goal object taken.
+// A special jewel on the board is worth something too, as a thoughtful player keeps one for the
+// cells a match cannot reach (a chain in a corner); firing it must earn more than that.
 class LookaheadJudge {
 public:
     // Partial credit, as a share of one goal object.
@@ -35,6 +37,9 @@ public:
     static constexpr double ORANGE_THAWING = 0.5;
     static constexpr double CRYSTAL_LIT = 0.35;  // it goes dark again unless hit on the next move
     static constexpr double ANCHOR_AT_EXIT = 0.7;
+    // Each special jewel held on the board, in goal shares (a whole goal counts 1).
+    static constexpr double SPECIAL_HELD = 0.15;
+    static constexpr double COLOUR_BOMB_HELD = 0.3;
 
     // `start`: the level's board before its first move.
     explicit LookaheadJudge(const GameBoard& start);
@@ -49,6 +54,7 @@ private:
     double OrangeCredit(const GameBoard& board) const;
     double CrystalCredit(const GameBoard& board) const;
     double AnchorCredit(const GameBoard& board, CollectableType type) const;
+    double SpecialsCredit(const GameBoard& board) const;
 
     std::vector<ElementType> startElements;            // by cell index
     std::vector<ForwardElementType> startForwards;     // by cell index

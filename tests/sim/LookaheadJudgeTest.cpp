@@ -123,6 +123,22 @@ TEST(LookaheadJudge, HalfDoneWorkNeverOutweighsAnObjectTaken) {
     EXPECT_NEAR(judge.Judge(runner->board(), "playing").progress, 1.0, 1e-9);
 }
 
+// A line jewel made and kept is worth more than a plain match beside it, though neither serves
+// the goal yet: the player will fire it where a match cannot reach.
+TEST(LookaheadJudge, ASpecialJewelHeldCounts) {
+    BoardFixture::LevelText level = Deck();
+    level.AddGoal(Goal("CollectCandyGoal", "jewelType", "Purple", 10));  // no purple on this deck
+    auto progressAfter = [&](int x1, int y1, int x2, int y2) {
+        auto runner = BoardFixture::Load(level);
+        EXPECT_TRUE(runner->RunUntilSettled());
+        const LookaheadJudge judge(runner->board());
+        EXPECT_TRUE(runner->PlaySwap(x1, y1, x2, y2));
+        return judge.Judge(runner->board(), "playing").progress;
+    };
+    const double fourInARow = progressAfter(4, 0, 4, 1), threeInARow = progressAfter(4, 0, 5, 0);
+    EXPECT_NEAR(fourInARow - threeInARow, LookaheadJudge::SPECIAL_HELD, 1e-9);
+}
+
 struct Result {
     int code;
     std::string out;
