@@ -51,9 +51,30 @@ Vec2 Transform::TransformPoint(Vec2 local) const {
 }
 
 Vec2 Transform::InverseTransformPoint(Vec2 world) const {
-    Vec2 p = parentTransform ? parentTransform->InverseTransformPoint(world) : world;
-    p = Rotate(p - localPosition, -localRotation);
-    return {localScale.x != 0 ? p.x / localScale.x : p.x, localScale.y != 0 ? p.y / localScale.y : p.y};
+    // From the root down, each step undoing one transform. Every piece placed on the board goes
+    // through here, so the common unrotated, unscaled steps skip their no-op arithmetic (a
+    // division by 1 gives back the same float).
+    constexpr int kMaxDepth = 16;
+    const Transform* chain[kMaxDepth];
+    int depth = 0;
+    for (const Transform* t = this; t; t = t->parentTransform) {
+        if (depth == kMaxDepth) {
+            Vec2 p = parentTransform ? parentTransform->InverseTransformPoint(world) : world;
+            return UndoLocal(p);
+        }
+        chain[depth++] = t;
+    }
+    Vec2 p = world;
+    while (depth > 0) p = chain[--depth]->UndoLocal(p);
+    return p;
+}
+
+Vec2 Transform::UndoLocal(Vec2 p) const {
+    p = p - localPosition;
+    if (localRotation != 0.0f) p = Rotate(p, -localRotation);
+    if (localScale.x != 1.0f && localScale.x != 0) p.x = p.x / localScale.x;
+    if (localScale.y != 1.0f && localScale.y != 0) p.y = p.y / localScale.y;
+    return p;
 }
 
 Vec2 Transform::position() const { return parentTransform ? parentTransform->TransformPoint(localPosition) : localPosition; }
@@ -95,6 +116,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner = this;
     Component& c = *component;
     components.push_back(std::move(component));
+    ForgetLookups();
     owningWorld.OnComponentAdded(c);
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    Vec2 UndoLocal(Vec2 parentPoint) const;  // parent space to this transform's space
     GameObject& object;
     Transform* parentTransform = nullptr;
     std::vector<Transform*> childList;
@@ -79,8 +81,20 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        // Pooled pieces are asked for the same two or three components over and over; a type
+        // search over every component compares class names on each miss. The last answers are
+        // kept by type until the component list changes.
+        const std::type_info* type = &typeid(T);
+        for (const LookupEntry& e : lookups)
+            if (e.type == type) return static_cast<T*>(e.found);
+        for (const auto& c : components) {
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                LookupEntry& slot = lookups[nextLookup];
+                nextLookup = (nextLookup + 1) % kLookupSlots;
+                slot = {type, static_cast<void*>(t)};
+                return t;
+            }
+        }
         return nullptr;
     }
     template <class T>
@@ -100,6 +114,16 @@ private:
     std::string objectName;
     Transform objectTransform;
     std::vector<std::unique_ptr<Component>> components;
+    struct LookupEntry {
+        const std::type_info* type = nullptr;
+        void* found = nullptr;
+    };
+    static constexpr unsigned kLookupSlots = 3;
+    void ForgetLookups() const {
+        for (LookupEntry& e : lookups) e = {};
+    }
+    mutable LookupEntry lookups[kLookupSlots];
+    mutable unsigned nextLookup = 0;
     uint64_t objectId = 0;
     bool activeFlag = true;
     bool activeInTree = true;

@@ -204,6 +204,7 @@ void World::RemoveDead() {
     for (auto& o : objects) {
         if (o->finalized) continue;
         auto& list = o->components;
+        o->ForgetLookups();
         list.erase(std::remove_if(list.begin(), list.end(), [](const std::unique_ptr<Component>& c) { return c->destroyed; }),
                    list.end());
     }

@@ -75,6 +75,14 @@ void SimBot::FindCandidates(GameBoard& board) {
     board.FillMatchGrid();
     grid = board.matchGrid;
     const int w = board.Width(), h = board.Height();
+    auto ordered = [](const void* a, const void* b) {
+        const auto pa = reinterpret_cast<uintptr_t>(a), pb = reinterpret_cast<uintptr_t>(b);
+        return pa < pb ? std::make_pair(pa, pb) : std::make_pair(pb, pa);
+    };
+    swapPairs.clear();
+    for (const GameBoard::Swap& s : board.possibleSwaps)
+        swapPairs.push_back(ordered(s.tileA, s.tileB));
+    std::sort(swapPairs.begin(), swapPairs.end());
     auto tryPair = [&](int x, int y, int nx, int ny) {
         const int i = x + y * w, j = nx + ny * w;
         Tile* a = board.newTiles[static_cast<size_t>(i)];
@@ -84,7 +92,10 @@ void SimBot::FindCandidates(GameBoard& board) {
         c.swap = {x, y, nx, ny};
         ComboKind kind;
         c.combo = ComboDetector::Classify(b, a, kind);
-        if (!c.combo && !board.IsPossibleSwap(a, b)) return;
+        // The same answer as board.IsPossibleSwap(a, b), by a search of the sorted pairs.
+        if (!c.combo &&
+            !std::binary_search(swapPairs.begin(), swapPairs.end(), ordered(&a->Object(), &b->Object())))
+            return;
         candidates.push_back(c);
     };
     for (int y = 0; y < h; ++y) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/Random.h"
@@ -89,6 +90,8 @@ private:
     MatchFinder finder;
     MatchList matches;
     std::vector<Candidate> candidates;
+    // The board's possible swaps as ordered pairs of pieces, sorted: asked once per neighbour pair.
+    std::vector<std::pair<uintptr_t, uintptr_t>> swapPairs;
 };
 
 }  // namespace Veldane::Game::Common

@@ -26,7 +26,7 @@ bool HasForwardElement(const LevelTile* record) {
 bool GameBoard::IsSpecialCandy(const Tile* tile) {
     if (!tile) return false;
     if (tile->tileType == TileType::ColorBomb) return true;
-    const auto* jewel = dynamic_cast<const Jewel*>(tile);
+    const auto* jewel = AsJewel(tile);
     return jewel && jewel->IsSpecialJewel();
 }
 

@@ -107,12 +107,12 @@ bool GameBoard::CheckCollectables() {
 void GameBoard::TakeOffCrystals() {
     bool anyOff = false;
     for (size_t i = 0; i < newTiles.size(); ++i) {
-        auto* block = newTiles[i] ? dynamic_cast<SpecialBlock*>(newTiles[i]) : nullptr;
+        auto* block = AsSpecialBlock(newTiles[i]);
         if (!block) continue;
         if (block->type == SpecialBlockType::CrystalOn && !block->isLastChanged) {
             ReplaceBlock(block, SpecialBlockType::CrystalOff, false);
             anyOff = true;
-            if (auto* now = dynamic_cast<SpecialBlock*>(newTiles[i])) now->isLastChanged = false;
+            if (auto* now = AsSpecialBlock(newTiles[i])) now->isLastChanged = false;
             continue;
         }
         block->isLastChanged = false;
@@ -120,7 +120,7 @@ void GameBoard::TakeOffCrystals() {
     if (anyOff) PlaySound("CrystalOff");
     endTurnCrystalsOff = 0;
     for (Tile* t : newTiles)
-        if (auto* b = t ? dynamic_cast<SpecialBlock*>(t) : nullptr;
+        if (auto* b = AsSpecialBlock(t);
             b && b->type == SpecialBlockType::CrystalOff)
             ++endTurnCrystalsOff;
 }
@@ -129,7 +129,7 @@ void GameBoard::ChangeSeaShell() {
     bool anyChanged = false;
     endTurnShellsSwitched = 0;
     for (size_t i = 0; i < newTiles.size(); ++i) {
-        auto* block = newTiles[i] ? dynamic_cast<SpecialBlock*>(newTiles[i]) : nullptr;
+        auto* block = AsSpecialBlock(newTiles[i]);
         if (!block) continue;
         if (block->type == SpecialBlockType::SeaShellOn) {
             ReplaceBlock(block, SpecialBlockType::SeaShellOff, true);
@@ -149,7 +149,7 @@ Engine::Routine GameBoard::ChangeRandomJewel() {
     endTurnRandomJewels = 0;
     bool any = false;
     for (size_t i = 0; i < newTiles.size(); ++i) {
-        auto* jewel = newTiles[i] ? dynamic_cast<RandomJewel*>(newTiles[i]) : nullptr;
+        auto* jewel = AsRandomJewel(newTiles[i]);
         if (!jewel || IsIced(level.tiles[i].get())) continue;
         if (fxPool) FxPool::Spawn(fxPool->randomJewelParticle, jewel->Position());
         any = true;
@@ -158,7 +158,7 @@ Engine::Routine GameBoard::ChangeRandomJewel() {
     co_await Engine::WaitSeconds{sstvtConst.randomJewelChangeDelay};
     int changed = 0;
     for (size_t i = 0; i < newTiles.size(); ++i) {
-        auto* jewel = newTiles[i] ? dynamic_cast<RandomJewel*>(newTiles[i]) : nullptr;
+        auto* jewel = AsRandomJewel(newTiles[i]);
         if (!jewel || IsIced(level.tiles[i].get())) continue;
         jewel->SetRandomColor();
         ++changed;

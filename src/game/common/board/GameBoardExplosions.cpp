@@ -32,11 +32,11 @@ SpecialJewelKind GameBoard::KindOf(const Tile* tile) {
     // Most pieces hit are plain jewels: settle them without a cast search.
     if (tile->tileType != TileType::Jewel || static_cast<const Jewel*>(tile)->IsNormalJewel())
         return SpecialJewelKind::None;
-    if (auto* line = dynamic_cast<const LineJewel*>(tile))
+    if (auto* line = AsLineJewel(tile))
         return line->direction == LineDirection::Vertical ? SpecialJewelKind::Vertical
                                                           : SpecialJewelKind::Horizontal;
-    if (dynamic_cast<const CrashJewel*>(tile)) return SpecialJewelKind::Crash;
-    if (dynamic_cast<const FishBomb*>(tile)) return SpecialJewelKind::FishBomb;
+    if (AsCrashJewel(tile)) return SpecialJewelKind::Crash;
+    if (AsFishBomb(tile)) return SpecialJewelKind::FishBomb;
     return SpecialJewelKind::None;
 }
 
@@ -48,7 +48,7 @@ void GameBoard::ExplodeTile(Tile* tile, bool didAnySpecialCandyExplode, bool has
     const bool plain = tile->tileType == TileType::Jewel && kind == SpecialJewelKind::None;
     if (plain) {
         AddTileScore(index, scoreConst.jewelScore * (consecutiveCascades + 1), isExceptScore);
-        if (dynamic_cast<const RandomJewel*>(tile)) AddKeepSoundKey("Octopus");
+        if (AsRandomJewel(tile)) AddKeepSoundKey("Octopus");
         const bool h = hasHoney || HasHoneyExplodedTiles(tile);
         DestroyTile(tile, didAnySpecialCandyExplode, tile->color, h);
         ShowTileScores(false);

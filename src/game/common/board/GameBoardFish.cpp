@@ -28,7 +28,7 @@ bool IsUnbreakable(const Tile* t) {
 }
 
 bool IsFishBomb(const Tile* t) {
-    return dynamic_cast<const FishBomb*>(t) != nullptr;
+    return AsFishBomb(t) != nullptr;
 }
 
 }  // namespace
@@ -374,7 +374,7 @@ int GameBoard::FindRandomGoalTileIndex(int exceptIndex) {
     if (const auto* g = dynamic_cast<const CollectCandyGoal*>(goal)) {
         if (g->jewelType == TileColor::Random)
             return GetRandomTileIndex(
-                [](const Tile& t) { return dynamic_cast<const RandomJewel*>(&t) != nullptr; }, exceptIndex);
+                [](const Tile& t) { return AsRandomJewel(&t) != nullptr; }, exceptIndex);
         return anyCell();
     }
     if (dynamic_cast<const CollectGoldBarGoal*>(goal))

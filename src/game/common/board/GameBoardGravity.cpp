@@ -70,10 +70,13 @@ Engine::Routine GameBoard::ApplyGravityAsync(float delay) {
     co_await Engine::WaitSeconds{sstvtConst.afterDropDelay};
 
     // --- after the board has settled: a cascade, the end-of-turn changes, or the turn end ---
+    // The swaps are searched only on the board a turn ends with: a cascade's board changes
+    // before anyone can ask (input stays locked and the hint waits for the turn's end), so a
+    // search there would be thrown away.
     bool turnOver = false;
-    RefreshPossibleSwaps();
     if (!HandleMatches(false)) {
         if (isDoneOnEndTurn) {
+            RefreshPossibleSwaps();
             turnOver = true;
         } else {
             isDoneOnEndTurn = true;
@@ -89,8 +92,10 @@ Engine::Routine GameBoard::ApplyGravityAsync(float delay) {
                     trace->OnEndOfTurnChanges(endTurnRandomJewels, endTurnCrystalsOff, endTurnShellsSwitched);
             }
             co_await Engine::WaitSeconds{sstvtConst.afterDropDelay};
-            RefreshPossibleSwaps();
-            if (!HandleMatches(false)) turnOver = true;
+            if (!HandleMatches(false)) {
+                RefreshPossibleSwaps();
+                turnOver = true;
+            }
         }
     }
     if (CheckCollectables()) {

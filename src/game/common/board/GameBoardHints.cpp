@@ -21,7 +21,7 @@ bool IsIcedRecord(const LevelTile* record) {
 }
 
 const Jewel* AsSpecialJewel(const Tile* tile) {
-    const auto* jewel = dynamic_cast<const Jewel*>(tile);
+    const auto* jewel = AsJewel(tile);
     return jewel && jewel->IsSpecialJewel() ? jewel : nullptr;
 }
 
@@ -229,7 +229,7 @@ bool GameBoard::RegenerateLevel() {
     for (int x = 0; x < level.width; ++x) {
         for (int y = 0; y < level.height; ++y) {
             Tile* old = GetNewTile(x, y);
-            const auto* jewel = dynamic_cast<const Jewel*>(old);
+            const auto* jewel = AsJewel(old);
             if (!jewel || jewel->IsSpecialJewel()) continue;
             Tile* fresh = CreateTile_New(x, y);
             if (!fresh) continue;

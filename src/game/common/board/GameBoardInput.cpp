@@ -120,7 +120,6 @@ void GameBoard::BeginSwap(Tile* selected, Tile* target, int selectedIndex, int t
             trace->OnSwap(selectedIndex, targetIndex,
                           pendingCombo ? BoardTrace::SwapResult::Combo : BoardTrace::SwapResult::Kept);
         selectedTile = nullptr;
-        if (!pendingCombo) RefreshPossibleSwaps();
         PerformMove();
         return;
     }

@@ -98,7 +98,7 @@ void GameBoard::DestroyForward(Tile* tile, int idx) {
             record->fwdElementType = ForwardElementType::None;
             ReplaceLayerObject(ices1, nullptr, nullptr, idx);
             PickForwardElementMission(ForwardElementType::Ice1, idx);
-            auto* orange = dynamic_cast<SpecialBlock*>(tile);
+            auto* orange = AsSpecialBlock(tile);
             if (orange && orange->type == SpecialBlockType::Orange && GetNewTileDirect(idx) == orange) {
                 if (fxPool) orange->ShowExplosionFx(*fxPool);
                 PickSpecialBlockMission(SpecialBlockType::Orange, idx);
@@ -175,7 +175,7 @@ void GameBoard::DestroySpecialBlocksInternal(Tile* tile, TileColor jewelColor) {
         DestroyForward(tile, idx);  // the block below the ice is untouched
         return;
     }
-    auto* block = dynamic_cast<SpecialBlock*>(tile);
+    auto* block = AsSpecialBlock(tile);
     if (!block || (block->color != TileColor::None && block->color != jewelColor)) return;
     const Engine::Vec2 at = block->Position();
     const char* sound = nullptr;
@@ -218,7 +218,7 @@ void GameBoard::DestroySpecialBlocksInternal(Tile* tile, TileColor jewelColor) {
             break;
         case SpecialBlockType::CrystalOff: {
             ReplaceBlock(block, SpecialBlockType::CrystalOn, false);
-            if (auto* lit = dynamic_cast<SpecialBlock*>(GetNewTileDirect(idx))) lit->isLastChanged = true;
+            if (auto* lit = AsSpecialBlock(GetNewTileDirect(idx))) lit->isLastChanged = true;
             sound = "CrystalOn";
             break;
         }

@@ -184,7 +184,7 @@ void GameBoard::PickMissionGoldBar(int tileIdx) {
 void GameBoard::PickCandyMission(const Tile& jewel) {
     if (jewel.tileType != TileType::Jewel) return;
     // A random jewel changes colour every turn; it is a jewel of no colour in particular.
-    const TileColor color = dynamic_cast<const RandomJewel*>(&jewel) ? TileColor::Random : jewel.color;
+    const TileColor color = AsRandomJewel(&jewel) ? TileColor::Random : jewel.color;
     PickCandyMission(color, jewel.GetTileIndex(level.width));
 }
 

@@ -35,7 +35,7 @@ void GameBoard::CorCheckCreateTileDrop() {
             Tile* tile = CreateTile_Runtime();
             if (!tile) continue;
             tile->Initialize(*this, x, a);
-            if (auto* randomJewel = dynamic_cast<RandomJewel*>(tile)) randomJewel->SetRandomColor();
+            if (auto* randomJewel = AsRandomJewel(tile)) randomJewel->SetRandomColor();
             tile->SetPosition(start);
             tile->StartFadeUp(start.y - tileH, tileFadeSpeed);
             ++tileDropTweenMoveCount;
@@ -98,8 +98,8 @@ Tile* GameBoard::CreateTile_InGame(Tile& oriTile) {
     Tile* copy = o ? o->GetComponent<Tile>() : nullptr;
     if (!copy) return nullptr;
     copy->color = oriTile.color;
-    if (auto* block = dynamic_cast<SpecialBlock*>(copy))
-        if (auto* source = dynamic_cast<const SpecialBlock*>(&oriTile))
+    if (auto* block = AsSpecialBlock(copy))
+        if (auto* source = AsSpecialBlock(&oriTile))
             block->isLastChanged = source->isLastChanged;
     if (copy->spriteRenderer && oriTile.spriteRenderer)
         copy->spriteRenderer->sprite = oriTile.spriteRenderer->sprite;

@@ -16,7 +16,7 @@ constexpr TileColor kAllColors[] = {TileColor::Blue, TileColor::Green, TileColor
 // The colour of a jewel at (x, y), None for anything else.
 TileColor JewelColorAt(const GameBoard& board, int x, int y) {
     const Tile* tile = board.GetNewTile(x, y);
-    return dynamic_cast<const Jewel*>(tile) ? tile->color : TileColor::None;
+    return AsJewel(tile) ? tile->color : TileColor::None;
 }
 
 void RemoveOne(std::vector<TileColor>& list, TileColor color) {
@@ -157,7 +157,7 @@ int GameBoard::GetRandomTileIndex(const std::function<bool(const Tile&)>& condit
 }
 
 bool GameBoard::IsNormalJewel(const Tile* tile) {
-    const auto* jewel = dynamic_cast<const Jewel*>(tile);
+    const auto* jewel = AsJewel(tile);
     return jewel && jewel->IsNormalJewel();
 }
 

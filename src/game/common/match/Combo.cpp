@@ -11,10 +11,10 @@ namespace Veldane::Game::Common {
 
 namespace {
 const LineJewel* AsLine(const Tile* t) {
-    return dynamic_cast<const LineJewel*>(t);
+    return AsLineJewel(t);
 }
 bool IsFish(const Tile* t) {
-    return dynamic_cast<const FishBomb*>(t) != nullptr;
+    return AsFishBomb(t) != nullptr;
 }
 }  // namespace
 

@@ -13,13 +13,13 @@ bool IsColorBomb(const Tile* t) {
     return t && t->tileType == TileType::ColorBomb;
 }
 bool IsCrash(const Tile* t) {
-    return dynamic_cast<const CrashJewel*>(t) != nullptr;
+    return AsCrashJewel(t) != nullptr;
 }
 bool IsLine(const Tile* t) {
-    return dynamic_cast<const LineJewel*>(t) != nullptr;
+    return AsLineJewel(t) != nullptr;
 }
 bool IsFish(const Tile* t) {
-    return dynamic_cast<const FishBomb*>(t) != nullptr;
+    return AsFishBomb(t) != nullptr;
 }
 bool IsJewel(const Tile* t) {
     return t && t->tileType == TileType::Jewel;

@@ -8,47 +8,75 @@ struct Offset {
     int dy;
 };
 
-// Adds [anchor, anchor + offsets...] when the anchor and all offsets pass.
+// Adds [anchor, anchor + offsets...] when every offset holds the anchor's key (a matching jewel of
+// its colour); the offsets reach at most two cells out, within the key grid's border.
 template <size_t N>
 void TryShape(const MatchGrid& board, MatchList& out, MatchType type, int x, int y,
               const Offset (&shape)[N]) {
-    const TileColor c = board.ColorAt(x, y);
+    const int s = board.keyStride();
+    const int k = board.KeyIndex(x, y);
+    const uint8_t key = board.KeyAt(k);
     for (const Offset& o : shape)
-        if (!board.CanColorMatchTile(x + o.dx, y + o.dy, c)) return;
+        if (board.KeyAt(k + o.dx + o.dy * s) != key) return;
     Match& m = out.Add(type);
     m.AddTile(board.Index(x, y));
     for (const Offset& o : shape) m.AddTile(board.Index(x + o.dx, y + o.dy));
 }
 
+// Visits, in row order, every cell that can match and passes `anchors` (one byte a cell, by
+// cell index; all cells when null) against `need`: each bit of `need` must be set.
 template <class Body>
-void ForEachAnchor(const MatchGrid& board, Body body) {
-    for (int y = 0; y < board.height(); ++y)
-        for (int x = 0; x < board.width(); ++x)
-            if (board.CanMatchTile(x, y)) body(x, y);
+void ForEachAnchor(const MatchGrid& board, const uint8_t* anchors, uint8_t need, Body body) {
+    for (int y = 0; y < board.height(); ++y) {
+        for (int x = 0; x < board.width(); ++x) {
+            if (anchors && (anchors[board.Index(x, y)] & need) != need) continue;
+            if (board.KeyAt(board.KeyIndex(x, y)) != 0) body(x, y);
+        }
+    }
 }
 
 }  // namespace
 
 void ColorbombMatchDetector::DetectMatches(const MatchGrid& board, MatchList& out) const {
+    DetectMatches(board, out, nullptr);
+}
+
+void CrossShapeMatchDetector::DetectMatches(const MatchGrid& board, MatchList& out) const {
+    DetectMatches(board, out, nullptr);
+}
+
+void TshapedMatchDetector::DetectMatches(const MatchGrid& board, MatchList& out) const {
+    DetectMatches(board, out, nullptr);
+}
+
+void LshapedMatchDetector::DetectMatches(const MatchGrid& board, MatchList& out) const {
+    DetectMatches(board, out, nullptr);
+}
+
+void ColorbombMatchDetector::DetectMatches(const MatchGrid& board, MatchList& out,
+                                           const uint8_t* lineCells) const {
     static constexpr Offset kRow[] = {{-2, 0}, {-1, 0}, {1, 0}, {2, 0}};
     static constexpr Offset kColumn[] = {{0, -2}, {0, -1}, {0, 1}, {0, 2}};
-    ForEachAnchor(board, [&](int x, int y) {
+    ForEachAnchor(board, lineCells, 0, [&](int x, int y) {
+        if (lineCells && !lineCells[board.Index(x, y)]) return;
         TryShape(board, out, MatchType::Colorbomb, x, y, kRow);
         TryShape(board, out, MatchType::Colorbomb, x, y, kColumn);
     });
 }
 
-void CrossShapeMatchDetector::DetectMatches(const MatchGrid& board, MatchList& out) const {
+void CrossShapeMatchDetector::DetectMatches(const MatchGrid& board, MatchList& out,
+                                            const uint8_t* lineCells) const {
     static constexpr Offset kPlus[] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
-    ForEachAnchor(board, [&](int x, int y) { TryShape(board, out, MatchType::Cross, x, y, kPlus); });
+    ForEachAnchor(board, lineCells, kInRow | kInColumn, [&](int x, int y) { TryShape(board, out, MatchType::Cross, x, y, kPlus); });
 }
 
-void TshapedMatchDetector::DetectMatches(const MatchGrid& board, MatchList& out) const {
+void TshapedMatchDetector::DetectMatches(const MatchGrid& board, MatchList& out,
+                                         const uint8_t* lineCells) const {
     static constexpr Offset kRightArm[] = {{1, 0}, {2, 0}, {0, -1}, {0, 1}};
     static constexpr Offset kLeftArm[] = {{-1, 0}, {-2, 0}, {0, -1}, {0, 1}};
     static constexpr Offset kUpArm[] = {{-1, 0}, {1, 0}, {0, -1}, {0, -2}};
     static constexpr Offset kDownArm[] = {{-1, 0}, {1, 0}, {0, 1}, {0, 2}};
-    ForEachAnchor(board, [&](int x, int y) {
+    ForEachAnchor(board, lineCells, kInRow | kInColumn, [&](int x, int y) {
         TryShape(board, out, MatchType::TShaped, x, y, kRightArm);
         TryShape(board, out, MatchType::TShaped, x, y, kLeftArm);
         TryShape(board, out, MatchType::TShaped, x, y, kUpArm);
@@ -56,12 +84,13 @@ void TshapedMatchDetector::DetectMatches(const MatchGrid& board, MatchList& out)
     });
 }
 
-void LshapedMatchDetector::DetectMatches(const MatchGrid& board, MatchList& out) const {
+void LshapedMatchDetector::DetectMatches(const MatchGrid& board, MatchList& out,
+                                         const uint8_t* lineCells) const {
     static constexpr Offset kRightDown[] = {{1, 0}, {2, 0}, {0, 1}, {0, 2}};
     static constexpr Offset kRightUp[] = {{1, 0}, {2, 0}, {0, -1}, {0, -2}};
     static constexpr Offset kLeftUp[] = {{-1, 0}, {-2, 0}, {0, -1}, {0, -2}};
     static constexpr Offset kLeftDown[] = {{-1, 0}, {-2, 0}, {0, 1}, {0, 2}};
-    ForEachAnchor(board, [&](int x, int y) {
+    ForEachAnchor(board, lineCells, kInRow | kInColumn, [&](int x, int y) {
         TryShape(board, out, MatchType::LShaped, x, y, kRightDown);
         TryShape(board, out, MatchType::LShaped, x, y, kRightUp);
         TryShape(board, out, MatchType::LShaped, x, y, kLeftUp);
@@ -75,11 +104,12 @@ void SquareMatchDetector::CheckAddMatch(const MatchGrid& board, Match& match, in
 
 void SquareMatchDetector::DetectMatches(const MatchGrid& board, MatchList& out) const {
     static constexpr Offset kBorder[] = {{0, -1}, {1, -1}, {-1, 0}, {-1, 1}, {2, 0}, {2, 1}, {0, 2}, {1, 2}};
-    ForEachAnchor(board, [&](int x, int y) {
+    const int s = board.keyStride();
+    ForEachAnchor(board, nullptr, 0, [&](int x, int y) {
+        const int k = board.KeyIndex(x, y);
+        const uint8_t key = board.KeyAt(k);
+        if (board.KeyAt(k + 1) != key || board.KeyAt(k + s) != key || board.KeyAt(k + s + 1) != key) return;
         const TileColor c = board.ColorAt(x, y);
-        if (!board.CanColorMatchTile(x + 1, y, c) || !board.CanColorMatchTile(x, y + 1, c) ||
-            !board.CanColorMatchTile(x + 1, y + 1, c))
-            return;
         Match& m = out.Add(MatchType::Square);
         m.AddTile(board.Index(x, y));
         m.AddTile(board.Index(x + 1, y));
@@ -91,50 +121,39 @@ void SquareMatchDetector::DetectMatches(const MatchGrid& board, MatchList& out) 
 
 namespace {
 
-// One maximal-run scan along a line of `length` cells; `at(i)` gives the i-th cell's (x, y).
-template <class At>
-void ScanLine(const MatchGrid& board, MatchList& out, MatchType type, int length, At at) {
+// One maximal-run scan along a line of `length` cells starting at (x0, y0); consecutive cells are
+// `step` apart on the key grid and `cellStep` apart by cell index.
+void ScanLine(const MatchGrid& board, MatchList& out, MatchType type, int length, int x0, int y0, int step,
+              int cellStep) {
+    const int k0 = board.KeyIndex(x0, y0);
+    const int c0 = board.Index(x0, y0);
     int i = 0;
     while (i < length - 2) {
-        auto [x, y] = at(i);
-        if (!board.CanMatchTile(x, y)) {
-            ++i;
-            continue;
-        }
-        const TileColor c = board.ColorAt(x, y);
-        auto [x1, y1] = at(i + 1);
-        auto [x2, y2] = at(i + 2);
-        if (!board.CanColorMatchTile(x1, y1, c) || !board.CanColorMatchTile(x2, y2, c)) {
+        const int k = k0 + i * step;
+        const uint8_t key = board.KeyAt(k);
+        if (key == 0 || board.KeyAt(k + step) != key || board.KeyAt(k + 2 * step) != key) {
             ++i;
             continue;
         }
         Match& m = out.Add(type);
-        m.AddTile(board.Index(x, y));
+        m.AddTile(c0 + i * cellStep);
         int j = i + 1;
-        for (; j < length; ++j) {
-            auto [xj, yj] = at(j);
-            if (!board.CanColorMatchTile(xj, yj, c)) break;
-            m.AddTile(board.Index(xj, yj));
-        }
+        // The border past the line's end holds 0 and stops the run.
+        for (; board.KeyAt(k0 + j * step) == key; ++j) m.AddTile(c0 + j * cellStep);
         i = j;
     }
 }
-
-struct XY {
-    int x;
-    int y;
-};
 
 }  // namespace
 
 void HorizontalMatchDetector::DetectMatches(const MatchGrid& board, MatchList& out) const {
     for (int y = 0; y < board.height(); ++y)
-        ScanLine(board, out, MatchType::Horizontal, board.width(), [y](int i) { return XY{i, y}; });
+        ScanLine(board, out, MatchType::Horizontal, board.width(), 0, y, 1, 1);
 }
 
 void VerticalMatchDetector::DetectMatches(const MatchGrid& board, MatchList& out) const {
     for (int x = 0; x < board.width(); ++x)
-        ScanLine(board, out, MatchType::Vertical, board.height(), [x](int i) { return XY{x, i}; });
+        ScanLine(board, out, MatchType::Vertical, board.height(), x, 0, board.keyStride(), board.width());
 }
 
 }  // namespace Veldane::Game::Common

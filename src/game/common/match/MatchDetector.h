@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "game/common/match/Match.h"
 #include "game/common/match/MatchGrid.h"
 
@@ -9,6 +11,12 @@ namespace Veldane::Game::Common {
 // other cell passes CanColorMatchTile with the anchor's colour.
 class MatchDetector {
 public:
+    // Bits of a per-cell mask of the cells in a row or column run of three or more. Every shape
+    // but the square holds a run through its anchor, so the shape detectors can be told to
+    // try only anchors in a run (the mask by cell index; null: every cell).
+    static constexpr uint8_t kInRow = 1;
+    static constexpr uint8_t kInColumn = 2;
+
     virtual ~MatchDetector() = default;
     virtual void DetectMatches(const MatchGrid& board, MatchList& out) const = 0;
 };
@@ -17,24 +25,28 @@ public:
 class ColorbombMatchDetector final : public MatchDetector {
 public:
     void DetectMatches(const MatchGrid& board, MatchList& out) const override;
+    void DetectMatches(const MatchGrid& board, MatchList& out, const uint8_t* lineCells) const;
 };
 
 // Plus shape around its centre (looked for in cascades only).
 class CrossShapeMatchDetector final : public MatchDetector {
 public:
     void DetectMatches(const MatchGrid& board, MatchList& out) const override;
+    void DetectMatches(const MatchGrid& board, MatchList& out, const uint8_t* lineCells) const;
 };
 
 // T shape: the anchor is the junction.
 class TshapedMatchDetector final : public MatchDetector {
 public:
     void DetectMatches(const MatchGrid& board, MatchList& out) const override;
+    void DetectMatches(const MatchGrid& board, MatchList& out, const uint8_t* lineCells) const;
 };
 
 // L shape: the anchor is the corner.
 class LshapedMatchDetector final : public MatchDetector {
 public:
     void DetectMatches(const MatchGrid& board, MatchList& out) const override;
+    void DetectMatches(const MatchGrid& board, MatchList& out, const uint8_t* lineCells) const;
 };
 
 // 2x2 block with the same-coloured jewels bordering it (4 to 12 cells).

@@ -1,5 +1,7 @@
 #include "game/common/match/MatchFinder.h"
 
+#include <algorithm>
+
 namespace Veldane::Game::Common {
 
 void MatchFinder::Mark(const MatchList& group, int minCount) {
@@ -49,13 +51,23 @@ void MatchFinder::CollectMatches(const MatchGrid& board, bool isPlayerMatch, Mat
     if (marks.size() != cellCount) marks.assign(cellCount, 0);
     for (MatchList* list : {&cb, &cross, &tShape, &lShape, &square, &horizontal, &vertical}) list->Clear();
 
-    colorbombMatchDetector.DetectMatches(board, cb);
-    if (!isPlayerMatch) crossShapeMatchDetector.DetectMatches(board, cross);
-    tShapedMatchDetector.DetectMatches(board, tShape);
-    lShapedMatchDetector.DetectMatches(board, lShape);
-    squareMatchDetector.DetectMatches(board, square);
+    // The lines first: every other shape but the square holds one through its anchor, so with
+    // no line there is nothing more to look for, and with lines only their cells are anchors.
     horizontalMatchDetector.DetectMatches(board, horizontal);
     verticalMatchDetector.DetectMatches(board, vertical);
+    squareMatchDetector.DetectMatches(board, square);
+    if (!horizontal.empty() || !vertical.empty()) {
+        if (lineCells.size() != cellCount) lineCells.resize(cellCount);
+        std::fill(lineCells.begin(), lineCells.end(), uint8_t{0});
+        for (const Match& m : horizontal)
+            for (int cell : m.cells) lineCells[static_cast<size_t>(cell)] |= MatchDetector::kInRow;
+        for (const Match& m : vertical)
+            for (int cell : m.cells) lineCells[static_cast<size_t>(cell)] |= MatchDetector::kInColumn;
+        colorbombMatchDetector.DetectMatches(board, cb, lineCells.data());
+        if (!isPlayerMatch) crossShapeMatchDetector.DetectMatches(board, cross, lineCells.data());
+        tShapedMatchDetector.DetectMatches(board, tShape, lineCells.data());
+        lShapedMatchDetector.DetectMatches(board, lShape, lineCells.data());
+    }
 
     auto appendAll = [&result](const MatchList& list) {
         for (const Match& m : list) result.Append(m);

@@ -40,6 +40,7 @@ private:
 
     MatchList cb, cross, tShape, lShape, square, horizontal, vertical;
     std::vector<uint32_t> marks;
+    std::vector<uint8_t> lineCells;  // MatchDetector::kInRow / kInColumn by cell
     uint32_t stamp = 0;
 };
 

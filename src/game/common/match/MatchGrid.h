@@ -8,27 +8,43 @@ namespace Veldane::Game::Common {
 
 // What match detection reads of a board: per cell, whether it holds a jewel, the jewel's colour and
 // whether the cell is iced. The board fills it before each pass; tests fill it from text rows.
+//
+// Detection asks "a jewel of this colour that can match?" millions of times a run, so beside the
+// cells it keeps one key byte per cell on a grid with a border of two empty cells: 0 where nothing
+// can match (no jewel, ice, off the board), otherwise the colour plus one. Every such question is
+// then a single compare, with no bounds test.
 class MatchGrid {
 public:
+    static constexpr int kBorder = 2;
+
     void Resize(int w, int h);
-    void SetCell(int x, int y, bool isJewel, TileColor color, bool iced);
+    void SetCell(int x, int y, bool isJewel, TileColor color, bool iced) {
+        if (!OnBoard(x, y)) return;
+        cells[static_cast<size_t>(Index(x, y))] = Cell{color, isJewel, iced};
+        keys[static_cast<size_t>(KeyIndex(x, y))] = KeyOf(isJewel, color, iced);
+    }
 
     int width() const { return gridWidth; }
     int height() const { return gridHeight; }
     int Index(int x, int y) const { return x + y * gridWidth; }
     bool OnBoard(int x, int y) const { return x >= 0 && y >= 0 && x < gridWidth && y < gridHeight; }
 
+    // The key grid: KeyIndex(x, y) is valid for x in [-2, width + 1] and y in [-2, height + 1].
+    int keyStride() const { return gridWidth + 2 * kBorder; }
+    int KeyIndex(int x, int y) const { return (x + kBorder) + (y + kBorder) * keyStride(); }
+    uint8_t KeyAt(int keyIndex) const { return keys[static_cast<size_t>(keyIndex)]; }
+    static uint8_t ColorKey(TileColor color) { return static_cast<uint8_t>(static_cast<int>(color) + 1); }
+    static uint8_t KeyOf(bool isJewel, TileColor color, bool iced) {
+        return isJewel && !iced ? ColorKey(color) : uint8_t{0};
+    }
+
     // On the board, a jewel, not iced.
     bool CanMatchTile(int x, int y) const {
-        if (!OnBoard(x, y)) return false;
-        const Cell& c = cells[static_cast<size_t>(Index(x, y))];
-        return c.jewel && !c.iced;
+        return OnBoard(x, y) && keys[static_cast<size_t>(KeyIndex(x, y))] != 0;
     }
     // CanMatchTile and of the given colour.
     bool CanColorMatchTile(int x, int y, TileColor jewelColor) const {
-        if (!OnBoard(x, y)) return false;
-        const Cell& c = cells[static_cast<size_t>(Index(x, y))];
-        return c.jewel && !c.iced && c.color == jewelColor;
+        return OnBoard(x, y) && keys[static_cast<size_t>(KeyIndex(x, y))] == ColorKey(jewelColor);
     }
     bool IsSameColorTile(int x, int y, TileColor candyColor) const {
         return CanColorMatchTile(x, y, candyColor);
@@ -55,11 +71,13 @@ private:
         bool jewel = false;
         bool iced = false;
     };
-    int RunLength(int x, int y, int dx, int dy) const;
+    // The cell at key index k (ice not tested) plus the passing cells on both sides, `step` apart.
+    int RunLength(int k, uint8_t key, int step) const;
 
     int gridWidth = 0;
     int gridHeight = 0;
     std::vector<Cell> cells;
+    std::vector<uint8_t> keys;
 };
 
 }  // namespace Veldane::Game::Common

@@ -7,7 +7,7 @@ namespace Veldane::Game::Common {
 // of its own (the fish carries the show).
 class FishBomb final : public Jewel {
 public:
-    using Jewel::Jewel;
+    explicit FishBomb(const TileTemplateSettings& settings) : Jewel(settings) { classBits |= kFishBombClass; }
 
     void ShowExplosionFx(FxPool&) override {}
     std::string_view ClassName() const override { return "FishBomb"; }
@@ -18,5 +18,12 @@ protected:
         isSpecialJewel = true;
     }
 };
+
+inline FishBomb* AsFishBomb(Tile* tile) {
+    return tile && (tile->classBits & Tile::kFishBombClass) ? static_cast<FishBomb*>(tile) : nullptr;
+}
+inline const FishBomb* AsFishBomb(const Tile* tile) {
+    return tile && (tile->classBits & Tile::kFishBombClass) ? static_cast<const FishBomb*>(tile) : nullptr;
+}
 
 }  // namespace Veldane::Game::Common

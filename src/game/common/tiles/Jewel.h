@@ -6,7 +6,7 @@ namespace Veldane::Game::Common {
 // A plain jewel of one colour; the base of the special jewels.
 class Jewel : public Tile {
 public:
-    using Tile::Tile;
+    explicit Jewel(const TileTemplateSettings& settings) : Tile(settings) { classBits |= kJewelClass; }
 
     bool hasExplosionRange() const override { return true; }
     void GetExplosionTiles(std::vector<Tile*>& out) const override;
@@ -23,5 +23,12 @@ protected:
 
     bool isSpecialJewel = false;
 };
+
+inline Jewel* AsJewel(Tile* tile) {
+    return tile && (tile->classBits & Tile::kJewelClass) ? static_cast<Jewel*>(tile) : nullptr;
+}
+inline const Jewel* AsJewel(const Tile* tile) {
+    return tile && (tile->classBits & Tile::kJewelClass) ? static_cast<const Jewel*>(tile) : nullptr;
+}
 
 }  // namespace Veldane::Game::Common

@@ -9,7 +9,9 @@ namespace Veldane::Game::Common {
 class SpecialBlock : public Tile {
 public:
     SpecialBlock(const TileTemplateSettings& settings, SpecialBlockType blockType)
-        : Tile(settings), type(blockType) {}
+        : Tile(settings), type(blockType) {
+        classBits |= kSpecialBlockClass;
+    }
 
     SpecialBlockType type = SpecialBlockType::None;  // template setting
     bool isLastChanged = false;                      // a crystal switched on this turn
@@ -34,5 +36,12 @@ protected:
 private:
     std::string defaultSprite;
 };
+
+inline SpecialBlock* AsSpecialBlock(Tile* tile) {
+    return tile && (tile->classBits & Tile::kSpecialBlockClass) ? static_cast<SpecialBlock*>(tile) : nullptr;
+}
+inline const SpecialBlock* AsSpecialBlock(const Tile* tile) {
+    return tile && (tile->classBits & Tile::kSpecialBlockClass) ? static_cast<const SpecialBlock*>(tile) : nullptr;
+}
 
 }  // namespace Veldane::Game::Common

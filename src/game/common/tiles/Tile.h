@@ -60,6 +60,18 @@ public:
     Presentation::TweenHandler* explodeTween = nullptr;
     Engine::SpriteRenderer* spriteRenderer = nullptr;
     TileType tileType = TileType::Jewel;
+    // Which of the classes the board often asks about this piece is, set by their constructors:
+    // the board asks it of every cell many times a move, and a run-time type search compares
+    // class names on every miss. The As... casts beside each class read it.
+    enum ClassBit : uint8_t {
+        kSpecialBlockClass = 1,
+        kRandomJewelClass = 2,
+        kJewelClass = 4,
+        kLineJewelClass = 8,
+        kCrashJewelClass = 16,
+        kFishBombClass = 32,
+    };
+    uint8_t classBits = 0;
     TileColor color = TileColor::None;
     int x = 0;
     int y = 0;
