@@ -40,27 +40,41 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     object.world().RequestActive(object);  // the hierarchy's active state may have changed
 }
 
+namespace {
+// No position, rotation or scale of its own: mapping a point through it is close to nothing
+// (x * 1, x - 0 and x / 1 give back the same float; x + 0 only turns -0 into +0), so such steps
+// are cut short.
+bool IsIdentity(const Vec2& position, float rotation, const Vec2& scale) {
+    return position.x == 0.0f && position.y == 0.0f && rotation == 0.0f && scale.x == 1.0f && scale.y == 1.0f;
+}
+}  // namespace
+
 Vec2 Transform::TransformPoint(Vec2 local) const {
     const Transform* t = this;
     Vec2 p = local;
     while (t) {
-        p = Rotate({p.x * t->localScale.x, p.y * t->localScale.y}, t->localRotation) + t->localPosition;
+        if (IsIdentity(t->localPosition, t->localRotation, t->localScale))
+            p = {p.x + 0.0f, p.y + 0.0f};
+        else
+            p = Rotate({p.x * t->localScale.x, p.y * t->localScale.y}, t->localRotation) + t->localPosition;
         t = t->parentTransform;
     }
     return p;
 }
 
 Vec2 Transform::InverseTransformPoint(Vec2 world) const {
-    // From the root down, each step undoing one transform. Every piece placed on the board goes
-    // through here, so the common unrotated, unscaled steps skip their no-op arithmetic (a
-    // division by 1 gives back the same float).
+    // From the root down, each step undoing one transform; every piece placed on the board comes
+    // through here, and most of its parents are plain holders.
     constexpr int kMaxDepth = 16;
     const Transform* chain[kMaxDepth];
     int depth = 0;
     for (const Transform* t = this; t; t = t->parentTransform) {
+        if (IsIdentity(t->localPosition, t->localRotation, t->localScale)) continue;
         if (depth == kMaxDepth) {
-            Vec2 p = parentTransform ? parentTransform->InverseTransformPoint(world) : world;
-            return UndoLocal(p);
+            // Deeper than the buffer: the rest of the way up first, by recursion.
+            Vec2 p = t->InverseTransformPoint(world);
+            while (depth > 0) p = chain[--depth]->UndoLocal(p);
+            return p;
         }
         chain[depth++] = t;
     }
@@ -70,11 +84,8 @@ Vec2 Transform::InverseTransformPoint(Vec2 world) const {
 }
 
 Vec2 Transform::UndoLocal(Vec2 p) const {
-    p = p - localPosition;
-    if (localRotation != 0.0f) p = Rotate(p, -localRotation);
-    if (localScale.x != 1.0f && localScale.x != 0) p.x = p.x / localScale.x;
-    if (localScale.y != 1.0f && localScale.y != 0) p.y = p.y / localScale.y;
-    return p;
+    p = Rotate(p - localPosition, -localRotation);
+    return {localScale.x != 0 ? p.x / localScale.x : p.x, localScale.y != 0 ? p.y / localScale.y : p.y};
 }
 
 Vec2 Transform::position() const { return parentTransform ? parentTransform->TransformPoint(localPosition) : localPosition; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/GameObject.h"
 #include "game/common/board/GameBoard.h"
 #include "game/common/level/Goal.h"
 #include "game/common/match/ComboDetector.h"
@@ -72,30 +73,60 @@ SimBot::SimBot(SimBotKind kind, uint64_t seed) : botKind(kind), rng(seed ^ kBotS
 
 void SimBot::FindCandidates(GameBoard& board) {
     candidates.clear();
-    board.FillMatchGrid();
-    grid = board.matchGrid;
+    gridRead = false;  // read by the first Rank: the random bot never needs it
     const int w = board.Width(), h = board.Height();
     auto ordered = [](const void* a, const void* b) {
         const auto pa = reinterpret_cast<uintptr_t>(a), pb = reinterpret_cast<uintptr_t>(b);
         return pa < pb ? std::make_pair(pa, pb) : std::make_pair(pb, pa);
     };
+    const size_t n = static_cast<size_t>(w * h);
+    movable.resize(n);
+    for (size_t i = 0; i < n; ++i) movable[i] = !board.IsUnmovable(static_cast<int>(i));
+    // The board's possible swaps by cell: bit 1 for the pair with the right neighbour, bit 2 with
+    // the one below. Exact while every listed piece sits in the cell its place names; otherwise
+    // the pairs are searched instead.
+    swapFlags.assign(n, 0);
+    bool byCell = true;
+    for (const GameBoard::Swap& s : board.possibleSwaps) {
+        const Tile* ta = s.tileA ? s.tileA->GetComponent<Tile>() : nullptr;
+        const Tile* tb = s.tileB ? s.tileB->GetComponent<Tile>() : nullptr;
+        auto cellOf = [&](const Tile* t) {
+            if (!t || t->x < 0 || t->y < 0 || t->x >= w || t->y >= h) return -1;
+            const int c = t->x + t->y * w;
+            return board.newTiles[static_cast<size_t>(c)] == t ? c : -1;
+        };
+        const int ca = cellOf(ta), cb = cellOf(tb);
+        if (ca < 0 || cb < 0) {
+            byCell = false;
+            break;
+        }
+        const int lo = ca < cb ? ca : cb, hi = ca < cb ? cb : ca;
+        if (hi == lo + 1 && lo % w != w - 1)
+            swapFlags[static_cast<size_t>(lo)] |= 1;
+        else if (hi == lo + w)
+            swapFlags[static_cast<size_t>(lo)] |= 2;
+    }
     swapPairs.clear();
-    for (const GameBoard::Swap& s : board.possibleSwaps)
-        swapPairs.push_back(ordered(s.tileA, s.tileB));
-    std::sort(swapPairs.begin(), swapPairs.end());
+    if (!byCell) {
+        for (const GameBoard::Swap& s : board.possibleSwaps) swapPairs.push_back(ordered(s.tileA, s.tileB));
+        std::sort(swapPairs.begin(), swapPairs.end());
+    }
     auto tryPair = [&](int x, int y, int nx, int ny) {
         const int i = x + y * w, j = nx + ny * w;
         Tile* a = board.newTiles[static_cast<size_t>(i)];
         Tile* b = board.newTiles[static_cast<size_t>(j)];
-        if (!a || !b || board.IsUnmovable(i) || board.IsUnmovable(j)) return;
+        if (!a || !b || !movable[static_cast<size_t>(i)] || !movable[static_cast<size_t>(j)]) return;
         Candidate c;
         c.swap = {x, y, nx, ny};
         ComboKind kind;
         c.combo = ComboDetector::Classify(b, a, kind);
-        // The same answer as board.IsPossibleSwap(a, b), by a search of the sorted pairs.
-        if (!c.combo &&
-            !std::binary_search(swapPairs.begin(), swapPairs.end(), ordered(&a->Object(), &b->Object())))
-            return;
+        // The same answer as board.IsPossibleSwap(a, b).
+        if (!c.combo) {
+            const bool listed =
+                byCell ? (swapFlags[static_cast<size_t>(i)] & (j == i + 1 ? 1 : 2)) != 0
+                       : std::binary_search(swapPairs.begin(), swapPairs.end(), ordered(&a->Object(), &b->Object()));
+            if (!listed) return;
+        }
         candidates.push_back(c);
     };
     for (int y = 0; y < h; ++y) {
@@ -170,6 +201,11 @@ long long SimBot::Rank(GameBoard& board, const Candidate& c) {
     const int row = c.swap.y1 > c.swap.y2 ? c.swap.y1 : c.swap.y2;
     if (c.combo) return 2'000'000'000LL + row;
     // The board after the swap, as detection sees it; the dragged piece lands on (x2, y2).
+    if (!gridRead) {
+        board.FillMatchGrid();
+        grid = board.matchGrid;
+        gridRead = true;
+    }
     MatchGrid& g = grid;
     auto snapshot = [&](int x, int y) {
         const bool jewel = g.IsJewel(x, y);

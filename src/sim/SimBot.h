@@ -87,11 +87,14 @@ private:
     SimBotKind botKind;
     Engine::Random rng;
     MatchGrid grid;
+    bool gridRead = false;  // grid holds the board the candidates were found on
     MatchFinder finder;
     MatchList matches;
     std::vector<Candidate> candidates;
     // The board's possible swaps as ordered pairs of pieces, sorted: asked once per neighbour pair.
     std::vector<std::pair<uintptr_t, uintptr_t>> swapPairs;
+    std::vector<uint8_t> swapFlags;  // by cell: 1 the swap with the right neighbour is listed, 2 the one below
+    std::vector<uint8_t> movable;    // by cell
 };
 
 }  // namespace Veldane::Game::Common

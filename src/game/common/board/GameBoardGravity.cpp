@@ -159,9 +159,13 @@ void GameBoard::CorApplyGravity() {
     for (int x = 0; x < w; ++x) {
         for (int y = h - 1; y >= 0; --y) {
             const int i = x + y * w;
-            if (Hole(i) || IsUndroppable(i) || y == h - 1) continue;
+            // Cheap questions first (all of them only ask): most cells hold a piece resting on
+            // another, and an empty cell cannot fall.
+            if (y == h - 1) continue;
             Tile* t = newTiles[static_cast<size_t>(i)];
-            if (Frozen(t) || t->IsDrop() || t->isKeepDrop) continue;
+            if (!t || (!Hole(i + w) && newTiles[static_cast<size_t>(i + w)])) continue;
+            if (Hole(i) || IsUndroppable(i)) continue;
+            if (t->IsDrop() || t->isKeepDrop || Frozen(t)) continue;
             const bool throughHole = Hole(i + w) && t->tweenState == Tile::eTweenState::None;
             int lastHole = -1;
             if (throughHole)
@@ -196,9 +200,10 @@ void GameBoard::CorHoleGravity() {
     for (int x = 0; x < w; ++x) {
         for (int y = h - 1; y >= 0; --y) {
             const int i = x + y * w;
-            if (Hole(i) || IsUndroppable(i) || y == h - 1) continue;
+            if (y == h - 1) continue;
             Tile* t = newTiles[static_cast<size_t>(i)];
-            if (Frozen(t) || t->IsDrop() || t->isKeepDrop) continue;
+            if (!t || Hole(i) || IsUndroppable(i)) continue;
+            if (t->IsDrop() || t->isKeepDrop || Frozen(t)) continue;
             if (t->tweenState == Tile::eTweenState::Drop) hasDropTweenTile = true;
             if (!Hole(i + w) || t->tweenState != Tile::eTweenState::None) continue;
             int lastHole = -1;
@@ -226,7 +231,14 @@ void GameBoard::ApplySideGravity() {
             const int i = x + y * w;
             // Cheap questions first: most cells hold a still piece with no free cell below it.
             Tile* t = newTiles[static_cast<size_t>(i)];
-            if (Hole(i) || !t || t->IsDropOrKeep() || IsUndroppable(i) || Frozen(t)) continue;
+            if (!t) continue;
+            auto blockedBelow = [&](int tx) {
+                if (tx < 0 || tx >= w) return true;
+                const int j = tx + (y + 1) * w;
+                return Hole(j) || newTiles[static_cast<size_t>(j)] != nullptr;
+            };
+            if (blockedBelow(x - 1) && blockedBelow(x + 1)) continue;  // no diagonal cell is free
+            if (Hole(i) || t->IsDropOrKeep() || IsUndroppable(i) || Frozen(t)) continue;
             // Is a diagonal slide coming down this column from above? Asked only when a diagonal
             // cell is free.
             auto sideMoverAbove = [&] {

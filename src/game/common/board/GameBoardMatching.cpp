@@ -114,36 +114,21 @@ void GameBoard::RefreshPossibleSwaps() {
     // the board and asking the board, without touching the cells.
     FillMatchGrid();
     MatchGrid& g = matchGrid;
-    auto exchangeAndTest = [&](int x, int y, int nx, int ny) {
-        auto cellOf = [&](int cx, int cy) {
-            const Tile* t = newTiles[static_cast<size_t>(cx + cy * level.width)];
-            const bool jewel = IsJewel(t);
-            return std::make_pair(jewel, jewel ? t->color : TileColor::None);
-        };
-        const bool iceA = IsIcedRecord(level.TileAt(x, y));
-        const bool iceB = IsIcedRecord(level.TileAt(nx, ny));
-        const auto a = cellOf(x, y);
-        const auto b = cellOf(nx, ny);
-        g.SetCell(x, y, b.first, b.second, iceA);
-        g.SetCell(nx, ny, a.first, a.second, iceB);
-        const bool found = g.HasMatch(x, y) || g.HasMatch(nx, ny);
-        g.SetCell(x, y, a.first, a.second, iceA);
-        g.SetCell(nx, ny, b.first, b.second, iceB);
-        return found;
-    };
+    // The cells just read say what can move: an empty cell is unmovable too.
+    auto movable = [&](size_t i) { return !swapSearchCells[i].unmovable; };
     for (int y = 0; y < level.height; ++y) {
         for (int x = 0; x < level.width; ++x) {
-            const int i = x + y * level.width;
-            Tile* t = newTiles[static_cast<size_t>(i)];
-            if (!t || IsUnmovable(i)) continue;
-            if (x < level.width - 1 && !IsUnmovable(i + 1)) {
-                Tile* u = newTiles[static_cast<size_t>(i + 1)];
-                if (u && exchangeAndTest(x, y, x + 1, y))
+            const size_t i = static_cast<size_t>(x + y * level.width);
+            Tile* t = newTiles[i];
+            if (!t || !movable(i)) continue;
+            if (x < level.width - 1 && movable(i + 1)) {
+                Tile* u = newTiles[i + 1];
+                if (u && g.ExchangeMakesMatch(x, y, x + 1, y))
                     possibleSwaps.push_back({&t->Object(), &u->Object()});
             }
-            if (y < level.height - 1 && !IsUnmovable(i + level.width)) {
-                Tile* u = newTiles[static_cast<size_t>(i + level.width)];
-                if (u && exchangeAndTest(x, y, x, y + 1))
+            if (y < level.height - 1 && movable(i + static_cast<size_t>(level.width))) {
+                Tile* u = newTiles[i + static_cast<size_t>(level.width)];
+                if (u && g.ExchangeMakesMatch(x, y, x, y + 1))
                     possibleSwaps.push_back({&t->Object(), &u->Object()});
             }
         }

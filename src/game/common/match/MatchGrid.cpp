@@ -7,6 +7,7 @@ void MatchGrid::Resize(int w, int h) {
     gridHeight = h;
     cells.assign(static_cast<size_t>(w * h), Cell{});
     keys.assign(static_cast<size_t>((w + 2 * kBorder) * (h + 2 * kBorder)), 0);
+    anchorKeys.assign(keys.size(), 0);
 }
 
 int MatchGrid::RunLength(int k, uint8_t key, int step) const {
@@ -40,13 +41,43 @@ bool MatchGrid::HasSquareMatch(int x, int y) const {
     return false;
 }
 
+bool MatchGrid::HasMatchAt(int k, uint8_t key) const {
+    if (key == 0) return false;
+    const uint8_t* at = keys.data() + k;
+    const int s = keyStride();
+    // The border and every cell that cannot match hold 0, which no colour key equals.
+    int n = 1;
+    for (const uint8_t* p = at - 1; *p == key; --p) ++n;
+    for (const uint8_t* p = at + 1; *p == key; ++p) ++n;
+    if (n >= 3) return true;
+    n = 1;
+    for (const uint8_t* p = at - s; *p == key; p -= s) ++n;
+    for (const uint8_t* p = at + s; *p == key; p += s) ++n;
+    if (n >= 3) return true;
+    if (key == ColorKey(TileColor::None)) return false;  // a colourless jewel makes no square
+    return (at[1] == key && at[s] == key && at[s + 1] == key) || (at[-1] == key && at[s] == key && at[s - 1] == key) ||
+           (at[1] == key && at[-s] == key && at[1 - s] == key) || (at[-1] == key && at[-s] == key && at[-1 - s] == key);
+}
+
+bool MatchGrid::ExchangeMakesMatch(int x, int y, int nx, int ny) {
+    // Only the keys move: the detection below reads nothing else. Each cell keeps its ice.
+    const size_t ka = static_cast<size_t>(KeyIndex(x, y)), kb = static_cast<size_t>(KeyIndex(nx, ny));
+    const bool icedA = cells[static_cast<size_t>(Index(x, y))].iced;
+    const bool icedB = cells[static_cast<size_t>(Index(nx, ny))].iced;
+    const uint8_t anchorA = anchorKeys[ka], anchorB = anchorKeys[kb];
+    const uint8_t keyA = keys[ka], keyB = keys[kb];
+    keys[ka] = icedA ? uint8_t{0} : anchorB;
+    keys[kb] = icedB ? uint8_t{0} : anchorA;
+    const bool found = HasMatchAt(static_cast<int>(ka), anchorB) || HasMatchAt(static_cast<int>(kb), anchorA);
+    keys[ka] = keyA;
+    keys[kb] = keyB;
+    return found;
+}
+
 bool MatchGrid::HasMatch(int x, int y) const {
-    if (!IsJewel(x, y)) return false;
-    const TileColor c = ColorAt(x, y);
-    const uint8_t key = ColorKey(c);
+    if (!OnBoard(x, y)) return false;
     const int k = KeyIndex(x, y);
-    if (RunLength(k, key, 1) >= 3 || RunLength(k, key, keyStride()) >= 3) return true;
-    return HasSquareMatch(x, y);
+    return HasMatchAt(k, anchorKeys[static_cast<size_t>(k)]);
 }
 
 }  // namespace Veldane::Game::Common

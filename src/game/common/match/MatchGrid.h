@@ -22,6 +22,7 @@ public:
         if (!OnBoard(x, y)) return;
         cells[static_cast<size_t>(Index(x, y))] = Cell{color, isJewel, iced};
         keys[static_cast<size_t>(KeyIndex(x, y))] = KeyOf(isJewel, color, iced);
+        anchorKeys[static_cast<size_t>(KeyIndex(x, y))] = isJewel ? ColorKey(color) : uint8_t{0};
     }
 
     int width() const { return gridWidth; }
@@ -64,6 +65,9 @@ public:
     bool HasVerticalMatch(int x, int y) const;
     bool HasSquareMatch(int x, int y) const;
     bool HasMatch(int x, int y) const;
+    // Whether exchanging the pieces of two cells (each cell keeps its ice) leaves a match through
+    // either of them; the grid is as before afterwards.
+    bool ExchangeMakesMatch(int x, int y, int nx, int ny);
 
 private:
     struct Cell {
@@ -73,11 +77,14 @@ private:
     };
     // The cell at key index k (ice not tested) plus the passing cells on both sides, `step` apart.
     int RunLength(int k, uint8_t key, int step) const;
+    // HasMatch by key index, for a cell whose anchor key (a jewel's colour key, ice or not) is given.
+    bool HasMatchAt(int k, uint8_t anchorKey) const;
 
     int gridWidth = 0;
     int gridHeight = 0;
     std::vector<Cell> cells;
     std::vector<uint8_t> keys;
+    std::vector<uint8_t> anchorKeys;  // by key index: a jewel's colour key whatever covers it, else 0
 };
 
 }  // namespace Veldane::Game::Common
