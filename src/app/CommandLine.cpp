@@ -14,11 +14,13 @@
 #include "app/CheckLevelCommand.h"
 #include "app/GalleryCommand.h"
 #include "app/GameApp.h"
+#include "app/ReminderIcon.h"
 #include "app/SimCommand.h"
 #include "core/FileUtils.h"
 #include "define/Version.h"
 #include "engine/Resources.h"
 #include "game/common/level/Level.h"
+#include "services/ReminderProvider.h"
 #include "services/ServicesSettings.h"
 #include "sim/StatsCommand.h"
 
@@ -28,11 +30,12 @@ namespace {
 const char* kUsage =
     "usage: veldane [--data-dir DIR] [--assets DIR] [--headless] [--scene NAME] [--level N] [--seed S]\n"
     "               [--screenshot PATH --frames N] [--demo-swaps K] [--script FILE]\n"
-    "               [--store closed|sandbox] [--ads house|none]\n"
+    "               [--store closed|sandbox] [--ads house|none] [--from-reminder ID]\n"
     "       veldane sim --help\n"
     "       veldane stats [--data-dir DIR] [--server] [--json]\n"
     "       veldane check-level FILE...\n"
     "       veldane gallery [--page N] [--screenshot PATH --frames N]\n"
+    "       veldane notify --reminder ID --data-dir DIR   (what a reminder's timer runs)\n"
     "       veldane --help | --version\n"
     "\n"
     "Veldane, a sea-faring treasure match-3 game.\n"
@@ -53,7 +56,9 @@ const char* kUsage =
     "  --store KIND       closed (no purchases) or sandbox (every purchase confirmed, no money\n"
     "                     taken); overrides \"store\" of $XDG_CONFIG_HOME/veldane/services.json\n"
     "  --ads KIND         house (the game's own adverts) or none (no advert ever fills);\n"
-    "                     overrides \"ads\" of the same file\n";
+    "                     overrides \"ads\" of the same file\n"
+    "  --from-reminder ID the game was opened by a press on reminder ID: every reminder\n"
+    "                     still showing is taken away\n";
 
 // A whole number in [min, max] from `text`; false when it is not one.
 bool ParseNumber(const char* text, long long min, long long max, long long& out) {
@@ -125,6 +130,10 @@ int RunCommandLine(int argc, char** argv) {
         }
         return RunCheckLevel(std::vector<std::string>(argv + 2, argv + argc));
     }
+    // What a reminder's timer runs when the reminder is due.
+    if (argc >= 2 && std::strcmp(argv[1], "notify") == 0)
+        return Core::ReminderProvider::RunNotifyCommand(std::vector<std::string>(argv + 2, argv + argc),
+                                                        ReminderIconPath());
     if (argc >= 2 && std::strcmp(argv[1], "gallery") == 0)
         return RunGallery(std::vector<std::string>(argv + 2, argv + argc));
     GameOptions game;
@@ -178,6 +187,17 @@ int RunCommandLine(int argc, char** argv) {
             const char* v = value("a file name");
             if (!v) return 2;
             game.screenshotPath = v;
+            continue;
+        }
+        if (arg == "--from-reminder") {
+            // Given by a press on a reminder: its id, so the game can take the reminders away.
+            const char* v = value("a reminder id");
+            if (!v) return 2;
+            if (!ParseNumber(v, 1, 999999999, number)) {
+                std::fprintf(stderr, "veldane: --from-reminder takes a reminder id, not '%s'\n", v);
+                return 2;
+            }
+            game.openedFromReminder = static_cast<int>(number);
             continue;
         }
         if (arg == "--frames" || arg == "--level" || arg == "--seed" || arg == "--demo-swaps") {

@@ -1,4 +1,5 @@
 #include "app/GameApp.h"
+#include "app/ReminderIcon.h"
 
 #include <unistd.h>
 
@@ -35,6 +36,7 @@
 #include "services/PurchaseStore.h"
 #include "services/SandboxPurchaseStore.h"
 #include "services/StoredGameServices.h"
+#include "services/ReminderProvider.h"
 #include "services/ServicesSettings.h"
 #include "sim/BoardRunner.h"
 #include "sim/ScriptedPlay.h"
@@ -393,6 +395,27 @@ void ChooseServices(const GameOptions& options, const std::string& dataDir) {
     }
 }
 
+// Reminders reach the desktop only from a player's own run of the game: a scripted, timed or
+// headless run (tests, screenshots, demos) never leaves timers behind on the machine.
+class ReminderScope {
+public:
+    ReminderScope(const GameOptions& options, const std::string& dataDir) {
+        const char* setting = std::getenv("VELDANE_REMINDERS");
+        if (setting && std::string(setting) == "none") {
+            Logging::DebugLog::Info("reminders: none (VELDANE_REMINDERS=none)");
+        } else if (options.headless || !options.screenshotPath.empty() || options.frames > 0 ||
+                   !options.scriptPath.empty() || options.demoSwaps > 0) {
+            Logging::DebugLog::Info("reminders: none for a scripted, timed or headless run");
+        } else {
+            Core::ReminderProvider::Install(dataDir, ReminderIconPath(), options.openedFromReminder);
+        }
+    }
+    ~ReminderScope() { Drop(); }
+    ReminderScope(const ReminderScope&) = delete;
+    ReminderScope& operator=(const ReminderScope&) = delete;
+    void Drop() { Core::ReminderProvider::Uninstall(); }
+};
+
 }  // namespace
 
 std::string GeneratedSoundsDir() {
@@ -414,6 +437,7 @@ int RunGame(const GameOptions& options) {
     StatisticsScope statistics(dataDir);
     Engine::AudioSystem::Current().AddSoundFolder(GeneratedSoundsDir());
     ChooseServices(options, dataDir);
+    ReminderScope reminders(options, dataDir);
 
     if (!options.scriptPath.empty() && options.headless) {
         const int status = RunScriptHeadless(options);
@@ -448,6 +472,7 @@ int RunGame(const GameOptions& options) {
             return fallback;
         }
         std::fputs("veldane: no window could be opened; playing headless instead\n", stderr);
+        reminders.Drop();  // the bot's demo is no player's visit
     }
 #endif
 

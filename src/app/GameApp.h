@@ -18,6 +18,7 @@ struct GameOptions {
     std::string scriptPath;      // a play script to follow (see ScriptedPlay); the run ends with it
     // "--store" / "--ads" and their values, laid over the services settings file, in order.
     std::vector<std::pair<std::string, std::string>> serviceFlags;
+    int openedFromReminder = -1;  // the reminder whose press started the game
 };
 
 // Opens the profile and plays: in a window, or headless when asked (or when no window opens).

@@ -2,6 +2,10 @@
 
 #include <SDL_image.h>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/sdl/SdlHandles.h"
@@ -20,6 +24,32 @@ bool LoadImageRgba(const std::string& path, ImageRgba& out) {
     for (int y = 0; y < out.height; ++y)
         std::memcpy(&out.pixels[static_cast<size_t>(y) * out.width * 4],
                     src + static_cast<size_t>(y) * rgba->pitch, static_cast<size_t>(out.width) * 4);
+    return true;
+}
+
+bool RasteriseSvgToPng(const std::string& svgPath, int size, const std::string& pngPath, std::string* error) {
+    SDL_RWops* rw = SDL_RWFromFile(svgPath.c_str(), "rb");
+    if (!rw) {
+        *error = "cannot read '" + svgPath + "': " + SDL_GetError();
+        return false;
+    }
+    SurfacePtr surface(IMG_LoadSizedSVG_RW(rw, size, size));
+    SDL_RWclose(rw);
+    if (!surface) {
+        *error = "cannot draw '" + svgPath + "': " + IMG_GetError();
+        return false;
+    }
+    const std::string partial = pngPath + ".part-" + std::to_string(::getpid());
+    if (IMG_SavePNG(surface.get(), partial.c_str()) != 0) {
+        *error = "cannot write '" + partial + "': " + IMG_GetError();
+        std::remove(partial.c_str());
+        return false;
+    }
+    if (std::rename(partial.c_str(), pngPath.c_str()) != 0) {
+        *error = "cannot move '" + partial + "' to '" + pngPath + "': " + std::strerror(errno);
+        std::remove(partial.c_str());
+        return false;
+    }
     return true;
 }
 

@@ -23,4 +23,8 @@ struct ImageRgba {
 // Reads a PNG (or any format SDL2_image reads); false when it cannot.
 bool LoadImageRgba(const std::string& path, ImageRgba& out);
 
+// Draws the SVG at `svgPath` at `size`×`size` pixels into a PNG at `pngPath`, written beside it
+// first and then moved into place, so a reader never sees half a file; false with `error` set.
+bool RasteriseSvgToPng(const std::string& svgPath, int size, const std::string& pngPath, std::string* error);
+
 }  // namespace Veldane::Engine::Sdl

@@ -1,0 +1,188 @@
+#include "services/ReminderSchedule.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "logging/DebugLog.h"
+#include "services/SqliteDataFile.h"
+
+namespace Veldane::Core {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Logging::DebugLog;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS reminders ("
+    " id INTEGER PRIMARY KEY NOT NULL,"
+    " kind INTEGER NOT NULL,"
+    " text INTEGER NOT NULL,"
+    " due TEXT NOT NULL,"
+    " state INTEGER NOT NULL,"
+    " server_id INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);";
+
+constexpr int kMaxId = 999999999;
+
+class Query {
+public:
+    Query(sqlite3* db, const char* sql) { prepared = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK; }
+    ~Query() { sqlite3_finalize(stmt); }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+    bool Ok() const { return prepared; }
+    Query& Bind(int index, const std::string& text) {
+        sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Query& Bind(int index, sqlite3_int64 value) {
+        sqlite3_bind_int64(stmt, index, value);
+        return *this;
+    }
+    int Step() { return prepared ? sqlite3_step(stmt) : SQLITE_ERROR; }
+    std::string Text(int column) const {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+    }
+    sqlite3_int64 Int(int column) const { return sqlite3_column_int64(stmt, column); }
+
+private:
+    sqlite3_stmt* stmt = nullptr;
+    bool prepared = false;
+};
+
+bool IsCorruption(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool MoveAside(const std::string& path, std::string* movedTo) {
+    std::error_code ec;
+    std::string target;
+    for (int n = 1;; ++n) {
+        target = path + ".corrupt-" + std::to_string(n);
+        if (!fs::exists(target, ec) && !fs::exists(target + "-wal", ec)) break;
+    }
+    fs::rename(path, target, ec);
+    if (ec) return false;
+    // The log belongs to the damaged file; replayed onto a new one it would bring the damage back.
+    if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", target + "-wal", ec);
+    fs::remove(path + "-shm", ec);
+    *movedTo = target;
+    return true;
+}
+
+ReminderSchedule::Entry Read(const Query& q) {
+    ReminderSchedule::Entry e;
+    e.id = static_cast<int>(q.Int(0));
+    e.kind = q.Int(1) == 1 ? ReminderSchedule::Kind::Comeback : ReminderSchedule::Kind::Daily;
+    e.text = static_cast<int>(q.Int(2));
+    e.due = q.Text(3);
+    e.state = q.Int(4) == 1 ? ReminderSchedule::State::Shown : ReminderSchedule::State::Scheduled;
+    e.serverId = q.Int(5);
+    return e;
+}
+
+}  // namespace
+
+std::unique_ptr<ReminderSchedule> ReminderSchedule::Open(const std::string& dir, std::string* problem) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    std::unique_ptr<ReminderSchedule> schedule(new ReminderSchedule());
+    schedule->path = (fs::path(dir) / kFileName).string();
+    struct stat info {};
+    if (::lstat(schedule->path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        *problem = "'" + schedule->path + "' is not a plain file (a link or a folder)";
+        return nullptr;
+    }
+    std::string reason;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (schedule->Prepare(&reason)) return schedule;
+        if (!IsCorruption(sqlite3_errcode(schedule->db)) && reason.find("damaged") == std::string::npos) break;
+        sqlite3_close_v2(schedule->db);
+        schedule->db = nullptr;
+        std::string movedTo;
+        if (!MoveAside(schedule->path, &movedTo)) break;
+        DebugLog::Error("reminders: '" + schedule->path + "' is damaged (" + reason + "); moved it to '" +
+                        movedTo + "' and starting with no reminders");
+    }
+    *problem = "cannot open '" + schedule->path + "' (" + reason + ")";
+    return nullptr;
+}
+
+bool ReminderSchedule::Prepare(std::string* reason) {
+    if (!OpenSqliteDataFile(path, kSchema, &db, reason)) return false;
+    // A file with our table names but other columns is not ours.
+    Query probe(db, "SELECT id, kind, text, due, state, server_id FROM reminders LIMIT 0");
+    Query probe2(db, "SELECT name, value FROM counters LIMIT 0");
+    if (!probe.Ok() || !probe2.Ok()) {
+        *reason = "damaged: its tables are not the reminders'";
+        return false;
+    }
+    return true;
+}
+
+ReminderSchedule::~ReminderSchedule() {
+    if (db) sqlite3_close_v2(db);
+}
+
+bool ReminderSchedule::Put(const Entry& e) {
+    Query q(db,
+            "INSERT OR REPLACE INTO reminders (id, kind, text, due, state, server_id) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    q.Bind(1, sqlite3_int64{e.id})
+        .Bind(2, sqlite3_int64{e.kind == Kind::Comeback ? 1 : 0})
+        .Bind(3, sqlite3_int64{e.text})
+        .Bind(4, e.due)
+        .Bind(5, sqlite3_int64{e.state == State::Shown ? 1 : 0})
+        .Bind(6, sqlite3_int64{e.serverId});
+    if (q.Step() == SQLITE_DONE) return true;
+    DebugLog::Error("reminders: cannot record reminder " + std::to_string(e.id) + " (" +
+                    SqliteErrorText(db, sqlite3_errcode(db)) + ")");
+    return false;
+}
+
+std::optional<ReminderSchedule::Entry> ReminderSchedule::Find(int id) const {
+    Query q(db, "SELECT id, kind, text, due, state, server_id FROM reminders WHERE id = ?1");
+    q.Bind(1, sqlite3_int64{id});
+    if (q.Step() != SQLITE_ROW) return std::nullopt;
+    return Read(q);
+}
+
+bool ReminderSchedule::MarkShown(int id, int64_t serverId) {
+    Query q(db, "UPDATE reminders SET state = 1, server_id = ?2 WHERE id = ?1");
+    q.Bind(1, sqlite3_int64{id}).Bind(2, sqlite3_int64{serverId});
+    return q.Step() == SQLITE_DONE && sqlite3_changes(db) == 1;
+}
+
+bool ReminderSchedule::Remove(int id) {
+    Query q(db, "DELETE FROM reminders WHERE id = ?1");
+    q.Bind(1, sqlite3_int64{id});
+    return q.Step() == SQLITE_DONE;
+}
+
+std::vector<ReminderSchedule::Entry> ReminderSchedule::All() const {
+    std::vector<Entry> out;
+    Query q(db, "SELECT id, kind, text, due, state, server_id FROM reminders ORDER BY due, id");
+    while (q.Step() == SQLITE_ROW) out.push_back(Read(q));
+    return out;
+}
+
+int ReminderSchedule::NextDailyId(int reserved) {
+    Query read(db, "SELECT value FROM counters WHERE name = 'daily'");
+    int64_t next = read.Step() == SQLITE_ROW ? read.Int(0) : 1;
+    for (int tries = 0; tries < 1000; ++tries) {
+        if (next < 1 || next > kMaxId) next = 1;
+        if (next != reserved && !Find(static_cast<int>(next))) break;
+        ++next;
+    }
+    Query write(db, "INSERT OR REPLACE INTO counters (name, value) VALUES ('daily', ?1)");
+    write.Bind(1, sqlite3_int64{next + 1});
+    write.Step();
+    return static_cast<int>(next);
+}
+
+}  // namespace Veldane::Core

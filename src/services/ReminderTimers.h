@@ -1,0 +1,68 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Device.h"
+#include "services/CommandRunner.h"
+
+namespace Veldane::Core {
+
+// The per-user service manager's timers that show reminders when they are due, whether the game
+// is still running or long closed: one transient timer per reminder, made by systemd-run, that
+// runs the game's own `notify` command. The come-back reminder always has the same unit, so a new
+// one replaces the last and cancelling stops it; each daily-gift reminder has its own.
+// Every command is a fixed argument vector built here: the unit name, the time, the game's path
+// and its data folder are checked against strict patterns before they go in one.
+class ReminderTimers {
+public:
+    struct Paths {
+        std::string systemdRun = "/usr/bin/systemd-run";
+        std::string systemctl = "/usr/bin/systemctl";
+        std::string gameBinary;  // absolute: what the timer runs
+        std::string dataDir;     // absolute: where the schedule is kept
+    };
+    static constexpr const char* kDefaultPrefix = "veldane-reminder";
+
+    // `prefix` names every unit ("<prefix>-comeback", "<prefix>-daily-<id>"); tests use their own
+    // so they never touch the player's reminders.
+    ReminderTimers(Paths paths, CommandRunner& runner, std::string prefix = kDefaultPrefix);
+
+    // The unit of reminder `id`: the come-back one for the fixed come-back id, else a daily one.
+    std::string UnitName(int id, bool comeback) const;
+    // Whether `unit` is one of ours: the prefix, then "-comeback" or "-daily-" and 1 to 9 digits.
+    bool IsReminderUnit(std::string_view unit) const;
+    // A path the commands may carry: absolute, no "." or ".." part, only letters, digits, spaces
+    // and "/._+-" (nothing systemd or a reader of its logs could take for syntax).
+    static bool IsSafePath(std::string_view path);
+    // "YYYY-MM-DD HH:MM:SS", the local wall clock the timer is due at.
+    static std::string CalendarTime(const Engine::LocalDateTime& time);
+    static bool IsCalendarTime(std::string_view text);
+    // Whether a prefix can name units (letters, digits and "-", starting with a letter).
+    static bool IsSafePrefix(std::string_view prefix);
+
+    // The command that starts the timer of reminder `id` due at `due`; empty when any part fails
+    // its check.
+    std::vector<std::string> ScheduleCommand(int id, bool comeback, const Engine::LocalDateTime& due) const;
+    // The command that stops a reminder's timer and its run (closing a reminder it is showing).
+    std::vector<std::string> CancelCommand(int id, bool comeback) const;
+    // The command that starts the game, as a press on a reminder does, outside the reminder's run.
+    std::vector<std::string> OpenGameCommand(int id) const;
+
+    // Run the commands above; false (with the manager's words in `problem`) when it refused.
+    bool Schedule(int id, bool comeback, const Engine::LocalDateTime& due, std::string* problem);
+    // Stopping what is not there is no failure: the reminder may have been shown already.
+    void Cancel(int id, bool comeback);
+    bool OpenGame(int id, std::string* problem);
+
+    const Paths& GetPaths() const { return paths; }
+
+private:
+    bool RunChecked(const std::vector<std::string>& argv, std::string* problem);
+
+    Paths paths;
+    CommandRunner& runner;
+    std::string prefix;
+};
+
+}  // namespace Veldane::Core
