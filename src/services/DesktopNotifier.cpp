@@ -1,5 +1,9 @@
 #include "services/DesktopNotifier.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "logging/DebugLog.h"
 #include "services/NotificationManager.h"
 
@@ -15,6 +19,19 @@ using State = ReminderSchedule::State;
 constexpr int64_t kLateGraceSeconds = 10 * 60;
 // A reminder shown this long ago has left the tray or been forgotten there.
 constexpr int64_t kShownLifetimeSeconds = 2 * 24 * 60 * 60;
+
+bool ParseCalendarTime(const std::string& text, Engine::LocalDateTime& out) {
+    if (!ReminderTimers::IsCalendarTime(text)) return false;
+    const auto field = [&text](size_t at, size_t length) { return std::stoi(text.substr(at, length)); };
+    out.year = field(0, 4);
+    out.month = field(5, 2);
+    out.day = field(8, 2);
+    out.hour = field(11, 2);
+    out.minute = field(14, 2);
+    out.second = field(17, 2);
+    return out.month >= 1 && out.month <= 12 && out.day >= 1 && out.day <= 31 && out.hour < 24 && out.minute < 60 &&
+           out.second < 60;
+}
 
 std::string Shifted(const Engine::LocalDateTime& now, int64_t seconds) {
     return ReminderTimers::CalendarTime(NotificationManager::AddSeconds(now, seconds));
@@ -61,6 +78,28 @@ void DesktopNotifier::Tidy() {
     if (missed > 0)
         DebugLog::Info("reminders: " + std::to_string(missed) +
                        " reminder(s) came due while the game was closed and were never shown; dropped");
+
+    // Timers live with the session: after a restart those still to come are set again.
+    const std::string nowText = ReminderTimers::CalendarTime(now);
+    std::vector<ReminderSchedule::Entry> coming;
+    std::vector<std::pair<int, bool>> units;
+    for (const ReminderSchedule::Entry& e : schedule.All()) {
+        if (e.state != State::Scheduled || e.due <= nowText) continue;
+        coming.push_back(e);
+        units.emplace_back(e.id, e.kind == Kind::Comeback);
+    }
+    std::vector<bool> waiting;
+    if (coming.empty() || !timers.Waiting(units, &waiting)) return;
+    for (size_t i = 0; i < coming.size(); ++i) {
+        if (waiting[i]) continue;
+        Engine::LocalDateTime due;
+        std::string problem;
+        if (!ParseCalendarTime(coming[i].due, due) || !timers.Schedule(units[i].first, units[i].second, due, &problem)) {
+            DebugLog::Warning("reminders: the reminder for " + coming[i].due + " could not be set again (" + problem +
+                              ")");
+            schedule.Remove(coming[i].id);
+        }
+    }
 }
 
 void DesktopNotifier::RegisterChannel(const NotificationChannel&) {

@@ -18,7 +18,8 @@ class DesktopNotifier final : public Notifier {
 public:
     DesktopNotifier(ReminderSchedule& schedule, ReminderTimers& timers, ReminderDisplay& display);
 
-    // At start: forgets what can no longer come (due and never shown) and what was shown long ago.
+    // At start: forgets what can no longer come (due and never shown) and what was shown long ago,
+    // and sets again the timers of those still to come that a restart of the machine lost.
     void Tidy();
     // The game was started by a press on reminder `id`.
     void SetOpenedFrom(int id) { openedFrom = id; }

@@ -110,6 +110,17 @@ std::vector<std::string> ReminderTimers::CancelCommand(int id, bool comeback) co
     return {paths.systemctl, "--user", "--quiet", "stop", unit + ".timer", unit + ".service"};
 }
 
+std::vector<std::string> ReminderTimers::StateCommand(const std::vector<std::pair<int, bool>>& reminders) const {
+    if (reminders.empty() || !IsSafePath(paths.systemctl)) return {};
+    std::vector<std::string> argv = {paths.systemctl, "--user", "show", "--property=Id,ActiveState"};
+    for (const auto& [id, comeback] : reminders) {
+        const std::string unit = UnitName(id, comeback);
+        if (id <= 0 || !IsReminderUnit(unit)) return {};
+        argv.push_back(unit + ".timer");
+    }
+    return argv;
+}
+
 std::vector<std::string> ReminderTimers::OpenGameCommand(int id) const {
     if (id <= 0 || !IsSafePath(paths.systemdRun) || !IsSafePath(paths.gameBinary) || !IsSafePath(paths.dataDir))
         return {};
@@ -143,6 +154,35 @@ void ReminderTimers::Cancel(int id, bool comeback) {
     if (argv.empty()) return;
     std::string output;
     runner.Run(argv, &output);
+}
+
+bool ReminderTimers::Waiting(const std::vector<std::pair<int, bool>>& reminders, std::vector<bool>* waiting) {
+    waiting->assign(reminders.size(), false);
+    if (reminders.empty()) return true;
+    const std::vector<std::string> argv = StateCommand(reminders);
+    std::string output;
+    if (argv.empty() || runner.Run(argv, &output) != 0) return false;
+    // One block per unit, blank lines between; read by name, whatever the order inside.
+    std::string id, state;
+    const auto finish = [&] {
+        for (size_t i = 0; i < reminders.size(); ++i)
+            if (!id.empty() && id == UnitName(reminders[i].first, reminders[i].second) + ".timer")
+                (*waiting)[i] = state == "active";
+        id.clear();
+        state.clear();
+    };
+    size_t at = 0;
+    while (at <= output.size()) {
+        size_t end = output.find('\n', at);
+        if (end == std::string::npos) end = output.size();
+        const std::string line = output.substr(at, end - at);
+        at = end + 1;
+        if (line.empty()) finish();
+        if (line.rfind("Id=", 0) == 0) id = line.substr(3);
+        if (line.rfind("ActiveState=", 0) == 0) state = line.substr(12);
+    }
+    finish();
+    return true;
 }
 
 bool ReminderTimers::OpenGame(int id, std::string* problem) { return RunChecked(OpenGameCommand(id), problem); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Device.h"
@@ -46,6 +47,9 @@ public:
     std::vector<std::string> ScheduleCommand(int id, bool comeback, const Engine::LocalDateTime& due) const;
     // The command that stops a reminder's timer and its run (closing a reminder it is showing).
     std::vector<std::string> CancelCommand(int id, bool comeback) const;
+    // The command that asks which of `units` (their timers) are waiting: "Id=…" and
+    // "ActiveState=…" lines for each, in order.
+    std::vector<std::string> StateCommand(const std::vector<std::pair<int, bool>>& reminders) const;
     // The command that starts the game, as a press on a reminder does, outside the reminder's run.
     std::vector<std::string> OpenGameCommand(int id) const;
 
@@ -54,6 +58,9 @@ public:
     // Stopping what is not there is no failure: the reminder may have been shown already.
     void Cancel(int id, bool comeback);
     bool OpenGame(int id, std::string* problem);
+    // Which of `reminders` (id, come-back) have a waiting timer; false when the manager could not
+    // be asked. A restart of the machine or the session loses every timer.
+    bool Waiting(const std::vector<std::pair<int, bool>>& reminders, std::vector<bool>* waiting);
 
     const Paths& GetPaths() const { return paths; }
 

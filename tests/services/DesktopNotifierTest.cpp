@@ -24,8 +24,9 @@ namespace {
 
 class RecordingRunner final : public Core::CommandRunner {
 public:
-    int Run(const std::vector<std::string>& argv, std::string*, int) override {
+    int Run(const std::vector<std::string>& argv, std::string* output, int) override {
         commands.push_back(argv);
+        if (argv.size() > 2 && argv[2] == "show" && output) *output = waitingAnswer;
         return argv.size() > 4 && argv[4].rfind("--unit=", 0) == 0 ? scheduleStatus : 0;
     }
     // "schedule <unit> <time>" or "stop <unit>", enough to read a test by.
@@ -36,11 +37,17 @@ public:
                 out.push_back("schedule " + c[4].substr(7) + " " + c[6].substr(14));
             else if (c.size() > 4 && c[3] == "stop")
                 out.push_back("stop " + c[4].substr(0, c[4].size() - 6));
+            else if (c.size() > 4 && c[2] == "show") {
+                std::string asked = "ask";
+                for (size_t i = 4; i < c.size(); ++i) asked += " " + c[i];
+                out.push_back(asked);
+            }
         }
         return out;
     }
     std::vector<std::vector<std::string>> commands;
     int scheduleStatus = 0;
+    std::string waitingAnswer;  // what the manager says of the timers it is asked about
 };
 
 class RecordingDisplay final : public Core::ReminderDisplay {
@@ -157,17 +164,23 @@ TEST_F(DesktopReminders, OpenedFromAReminderEveryShownOneGoesAndTheWaitingOnesSt
 TEST_F(DesktopReminders, AtStartWhatCameDueUnseenAndWhatWasShownLongAgoIsForgotten) {
     using K = ReminderSchedule::Kind;
     using S = ReminderSchedule::State;
-    schedule->Put({1, K::Daily, 0, "2024-03-10 08:00:00", S::Scheduled, 0});     // its timer was lost
-    schedule->Put({2, K::Daily, 0, "2024-03-15 11:55:00", S::Scheduled, 0});     // its timer runs right now
-    schedule->Put({3, K::Daily, 0, "2024-03-12 08:00:00", S::Shown, 9});         // shown days ago
+    schedule->Put({1, K::Daily, 0, "2024-03-10 08:00:00", S::Scheduled, 0});        // its timer was lost
+    schedule->Put({2, K::Daily, 0, "2024-03-15 11:55:00", S::Scheduled, 0});        // its timer runs right now
+    schedule->Put({3, K::Daily, 0, "2024-03-12 08:00:00", S::Shown, 9});            // shown days ago
     schedule->Put({1234, K::Comeback, 1, "2024-03-15 16:00:00", S::Scheduled, 0});  // still to come
+    schedule->Put({5, K::Daily, 0, "2024-03-16 09:00:00", S::Scheduled, 0});        // still to come
+    runner.waitingAnswer = "Id=veldane-reminder-daily-5.timer\nActiveState=active\n\n"
+                           "ActiveState=inactive\nId=veldane-reminder-comeback.timer\n";
     device.SetLocalTime(At(15, 12, 0));
     desktop->Tidy();
     std::vector<int> left;
     for (const auto& e : schedule->All()) left.push_back(e.id);
-    EXPECT_EQ(left, (std::vector<int>{2, 1234}));
+    EXPECT_EQ(left, (std::vector<int>{2, 1234, 5}));
+    // The one whose timer a restart lost is set again; the one still waiting is left alone.
     EXPECT_EQ(runner.Summary(),
-              (std::vector<std::string>{"stop veldane-reminder-daily-1", "stop veldane-reminder-daily-3"}));
+              (std::vector<std::string>{"stop veldane-reminder-daily-1", "stop veldane-reminder-daily-3",
+                                        "ask veldane-reminder-comeback.timer veldane-reminder-daily-5.timer",
+                                        "schedule veldane-reminder-comeback 2024-03-15 16:00:00"}));
     // Asked about later, one that slipped by unseen is not waiting any more.
     device.SetLocalTime(At(15, 12, 30));
     EXPECT_EQ(desktop->CheckScheduledNotificationStatus(2), NotificationStatus::Unknown);

@@ -62,6 +62,9 @@ TEST(ReminderTimers, SchedulingReschedulingAndCancellingRunExactlyTheseCommands)
          "veldane-reminder-daily-7.service"},
     };
     EXPECT_EQ(runner.commands, expected);
+    EXPECT_EQ(timers.StateCommand({{1234, true}, {7, false}}),
+              (std::vector<std::string>{"/usr/bin/systemctl", "--user", "show", "--property=Id,ActiveState",
+                                        "veldane-reminder-comeback.timer", "veldane-reminder-daily-7.timer"}));
     EXPECT_EQ(timers.OpenGameCommand(1234),
               (std::vector<std::string>{"/usr/bin/systemd-run", "--user", "--quiet", "--collect",
                                         "--description=Veldane", "--", "/opt/veldane/bin/veldane", "--from-reminder",
@@ -151,6 +154,9 @@ TEST(ReminderTimers, OnTheSessionsOwnServiceManagerATimerIsSetReplacedAndStopped
     ASSERT_TRUE(timers.Schedule(1, false, later, &problem)) << problem;
     EXPECT_TRUE(active(prefix + "-comeback"));
     EXPECT_TRUE(active(prefix + "-daily-1"));
+    std::vector<bool> waiting;
+    ASSERT_TRUE(timers.Waiting({{1, false}, {2, false}, {1234, true}}, &waiting));
+    EXPECT_EQ(waiting, (std::vector<bool>{true, false, true}));
     timers.Cancel(1234, true);
     timers.Cancel(1, false);
     EXPECT_FALSE(active(prefix + "-comeback"));
