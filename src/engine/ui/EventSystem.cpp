@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/ScrollRect.h"
 
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -144,6 +145,24 @@ void EventSystem::MoveFocus(int step) {
     focusVisible = true;
 }
 
+namespace {
+
+// The scroll view `button` sits in, if any.
+ScrollRect* EnclosingScroll(const Button& button) {
+    for (const Transform* t = button.transform().parent(); t; t = t->parent())
+        if (auto* scroll = t->gameObject().GetComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled())
+            return scroll;
+    return nullptr;
+}
+
+bool Within(const GameObject* object, const GameObject& root) {
+    for (const Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
+        if (&t->gameObject() == &root) return true;
+    return false;
+}
+
+}  // namespace
+
 void EventSystem::MoveFocusToward(Vec2 direction) {
     const Button* current = focusedButton();
     if (!focusVisible || !current) {
@@ -151,11 +170,73 @@ void EventSystem::MoveFocusToward(Vec2 direction) {
         return;
     }
     const Vec2 from = Centre(ScreenRectOf(*current));
-    const Button* best = nullptr;
+    pendingSteps = 0;
+    // In a scroll view the arrows walk its list first, on into what it has scrolled out of sight;
+    // past the list's end they leave it. Elsewhere what is in sight comes first.
+    if (ScrollRect* list = EnclosingScroll(*current)) {
+        if (FocusToward(from, direction, list, true)) return;
+        // A recycling list lays out the rows it scrolls into sight only afterwards: scroll a step
+        // and look again on the next frames.
+        if (ScrollStep(*list, *current, direction)) {
+            pendingDirection = direction;
+            pendingSteps = kMaxScrollSteps;
+            return;
+        }
+    }
+    if (!FocusToward(from, direction, nullptr, false)) FocusToward(from, direction, nullptr, true);
+}
+
+bool EventSystem::ScrollStep(ScrollRect& list, const Button& from, Vec2 direction) const {
+    // A button's length, but never so far that the ring's own button leaves the view.
+    const RectF r = ScreenRectOf(from);
+    const RectF view = list.viewScreenRect();
+    const float room = direction.x > 0   ? r.x - view.x
+                       : direction.x < 0 ? view.x + view.w - (r.x + r.w)
+                       : direction.y > 0 ? r.y - view.y
+                                         : view.y + view.h - (r.y + r.h);
+    const float step = std::min(std::fabs(direction.x) * r.w + std::fabs(direction.y) * r.h, room);
+    if (step < 1.0f) return false;
+    return list.ScrollOnScreen({-direction.x * step, -direction.y * step});
+}
+
+void EventSystem::ContinueScrollStep() {
+    --pendingSteps;
+    const Button* current = focusVisible ? focusedButton() : nullptr;
+    ScrollRect* list = current ? EnclosingScroll(*current) : nullptr;
+    if (!list) {
+        pendingSteps = 0;
+        return;
+    }
+    const Vec2 from = Centre(ScreenRectOf(*current));
+    if (FocusToward(from, pendingDirection, list, true)) {
+        pendingSteps = 0;
+    } else if (!ScrollStep(*list, *current, pendingDirection)) {
+        // The list's end came with no more of its buttons: the ring goes on out of it.
+        pendingSteps = 0;
+        if (!FocusToward(from, pendingDirection, nullptr, false))
+            FocusToward(from, pendingDirection, nullptr, true);
+    }
+}
+
+bool EventSystem::FocusToward(Vec2 from, Vec2 direction, ScrollRect* list, bool hidden) {
+    const Button* current = focusedButton();
+    Button* best = nullptr;
+    ScrollRect* bestScroll = nullptr;
     float bestScore = 0;
-    for (const Button* b : ReachableButtons()) {
-        if (b == current) continue;
-        const Vec2 d = Centre(ScreenRectOf(*b)) - from;
+    for (Button* b : Button::All()) {
+        if (b == current || &b->world() != &world() || !b->focusable || !b->IsInteractable()) continue;
+        ScrollRect* scroll = EnclosingScroll(*b);
+        if (list && scroll != list) continue;
+        const Vec2 c = Centre(ScreenRectOf(*b));
+        if (!IsReachable(*b)) {
+            // Out of sight in a scroll view, which a press could reach (no popup over it).
+            if (!hidden || !scroll) continue;
+            const RectF view = scroll->viewScreenRect();
+            const bool inView =
+                c.x >= view.x && c.x < view.x + view.w && c.y >= view.y && c.y < view.y + view.h;
+            if (inView || !Within(RaycastTop(Centre(view)), scroll->gameObject())) continue;
+        }
+        const Vec2 d = c - from;
         const float along = d.x * direction.x + d.y * direction.y;
         const float across = std::fabs(d.x * direction.y - d.y * direction.x);
         if (along <= 1.0f || across > along * 2.0f) continue;  // not that way
@@ -163,10 +244,15 @@ void EventSystem::MoveFocusToward(Vec2 direction) {
         const float score = along + 2.0f * across;
         if (!best || score < bestScore) {
             best = b;
+            bestScroll = scroll;
             bestScore = score;
         }
     }
-    if (best) focusId = best->gameObject().id();
+    if (!best) return false;
+    if (bestScroll) bestScroll->Reveal(ScreenRectOf(*best));  // wholly in sight, never half under a bar
+    if (!IsReachable(*best)) return false;
+    focusId = best->gameObject().id();
+    return true;
 }
 
 void EventSystem::PressFocused() {
@@ -184,6 +270,7 @@ void EventSystem::PressFocused() {
 
 void EventSystem::ProcessKeys(Input& input) {
     if (input.pointerDown()) focusVisible = false;  // the mouse is back in hand
+    if (pendingSteps > 0) ContinueScrollStep();
     if (!input.anyKeyPressed()) return;
     // A ring left on a button that went (its popup closed, another opened) moves to the first one.
     if (focusVisible && !focusedButton()) MoveFocus(+1);

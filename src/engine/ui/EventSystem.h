@@ -19,9 +19,11 @@ namespace Veldane::Engine {
 //
 // It also keeps the keyboard's focus ring: Tab and Shift-Tab (Next, Previous) walk it over the
 // buttons a press could reach now, in reading order; the arrows move it to the nearest button
-// that way and Confirm presses the one under it, as a tap on its centre would. While the board
-// of a level claims the arrows and Confirm, the ring leaves them to it. A pointer hides the ring.
+// that way (in a scroll view on into the rows it holds out of sight, which it scrolls to show)
+// and Confirm presses the one under it, as a tap on its centre would. While the board of a level
+// claims the arrows and Confirm, the ring leaves them to it. A pointer hides the ring.
 class Button;
+class ScrollRect;
 
 class EventSystem : public Component, public InputModule, public Drawable {
 public:
@@ -58,6 +60,12 @@ private:
     void ProcessKeys(Input& input);
     void MoveFocus(int step);  // +1 next, -1 previous
     void MoveFocusToward(Vec2 direction);
+    // Focuses the nearest button `direction` from `from` (only those of `list`, when given; with
+    // `hidden`, also those a scroll view holds out of sight, which it then scrolls into view).
+    bool FocusToward(Vec2 from, Vec2 direction, ScrollRect* list, bool hidden);
+    // Scrolls `list` a button's length so that more of it shows `direction` of `from`.
+    bool ScrollStep(ScrollRect& list, const Button& from, Vec2 direction) const;
+    void ContinueScrollStep();
     void PressFocused();
     bool IsReachable(const Button& button) const;
 
@@ -79,6 +87,10 @@ private:
     Vec2 lastPosition{};
     bool focusVisible = false;
     uint64_t focusId = 0;  // the focused button's object
+    // Frames a list may scroll on before one of its rows shows.
+    static constexpr int kMaxScrollSteps = 6;
+    Vec2 pendingDirection{};
+    int pendingSteps = 0;
 };
 
 }  // namespace Veldane::Engine

@@ -195,4 +195,41 @@ void ScrollRect::SetNormalizedPosition(Vec2 value) {
     SetContentPosition(position);
 }
 
+RectF ScrollRect::viewScreenRect() const {
+    const RectTransform* v = View();
+    return v ? v->ScreenRect() : RectF{};
+}
+
+bool ScrollRect::Reveal(const RectF& screen) {
+    const RectTransform* v = View();
+    RectTransform* c = content.get();
+    if (!v || !c) return false;
+    const RectF view = v->ScreenRect();
+    // How far the rectangle must move on the screen to come inside the view (screen y grows down).
+    const auto shift = [](float at, float size, float viewAt, float viewSize) {
+        if (size >= viewSize || at < viewAt) return viewAt - at;
+        if (at + size > viewAt + viewSize) return viewAt + viewSize - (at + size);
+        return 0.0f;
+    };
+    return ScrollOnScreen({horizontal ? shift(screen.x, screen.w, view.x, view.w) : 0.0f,
+                           vertical ? shift(screen.y, screen.h, view.y, view.h) : 0.0f});
+}
+
+bool ScrollRect::ScrollOnScreen(Vec2 screenDelta) {
+    const RectTransform* v = View();
+    RectTransform* c = content.get();
+    if (!v || !c || (screenDelta.x == 0.0f && screenDelta.y == 0.0f)) return false;
+    const RectF view = v->ScreenRect();
+    Vec2 from, to;
+    const Vec2 centre{view.x + view.w * 0.5f, view.y + view.h * 0.5f};
+    if (!v->ScreenToLocal(centre, from) || !v->ScreenToLocal(centre + screenDelta, to)) return false;
+    const Vec2 before = c->anchoredPosition();
+    Vec2 position = before + (to - from);
+    position += Offset(position - before);  // never past an end
+    StopMovement();
+    SetContentPosition(position);
+    const Vec2 moved = c->anchoredPosition() - before;
+    return std::fabs(moved.x) + std::fabs(moved.y) > 0.01f;
+}
+
 }  // namespace Veldane::Engine

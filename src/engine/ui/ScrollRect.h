@@ -33,6 +33,14 @@ public:
     // 0..1 along each scrolling axis: (0, 0) shows the bottom-left end of the content, (1, 1) the top-right.
     Vec2 normalizedPosition() const;
     void SetNormalizedPosition(Vec2 value);
+    // The view's rectangle on the screen, in pixels.
+    RectF viewScreenRect() const;
+    // Moves the content, within its ends, just far enough that `screen` (a rectangle inside the
+    // content, in screen pixels) lies wholly in the view; the keyboard's focus ring walks a list
+    // longer than the screen this way. Returns whether it moved.
+    bool Reveal(const RectF& screen);
+    // Moves the content by `screenDelta` pixels on the screen, within its ends; whether it moved.
+    bool ScrollOnScreen(Vec2 screenDelta);
 
     bool HandlesPress() const override { return false; }
     bool HandlesDrag() const override { return true; }

@@ -213,3 +213,47 @@ TEST_F(SliderTest, RangeWholeNumbersAndInteractable) {
     EXPECT_FLOAT_EQ(slider->value(), 7.0f);
     EXPECT_EQ(changes, (std::vector<float>{3.0f, 0.0f}));
 }
+
+// The arrows walk a list longer than its view: the ring goes on into the rows scrolled out of
+// sight and the view follows, each row wholly in sight; past the list's end the ring leaves for
+// the button below, and with a popup over the view the hidden rows are out of reach.
+TEST_F(ScrollTest, TheFocusRingWalksIntoTheRowsOutOfSightAndTheViewFollows) {
+    GameObject& canvas = *world.Find("canvas");
+    std::vector<Button*> rows;
+    for (int i = 0; i < 20; ++i) {  // rows of 100: four in the view at a time
+        GameObject& row =
+            MakeImage("row" + std::to_string(i), content->gameObject(), {200, -50.0f - 100 * i}, {300, 80});
+        row.GetComponent<RectTransform>()->SetAnchors({0, 1}, {0, 1});
+        rows.push_back(&row.AddComponent<Button>());
+    }
+    MakeImage("below", canvas, {360, 200}, {200, 80}).AddComponent<Button>();
+    world.Step();
+    EventSystem& events = *EventSystem::current(world);
+    const auto press = [&](NavKey key) {
+        world.input().Queue({InputEventType::Key, {}, key});
+        for (int frame = 0; frame < 10; ++frame) world.Step();  // time for a list to scroll on
+        return events.focusShown() ? events.focusedButton()->gameObject().name() : std::string("-");
+    };
+    EXPECT_EQ(press(NavKey::Next), "row0");
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(press(NavKey::Down), "row" + std::to_string(i));
+    EXPECT_NEAR(y(), 0.0f, 1e-3f) << "rows in sight need no scrolling";
+    EXPECT_EQ(press(NavKey::Down), "row4");
+    EXPECT_NEAR(y(), 90.0f, 1e-3f) << "just far enough to show the whole row (410..490)";
+    for (int i = 5; i < 20; ++i) EXPECT_EQ(press(NavKey::Down), "row" + std::to_string(i));
+    EXPECT_NEAR(y(), 1590.0f, 1e-3f);
+    EXPECT_EQ(press(NavKey::Down), "below");
+    EXPECT_NEAR(y(), 1600.0f, 1e-3f) << "the list's end shows on the way out";
+    EXPECT_EQ(press(NavKey::Up), "row19");
+    for (int i = 18; i >= 12; --i) EXPECT_EQ(press(NavKey::Up), "row" + std::to_string(i));
+    EXPECT_NEAR(y(), 1210.0f, 1e-3f);  // row 12 starts at 1210
+    EXPECT_EQ(press(NavKey::Right), "row12") << "nothing that way in the list or out of it";
+
+    // A popup over the list: the ring cannot walk into rows a press could not reach either.
+    GameObject& popup = MakeCanvas("popup", 10);
+    MakeImage("shade", popup, {360, 640}, {720, 1280});
+    MakeImage("ok", popup, {360, 640}, {200, 80}).AddComponent<Button>();
+    world.Step();
+    EXPECT_EQ(press(NavKey::Next), "ok");
+    EXPECT_EQ(press(NavKey::Up), "ok");
+    EXPECT_NEAR(y(), 1210.0f, 1e-3f);
+}

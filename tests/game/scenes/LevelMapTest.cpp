@@ -7,6 +7,8 @@
 
 #include "core/ProtectedSettingsStore.h"
 #include "define/SceneNames.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/common/profile/Loader.h"
@@ -325,4 +327,38 @@ TEST_F(LevelMap, ALongMapRecyclesItsCellsAndScrollsToTheNextLevel) {
     EXPECT_TRUE(top.count(1));
     EXPECT_FALSE(top.count(150));
     EXPECT_EQ(top.size(), list.children.size());
+}
+
+// A player far along replays the first level with the keyboard alone: the arrows walk the ring up
+// the map, which scrolls on as the rows come, and Enter starts the level under it.
+TEST_F(LevelMap, TheArrowsWalkTheMapBackToTheFirstLevel) {
+    GiftAlreadyTakenToday();
+    ProtectedSettingsStore::SetInt("next_level", 30);
+    OpenMap();
+    ASSERT_EQ(Buttons().count(1), 0u) << "level 1 starts out of sight";
+    Engine::EventSystem& events = *Engine::EventSystem::current(*world);
+    const auto press = [&](Engine::NavKey key) {
+        world->input().Queue({Engine::InputEventType::Key, {}, key});
+        Step(10);
+    };
+    const auto focusedLevel = [&] {
+        const Engine::Button* b = events.focusShown() ? events.focusedButton() : nullptr;
+        const LevelButton* level = b ? b->gameObject().GetComponent<LevelButton>() : nullptr;
+        return level ? level->numLevel : 0;
+    };
+    for (int i = 0; i < 60 && focusedLevel() != 30; ++i) press(Engine::NavKey::Next);
+    ASSERT_EQ(focusedLevel(), 30) << "Tab never reached the level to play";
+    std::vector<int> rows;  // the rows the ring passed through, four levels to a row
+    for (int i = 0; i < 40 && focusedLevel() != 1; ++i) {
+        press(focusedLevel() > 4 ? Engine::NavKey::Up : Engine::NavKey::Left);
+        ASSERT_NE(focusedLevel(), 0) << "the ring left the map after " << i << " presses";
+        const int row = (focusedLevel() - 1) / 4;
+        if (rows.empty() || rows.back() != row) rows.push_back(row);
+    }
+    ASSERT_EQ(focusedLevel(), 1);
+    EXPECT_EQ(rows, (std::vector<int>{6, 5, 4, 3, 2, 1, 0})) << "one row a press, none skipped";
+    press(Engine::NavKey::Confirm);
+    EXPECT_EQ(manager().lastSelectedLevel, 1);
+    RunSeconds(2.0f);
+    EXPECT_EQ(world->activeSceneName(), "GameScene");
 }
