@@ -45,6 +45,7 @@
 
 #ifdef VELDANE_HAVE_SDL
 #include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/TtfTextMetrics.h"
 #include "engine/sdl/Window.h"
 #endif
 
@@ -438,6 +439,10 @@ int RunGame(const GameOptions& options) {
     Engine::AudioSystem::Current().AddSoundFolder(GeneratedSoundsDir());
     ChooseServices(options, dataDir);
     ReminderScope reminders(options, dataDir);
+#ifdef VELDANE_HAVE_SDL
+    // Texts are wrapped and cut by the font's own measures, with or without a window.
+    Engine::Sdl::ScopedTtfTextMetrics fontMeasures;
+#endif
 
     if (!options.scriptPath.empty() && options.headless) {
         const int status = RunScriptHeadless(options);

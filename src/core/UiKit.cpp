@@ -1,8 +1,11 @@
 #include "core/UiKit.h"
 
+#include <cmath>
+
 #include "core/SceneAudio.h"
 #include "core/SpriteCatalog.h"
 #include "engine/GameObject.h"
+#include "engine/TextMetrics.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -15,13 +18,9 @@ std::vector<std::string> UiKit::WrapText(const std::string& text, float width, f
                                         size_t maxLines) {
     std::vector<std::string> lines;
     if (maxLines == 0) return lines;
-    // Letters, not bytes: a UTF-8 continuation byte adds no width.
-    auto letters = [](const std::string& s) {
-        size_t n = 0;
-        for (unsigned char c : s) n += (c & 0xC0) != 0x80 ? 1 : 0;
-        return n;
-    };
-    const size_t fits = fontSize > 0.0f ? static_cast<size_t>(width / (fontSize * AVERAGE_GLYPH_EM)) : 0;
+    const Engine::TextMetrics& metrics = Engine::TextMetrics::Current();
+    const int pixels = static_cast<int>(std::lround(fontSize));
+    auto fits = [&](const std::string& s) { return fontSize > 0.0f && metrics.Measure(s, pixels).x <= width; };
     std::string line;
     size_t start = 0;
     while (start <= text.size()) {
@@ -29,7 +28,7 @@ std::vector<std::string> UiKit::WrapText(const std::string& text, float width, f
         if (end == std::string::npos) end = text.size();
         const std::string word = text.substr(start, end - start);
         const std::string joined = line.empty() ? word : line + " " + word;
-        if (!line.empty() && letters(joined) > fits && lines.size() + 1 < maxLines) {
+        if (!line.empty() && !fits(joined) && lines.size() + 1 < maxLines) {
             lines.push_back(line);
             line = word;
         } else {

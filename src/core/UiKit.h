@@ -65,11 +65,10 @@ public:
     // A count as the bars and popups show it, with a comma every three digits: 1,234,567.
     static std::string GroupThousands(long long value);
     // `text` broken at spaces into at most `maxLines` lines that each fit `width` at `fontSize`,
-    // judged by the font's widest usual letters; whatever is left goes on the last line (the
-    // renderer shrinks a line that is still too wide to fit its box).
+    // measured in the game's font; whatever is left goes on the last line (the renderer shrinks a
+    // line that is still too wide to fit its box).
     static std::vector<std::string> WrapText(const std::string& text, float width, float fontSize,
                                              size_t maxLines);
-    static constexpr float AVERAGE_GLYPH_EM = 0.62f;  // the UI font's advance per letter, in ems
 
     static Engine::GameObject& MakeIconButton(Engine::World& world, Engine::GameObject& parent,
                                               const std::string& name, const std::string& sprite,

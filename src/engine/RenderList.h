@@ -34,6 +34,7 @@ struct RenderItem {
     std::string_view text;
     float fontSize = 24;
     TextAlign align = TextAlign::Center;
+    bool shrinkToFit = true;  // a text wider than its box is drawn smaller to fit it
     bool outline = false;
     bool bold = false;  // the bold face of the font
     float nineSlice[4] = {0, 0, 0, 0};  // left, top, right, bottom borders in sprite pixels; all 0 = none

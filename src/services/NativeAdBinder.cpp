@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "presentation/TextTruncExt.h"
 #include "services/AdvertiseManager.h"
 #include "services/HousePromotions.h"
 
@@ -134,6 +135,8 @@ void NativeAdBinder::RegisterTemplate(Engine::World& world) {
             return *text;
         };
         binder.headlineText = &label("Headline", {92, 70}, {300, 38}, 28);
+        // The promotions are data an operator may edit: a headline too long is cut, not squeezed.
+        Presentation::TextTruncExt::AddTo(*binder.headlineText);
         clickable(binder.headlineText->gameObject(), INDEX_HEADLINE);
         binder.bodyText = &label("Body", {100, 30}, {kBodyWidth, 28}, kBodyFont);
         binder.bodySecondLine = &label("Body2", {100, 2}, {kBodyWidth, 28}, kBodyFont);

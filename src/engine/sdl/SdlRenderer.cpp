@@ -196,7 +196,7 @@ void SdlRenderer::DrawText(const RenderItem& item, const Placement& at) {
     // Text past the largest cached size is drawn scaled up.
     float k = fontPixels > TextCache::kMaxPixelSize ? fontPixels / TextCache::kMaxPixelSize : 1.0f;
     // A line wider than its box shrinks to fit it rather than run over its panel.
-    if (at.size.x > 0.0f && entry->width * k > at.size.x) k = at.size.x / entry->width;
+    if (item.shrinkToFit && at.size.x > 0.0f && entry->width * k > at.size.x) k = at.size.x / entry->width;
     const float w = entry->width * k, h = entry->height * k;
     float x = at.center.x - w * 0.5f;
     if (item.align == TextAlign::Left) x = at.center.x - at.size.x * 0.5f;

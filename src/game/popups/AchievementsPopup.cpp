@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/popups/PopupFrame.h"
+#include "presentation/TextTruncExt.h"
 #include "services/GameServices.h"
 
 namespace Veldane::Game::Popups {
@@ -66,6 +67,8 @@ void AchievementsPopup::RegisterTemplate(Engine::World& world) {
             auto& popup = frame.root->AddComponent<AchievementsPopup>();
             popup.playerText = UiKit::MakeLabel(w, *frame.panel, "Player", "", {0, 390}, {560, 44}, 26, UiKit::INK)
                                    .GetComponent<Engine::Text>();
+            // A name is the player's own: cut to the line rather than shrunk out of step with the rest.
+            Presentation::TextTruncExt::AddTo(*popup.playerText);
             for (int i = 0; i < ROWS; ++i) {
                 const float y = 300.0f - kRowHeight * static_cast<float>(i);
                 Engine::GameObject& plate =

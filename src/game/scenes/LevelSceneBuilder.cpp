@@ -132,7 +132,8 @@ void BuildTopBar(Engine::World& world, GameObject& ui, LevelScene& scene,
         icon(bar, "CoinBar", "panel_dark", {104, y}, {164, 58}, &LevelScene::OnCoinBarPressed);
     UiKit::MakeImage(world, coinPill, "Coin", "coin", {-76, 0}, {56, 56});
     scene.coinCountText =
-        UiKit::MakeLabel(world, coinPill, "Count", "0", {4, 0}, {110, 50}, 30, UiKit::CREAM, true)
+        // Wide enough that nine digits still read, shrunk between the coin and the plus.
+        UiKit::MakeLabel(world, coinPill, "Count", "0", {4, 0}, {124, 50}, 30, UiKit::CREAM, true)
             .GetComponent<Engine::Text>();
     UiKit::MakeImage(world, coinPill, "Plus", "button_plus", {76, 0}, {44, 44});
 
