@@ -117,9 +117,11 @@ void LevelGoalsPopup::RegisterTemplate(Engine::World& world) {
         Engine::ComponentRef<LevelGoalsPopup> self(&popup);
         PopupWidgets::MakeVideoButton(w, *frame.panel, "AdsButton", "button_orange",
                                       "+" + std::to_string(popup.addMoveCount) + " Moves", {-135, -185},
-                                      {250, 104}, [self] {
+                                      {250, 104},
+                                      [self] {
                                           if (LevelGoalsPopup* p = self.get()) p->OnViewAdsPressed();
-                                      });
+                                      },
+                                      30);  // clear of the video mark
         UiKit::MakeTextButton(
             w, *frame.panel, "PlayButton", "button_green", "Play", {135, -185}, {250, 104},
             [self] {
