@@ -25,11 +25,13 @@ GameObject& PopupWidgets::MakeVideoButton(Engine::World& world, GameObject& pare
                                           Vec2 size, std::function<void()> onClick, float fontSize) {
     GameObject& button = UiKit::MakeTextButton(world, parent, name, sprite, label, position, size,
                                                std::move(onClick), fontSize);
-    // The label makes room for the mark on the left.
+    // The label makes room for the mark on the left, and shrinks within what is left.
     const float mark = size.y * 0.62f;
-    if (auto* text = button.GetComponentInChildren<Engine::Text>())
-        text->gameObject().GetComponent<Engine::RectTransform>()->SetAnchoredPosition(
-            {mark * 0.5f + 4.0f, 4});
+    if (auto* text = button.GetComponentInChildren<Engine::Text>()) {
+        auto* rt = text->gameObject().GetComponent<Engine::RectTransform>();
+        rt->SetAnchoredPosition({mark * 0.5f + 4.0f, 4});
+        rt->sizeDelta.x -= mark + 16.0f;
+    }
     UiKit::MakeImage(world, button, "VideoMark", "button_video", {-size.x * 0.5f + mark * 0.5f + 16.0f, 4},
                      {mark, mark});
     return button;

@@ -263,11 +263,12 @@ void WinPopup::RegisterTemplate(Engine::World& world) {
 
         popup.levelText = UiKit::MakeLabel(w, panel, "Level", "Level", {0, 158}, {520, 56}, 40, UiKit::INK)
                               .GetComponent<Engine::Text>();
-        GameObject& scorePlate = UiKit::MakeCentered(w, panel, "ScorePlate", {0, 78}, {420, 96});
+        // Tall enough for the score in large text too.
+        GameObject& scorePlate = UiKit::MakeCentered(w, panel, "ScorePlate", {0, 78}, {420, 108});
         UiKit::AddImage(scorePlate, "panel_dark").raycastTarget = false;
-        UiKit::MakeLabel(w, scorePlate, "Caption", "Score", {0, 24}, {380, 34}, 26, UiKit::GOLD);
+        UiKit::MakeLabel(w, scorePlate, "Caption", "Score", {0, 30}, {380, 34}, 26, UiKit::GOLD);
         popup.scoreText =
-            UiKit::MakeLabel(w, scorePlate, "Score", "0", {0, -14}, {380, 52}, 46, UiKit::CREAM, true)
+            UiKit::MakeLabel(w, scorePlate, "Score", "0", {0, -16}, {380, 56}, 44, UiKit::CREAM, true)
                 .GetComponent<Engine::Text>();
 
         // The coins won, with the way to the coin shop.

@@ -13,6 +13,7 @@
 #include "core/BaseScene.h"
 #include "core/Popup.h"
 #include "core/ProtectedSettingsStore.h"
+#include "engine/Accessibility.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/sdl/TtfTextMetrics.h"
@@ -85,6 +86,7 @@ protected:
             Core::ProtectedSettingsStore::SetInt("num_boosters_" + std::to_string(b), 999);
     }
     void TearDown() override {
+        Engine::Accessibility::largeText = false;
         if (metrics.ready()) Engine::TextMetrics::SetCurrent(previous);
         LevelPopupsTest::TearDown();
     }
@@ -110,8 +112,11 @@ protected:
             EXPECT_LE(drawn.x + drawn.w, box.x + box.w + slack) << where.str();
             EXPECT_GE(drawn.y, box.y - slack) << where.str();
             EXPECT_LE(drawn.y + drawn.h, box.y + box.h + slack) << where.str();
-            const Engine::Vec2 natural = text->NaturalPixels(metrics);
-            EXPECT_GE(drawn.w, natural.x * kLegibleShrink - slack) << "shrunk past reading: " << where.str();
+            // Readable means at least this share of the size it was laid out for (large text included).
+            const float laidOut =
+                text->NaturalPixels(metrics).x /
+                (Engine::Accessibility::largeText ? Engine::Accessibility::LARGE_TEXT_SCALE : 1.0f);
+            EXPECT_GE(drawn.w, laidOut * kLegibleShrink - slack) << "shrunk past reading: " << where.str();
         }
     }
 
@@ -245,6 +250,9 @@ TEST_F(EveryPopupTextFits, InTheLevelAndOnItsScreen) {
     OpenLevel(50);
     WidenTheGoals();
     CheckEveryPopup("level");
+    Engine::Accessibility::largeText = true;  // a size up, and still inside every panel
+    CheckEveryPopup("level, large text");
+    Engine::Accessibility::largeText = false;
     // The screen under them, at its widest counts, and the overlay of each booster.
     scene->gameUi->SetLimit(kMostMoves);
     scene->gameUi->SetScore(kBiggest);
