@@ -2,7 +2,7 @@
 SHELL := /bin/bash
 ARGS ?=
 
-.PHONY: run test package bench soak fuzz format clean
+.PHONY: run test package bench soak fuzz format clean web web-serve test-web
 SECONDS ?= 60
 SOAK_MOVES ?= 100000
 SOAK_JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -24,6 +24,19 @@ package:
 bench:
 	@scripts/bootstrap release
 	@build/release/bench/veldane_bench
+
+# The game for the browser in build/web (the first run also builds its libraries, ~15 minutes on
+# two cores); web-serve shows it on http://127.0.0.1:8080/; test-web plays it under node and in a
+# headless browser.
+web:
+	@scripts/bootstrap --with-web --no-build
+	@scripts/web build
+
+web-serve: web
+	@scripts/web serve
+
+test-web: web
+	@scripts/web test
 
 # Bot play over every shipped level under the sanitizers, $(SOAK_MOVES) moves (minutes to hours).
 soak:

@@ -1,6 +1,10 @@
 #include "app/GameApp.h"
 #include "app/ReminderIcon.h"
 
+#ifdef VELDANE_BROWSER_PAGE
+#include "app/PageSession.h"
+#endif
+
 #include <unistd.h>
 
 #include <chrono>
@@ -195,8 +199,8 @@ int RunBoardDemoInWindow(const GameOptions& options) {
 
 #endif
 
-// The game's scenes in `world`, opened at the title (or the scene or level asked for). False, with
-// a message, when the scene asked for does not exist.
+}  // namespace
+
 bool OpenScenes(Engine::World& world, const GameOptions& options) {
     Game::Common::SeedSession(ChooseSeed(options.seed));
     Game::Common::GameAudio::EnsurePlayers(world);
@@ -216,6 +220,8 @@ bool OpenScenes(Engine::World& world, const GameOptions& options) {
     world.LoadScene(first);
     return true;
 }
+
+namespace {
 
 // The play script named in the options, or none. False, with a message, when it cannot be read.
 bool LoadScript(const GameOptions& options, std::unique_ptr<Game::Scenes::ScriptedPlay>& play) {
@@ -449,6 +455,14 @@ int RunGame(const GameOptions& options) {
         ProtectedSettingsStore::Attach(nullptr);
         return status;
     }
+#ifdef VELDANE_BROWSER_PAGE
+    if (!options.headless) {
+        // The browser runs the frames from here on and this call never returns: the store stays
+        // open for the life of the page.
+        StartPageSession(options, std::move(store));
+        return 0;
+    }
+#endif
 #ifdef VELDANE_HAVE_SDL
     if (!options.headless) {
         const bool boardDemo = options.demoSwaps > 0 && options.scene != Define::SceneName::GAME;

@@ -4,6 +4,10 @@
 #include <utility>
 #include <vector>
 
+namespace Veldane::Engine {
+class World;
+}
+
 namespace Veldane::App {
 
 struct GameOptions {
@@ -20,6 +24,10 @@ struct GameOptions {
     std::vector<std::pair<std::string, std::string>> serviceFlags;
     int openedFromReminder = -1;  // the reminder whose press started the game
 };
+
+// The game's scenes in `world`, opened at the title (or the scene or level asked for). False, with
+// a message, when the scene asked for does not exist.
+bool OpenScenes(Engine::World& world, const GameOptions& options);
 
 // Opens the profile and plays: in a window, or headless when asked (or when no window opens).
 int RunGame(const GameOptions& options);

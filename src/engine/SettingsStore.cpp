@@ -1,5 +1,9 @@
 #include "engine/SettingsStore.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -489,6 +493,13 @@ bool SettingsStore::Save() {
     saveFailureReported = false;
     dirty.clear();
     clearAll = false;
+#ifdef __EMSCRIPTEN__
+    // In a browser page the data folder lives in memory: the page copies it to the browser's
+    // own storage after every save (a no-op where the page offers none, as under node).
+    EM_ASM({
+        if (Module.veldanePersist) Module.veldanePersist();
+    });
+#endif
     return true;
 }
 

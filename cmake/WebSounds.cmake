@@ -1,0 +1,16 @@
+# The page's sounds: the effects as they are (short WAVs start at once), the music as OGG, a
+# tenth of the size. Run with -DIN=<generated sounds> -DOUT=<folder> -DOGGENC=<oggenc>.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+file(GLOB clips ${IN}/*.wav)
+foreach(clip ${clips})
+  get_filename_component(name ${clip} NAME_WE)
+  if(name MATCHES "Music$")
+    execute_process(COMMAND ${OGGENC} -Q -q 3 -o ${OUT}/${name}.ogg ${clip} RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "oggenc could not encode ${clip}")
+    endif()
+  else()
+    file(COPY ${clip} DESTINATION ${OUT})
+  endif()
+endforeach()

@@ -1,0 +1,209 @@
+// The game's page in a headless browser on a phone-sized touch screen: it loads, shows the title,
+// PLAY opens the first level, a drag of a finger swaps two jewels, the level can be won by touch,
+// and the progress is still there after a reload. A damaged saved game is set aside.
+//   node --test tests/web/page.test.mjs      (VELDANE_PAGE_DIR: the built page, default build/web)
+// Pictures go to VELDANE_SHOTS_DIR (default build/web/shots); figures are printed as "figure: ...".
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const pageDir = process.env.VELDANE_PAGE_DIR || path.join(root, 'build/web');
+const shots = process.env.VELDANE_SHOTS_DIR || path.join(root, 'build/web/shots');
+const phone = { width: 390, height: 844 };
+const CANVAS = { width: 720, height: 1280 };
+
+function findChromium() {
+  if (process.env.VELDANE_CHROMIUM) return process.env.VELDANE_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch {
+      // not this one
+    }
+  }
+  return null;
+}
+
+let server;
+let baseUrl;
+let browser;
+
+before(async () => {
+  mkdirSync(shots, { recursive: true });
+  // A free port, chosen by the server itself and read from its first line.
+  server = spawn('python3', ['-u', '-c', `
+import functools, http.server, socketserver, sys
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
+handler.log_message = lambda *args: None
+with socketserver.TCPServer(("127.0.0.1", 0), handler) as httpd:
+    print(httpd.server_address[1], flush=True)
+    httpd.serve_forever()
+`, pageDir], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const port = await new Promise((resolve, reject) => {
+    server.stdout.once('data', (d) => resolve(Number(String(d).trim())));
+    server.once('exit', (code) => reject(new Error(`the page server stopped (${code})`)));
+  });
+  baseUrl = `http://127.0.0.1:${port}/index.html`;
+  const executablePath = findChromium();
+  assert.ok(executablePath, 'no chromium on PATH (set VELDANE_CHROMIUM)');
+  browser = await chromium.launch({
+    executablePath,
+    args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--no-first-run', '--autoplay-policy=user-gesture-required'],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.kill();
+});
+
+async function phonePage(context) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => {
+    if (m.type() === 'error' && !/Failed to load resource/.test(m.text())) errors.push(m.text());
+  });
+  page.errors = errors;
+  return page;
+}
+
+const state = (page) => page.evaluate(() => (window.Module && Module.veldaneState ? Module.veldaneState() : null));
+
+async function waitFor(page, what, predicate, timeout = 60000) {
+  const start = Date.now();
+  let last = null;
+  while (Date.now() - start < timeout) {
+    last = await state(page);
+    if (last && predicate(last)) return last;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(last)}; errors ${page.errors.join(' | ')}`);
+}
+
+// Canvas pixels (the game's 720 x 1280) to page points: the canvas fills the page and the game
+// is letterboxed inside it.
+async function toPage(page, p) {
+  const box = await page.evaluate(() => {
+    const r = Module.canvas.getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height };
+  });
+  const scale = Math.min(box.w / CANVAS.width, box.h / CANVAS.height);
+  return {
+    x: box.x + (box.w - CANVAS.width * scale) / 2 + p.x * scale,
+    y: box.y + (box.h - CANVAS.height * scale) / 2 + p.y * scale,
+  };
+}
+
+async function tapButton(page, name) {
+  const at = await page.evaluate((n) => Module.veldaneFind(n), name);
+  assert.ok(at, `no ${name} on screen`);
+  const p = await toPage(page, at);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// A finger pressed on one cell, slid over a few frames onto the next, and lifted.
+async function drag(page, cdp, from, to) {
+  const a = await toPage(page, from);
+  const b = await toPage(page, to);
+  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
+  });
+  await touch('touchStart', a);
+  await page.waitForTimeout(50);
+  for (let i = 1; i <= 6; ++i) {
+    await touch('touchMove', { x: a.x + ((b.x - a.x) * i) / 6, y: a.y + ((b.y - a.y) * i) / 6 });
+    await page.waitForTimeout(30);
+  }
+  await touch('touchEnd', b);
+}
+
+// The title, PLAY, the first level on the board and ready for a move.
+async function openFirstLevel(page) {
+  await waitFor(page, 'the title', (s) => s.scene === 'HomeScene' && s.frame > 30);
+  await tapButton(page, 'PlayButton');
+  return waitFor(page, 'the first level, ready for a move', (s) => s.level && s.level.started &&
+    s.level.settled && !s.level.inputLocked && s.level.swap && s.popups.length === 0, 90000);
+}
+
+test('the page plays on a phone by touch and keeps the progress across a reload', async () => {
+  const context = await browser.newContext({ viewport: phone, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  const page = await phonePage(context);
+  const cdp = await context.newCDPSession(page);
+  const t0 = Date.now();
+  await page.goto(baseUrl);
+  await waitFor(page, 'the first frame', (s) => s.frame > 0);
+  console.log(`figure: first frame ${Date.now() - t0} ms after the page was asked for`);
+  const title = await waitFor(page, 'the title', (s) => s.scene === 'HomeScene' && s.frame > 30);
+  assert.equal(title.nextLevel, 1, 'a new player starts at level 1');
+  await page.screenshot({ path: path.join(shots, 'title.png') });
+
+  let s = await openFirstLevel(page);
+  assert.equal(s.scene, 'GameScene');
+  assert.equal(s.level.number, 1);
+
+  // Frames per second on the level, at rest and in play, under the software GL of the browser.
+  const f0 = s.frame;
+  const w0 = Date.now();
+  await page.waitForTimeout(3000);
+  s = await state(page);
+  console.log(`figure: ${(((s.frame - f0) * 1000) / (Date.now() - w0)).toFixed(1)} frames/s on level 1 at ${phone.width}x${phone.height}`);
+
+  // One drag, one move spent.
+  const before = s.level.movesLeft;
+  await drag(page, cdp, s.level.swap.from, s.level.swap.to);
+  s = await waitFor(page, 'the move to be spent', (t) => t.level && t.level.movesLeft !== before, 10000);
+  assert.equal(s.level.movesLeft, before - 1, 'a drag makes exactly one move');
+  await page.screenshot({ path: path.join(shots, 'level.png') });
+
+  // Played on by touch until the level is won (the win stores the progress).
+  for (let moves = 0; moves < 40; ++moves) {
+    s = await waitFor(page, 'the board to settle or the level to end',
+      (t) => t.nextLevel > 1 || t.popups.length > 0 || (t.level && t.level.settled && !t.level.inputLocked && t.level.swap), 60000);
+    if (s.nextLevel > 1 || s.popups.length > 0) break;
+    const left = s.level.movesLeft;
+    await drag(page, cdp, s.level.swap.from, s.level.swap.to);
+    await waitFor(page, 'the move', (t) => !t.level || t.level.movesLeft !== left || t.popups.length > 0, 10000);
+  }
+  s = await waitFor(page, 'the win popup', (t) => t.popups.includes('WinPopup') && t.nextLevel === 2, 60000);
+  await page.waitForTimeout(1500);  // the popup's entrance
+  await page.screenshot({ path: path.join(shots, 'win-popup.png') });
+  await page.waitForFunction(() => Module.veldaneSaves > 0, null, { timeout: 10000 });
+
+  await page.reload();
+  s = await waitFor(page, 'the title after the reload', (t) => t.scene === 'HomeScene' && t.frame > 30);
+  assert.equal(s.nextLevel, 2, 'the won level is remembered');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('a damaged saved game is set aside and the game starts fresh with a notice', async () => {
+  const context = await browser.newContext({ viewport: phone, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  const page = await phonePage(context);
+  await page.goto(baseUrl);
+  await waitFor(page, 'the title', (s) => s.scene === 'HomeScene' && s.frame > 10);
+  // Garbage where the profile was (and no journal beside it, which would still hold good pages),
+  // written to the browser's storage as the game itself would.
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    for (const f of ['settings.db-wal', 'settings.db-shm']) {
+      if (FS.analyzePath('/profile/' + f).exists) FS.unlink('/profile/' + f);
+    }
+    FS.writeFile('/profile/settings.db', 'this is no saved game '.repeat(200));
+    FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+  }));
+  await page.reload();
+  const s = await waitFor(page, 'the title after the reload', (t) => t.scene === 'HomeScene' && t.frame > 10);
+  assert.equal(s.nextLevel, 1);
+  const files = await page.evaluate(() => FS.readdir('/profile'));
+  assert.ok(files.some((f) => f.startsWith('settings.db.corrupt-')), `the damaged file is kept aside: ${files}`);
+  await page.waitForSelector('#notice', { state: 'visible', timeout: 5000 });
+  assert.match(await page.textContent('#notice'), /damaged/);
+  assert.ok(page.errors.some((e) => /damaged/.test(e)), 'the log says what happened');
+  await context.close();
+});
