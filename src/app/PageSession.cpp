@@ -44,6 +44,26 @@ Core::BaseScene* CurrentScene(Engine::World& world) {
     return nullptr;
 }
 
+Engine::GameObject* FindShown(Engine::GameObject& object, const std::string& name) {
+    if (!object.activeInHierarchy()) return nullptr;
+    if (object.name() == name && object.GetComponent<Engine::RectTransform>()) return &object;
+    for (Engine::Transform* child : object.transform().children())
+        if (Engine::GameObject* found = FindShown(child->gameObject(), name)) return found;
+    return nullptr;
+}
+
+// What a finger on `name` would press: the newest open popup's object first, as it is drawn on top.
+Engine::GameObject* FindForTap(Engine::World& world, const std::string& name) {
+    if (Core::BaseScene* scene = CurrentScene(world))
+        for (auto it = scene->currentPopups.rbegin(); it != scene->currentPopups.rend(); ++it)
+            if (Core::Popup* p = it->get())
+                if (!p->isClose) {
+                    if (Engine::GameObject* found = FindShown(p->gameObject(), name)) return found;
+                    break;
+                }
+    return Game::Scenes::ScriptedPlay::FindUiObject(world, name);
+}
+
 nlohmann::json Point(Engine::Vec2 p) { return {{"x", p.x}, {"y", p.y}}; }
 
 nlohmann::json State(Engine::World& world) {
@@ -101,9 +121,13 @@ void StartPageSession(const GameOptions& options, std::unique_ptr<Engine::Settin
         }
         return view;
     };
+    // A page cannot close itself: when the player leaves the game, the page offers to sail again.
     Engine::Sdl::StartWindow(session->world, session->window, [](int status) {
         Core::ProtectedSettingsStore::Save();
         if (status != 0) Logging::DebugLog::Error("page: the game stopped with status " + std::to_string(status));
+        EM_ASM({
+            if (Module.veldaneEnded) Module.veldaneEnded();
+        });
     });
 }
 
@@ -118,10 +142,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* veldane_page_state() {
     return gSession->reply.c_str();
 }
 
-// The centre, on the canvas (720 x 1280), of the shown UI object named `name`; "null" if none.
+// The centre, on the canvas (720 x 1280), of the shown UI object named `name` (in the newest open
+// popup if it has one); "null" if none.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* veldane_page_find(const char* name) {
     if (!gSession || !name) return "null";
-    Veldane::Engine::GameObject* o = Veldane::Game::Scenes::ScriptedPlay::FindUiObject(gSession->world, name);
+    Veldane::Engine::GameObject* o = Veldane::App::FindForTap(gSession->world, name);
     auto* rect = o ? o->GetComponent<Veldane::Engine::RectTransform>() : nullptr;
     if (!rect) return "null";
     const Veldane::Engine::RectF r = rect->ScreenRect();

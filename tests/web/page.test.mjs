@@ -207,3 +207,24 @@ test('a damaged saved game is set aside and the game starts fresh with a notice'
   assert.ok(page.errors.some((e) => /damaged/.test(e)), 'the log says what happened');
   await context.close();
 });
+
+test('leaving from the title stops the game and the page offers to sail again', async () => {
+  const context = await browser.newContext({ viewport: phone, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  const page = await phonePage(context);
+  await page.goto(baseUrl);
+  await waitFor(page, 'the title', (s) => s.scene === 'HomeScene' && s.frame > 30);
+  await tapButton(page, 'QuitButton');
+  await waitFor(page, 'the quit popup', (s) => s.popups.length === 1);
+  await page.waitForTimeout(1000);  // its entrance; presses during it are not taken
+  await tapButton(page, 'QuitButton');  // the popup's own, drawn over the title's
+  await page.waitForSelector('#loading', { state: 'visible', timeout: 10000 });
+  assert.match(await page.textContent('#status'), /sail again/);
+  const stopped = (await state(page)).frame;
+  await page.waitForTimeout(500);
+  assert.equal((await state(page)).frame, stopped, 'no frames run after the game has ended');
+  await page.click('#loading');
+  await page.waitForLoadState('load');
+  await waitFor(page, 'the title again', (s) => s.scene === 'HomeScene' && s.frame > 10);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
