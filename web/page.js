@@ -34,6 +34,14 @@ Module.preRun.push(function () {
       }
     });
   };
+  // The other data files (the store's orders, the account) are written without a profile save:
+  // they go out every few seconds (only changed files are written) and when the page is hidden.
+  setInterval(function () {
+    if (Module.calledRun) Module.veldanePersist();
+  }, 5000);
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden' && Module.calledRun) Module.veldanePersist();
+  });
 })();
 
 // The game's state, for the page's script and its tests (see the exported functions).

@@ -174,7 +174,9 @@ test('the page plays on a phone by touch and keeps the progress across a reload'
   s = await waitFor(page, 'the win popup', (t) => t.popups.includes('WinPopup') && t.nextLevel === 2, 60000);
   await page.waitForTimeout(1500);  // the popup's entrance
   await page.screenshot({ path: path.join(shots, 'win-popup.png') });
-  await page.waitForFunction(() => Module.veldaneSaves > 0, null, { timeout: 10000 });
+  // Two more writes to the browser's storage from here: one of them began after the win was saved.
+  const saves = await page.evaluate(() => Module.veldaneSaves);
+  await page.waitForFunction((n) => Module.veldaneSaves >= n + 2, saves, { timeout: 20000 });
 
   await page.reload();
   s = await waitFor(page, 'the title after the reload', (t) => t.scene === 'HomeScene' && t.frame > 30);
