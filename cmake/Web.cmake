@@ -19,6 +19,9 @@ veldane_web_library(veldane_web_freetype libfreetype.a)
 veldane_web_library(veldane_web_sdl2_image libSDL2_image.a)
 veldane_web_library(veldane_web_sdl2_mixer libSDL2_mixer.a)
 veldane_web_library(veldane_web_sdl2_ttf libSDL2_ttf.a)
+# The page runs on one thread (no shared memory without special server headers), so the threads
+# target is empty; what would start a thread (the statistics server's sender) has no server here.
+add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${_web}/include)
 
