@@ -25,9 +25,9 @@ bench:
 	@scripts/bootstrap release
 	@build/release/bench/veldane_bench
 
-# The game for the browser in build/web (the first run also builds its libraries, ~15 minutes on
-# two cores); web-serve shows it on http://127.0.0.1:8080/; test-web plays it under node and in a
-# headless browser.
+# The game for the browser in build/web (the first run also builds its libraries, a few minutes
+# on two cores); web-serve shows it on http://127.0.0.1:8080/; test-web plays it under node and in
+# a headless browser.
 web:
 	@scripts/bootstrap --with-web --no-build
 	@scripts/web build
@@ -36,6 +36,7 @@ web-serve: web
 	@scripts/web serve
 
 test-web: web
+	@scripts/bootstrap --with-web --with-browser --no-build
 	@scripts/web test
 
 # Bot play over every shipped level under the sanitizers, $(SOAK_MOVES) moves (minutes to hours).

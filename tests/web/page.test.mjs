@@ -3,43 +3,49 @@
 // and the progress is still there after a reload. A damaged saved game is set aside.
 //   node --test tests/web/page.test.mjs      (VELDANE_PAGE_DIR: the built page, default build/web)
 // Pictures go to VELDANE_SHOTS_DIR (default build/web/shots); figures are printed as "figure: ...".
+// Without a chromium on the machine (VELDANE_CHROMIUM names one) the tests say so and are skipped.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { Browser, findChromium, sleep } from './browser.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const pageDir = process.env.VELDANE_PAGE_DIR || path.join(root, 'build/web');
 const shots = process.env.VELDANE_SHOTS_DIR || path.join(root, 'build/web/shots');
 const phone = { width: 390, height: 844 };
 const CANVAS = { width: 720, height: 1280 };
-
-function findChromium() {
-  if (process.env.VELDANE_CHROMIUM) return process.env.VELDANE_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch {
-      // not this one
-    }
+const chromium = findChromium();
+let skip = chromium ? false : 'no chromium on this machine (Debian: apt-get install chromium, or set VELDANE_CHROMIUM)';
+// A browser that is there but cannot start on this machine (before any page of ours is loaded)
+// is a missing part too, not a fault of the game.
+let browser = null;
+if (!skip) {
+  try {
+    browser = await Browser.launch(chromium, ['--enable-unsafe-swiftshader', '--use-angle=swiftshader',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--autoplay-policy=user-gesture-required']);
+  } catch (e) {
+    skip = `chromium does not start on this machine: ${e.message}`;
   }
-  return null;
 }
+if (skip) console.log(`page tests skipped: ${skip}`);
 
 let server;
 let baseUrl;
-let browser;
 
 before(async () => {
+  if (skip) return;
   mkdirSync(shots, { recursive: true });
   // A free port, chosen by the server itself and read from its first line.
   server = spawn('python3', ['-u', '-c', `
 import functools, http.server, socketserver, sys
-handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
-handler.log_message = lambda *args: None
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+handler = functools.partial(Quiet, directory=sys.argv[1])
 with socketserver.TCPServer(("127.0.0.1", 0), handler) as httpd:
     print(httpd.server_address[1], flush=True)
     httpd.serve_forever()
@@ -49,13 +55,6 @@ with socketserver.TCPServer(("127.0.0.1", 0), handler) as httpd:
     server.once('exit', (code) => reject(new Error(`the page server stopped (${code})`)));
   });
   baseUrl = `http://127.0.0.1:${port}/index.html`;
-  const executablePath = findChromium();
-  assert.ok(executablePath, 'no chromium on PATH (set VELDANE_CHROMIUM)');
-  browser = await chromium.launch({
-    executablePath,
-    args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--no-first-run', '--autoplay-policy=user-gesture-required'],
-  });
 });
 
 after(async () => {
@@ -63,14 +62,11 @@ after(async () => {
   if (server) server.kill();
 });
 
-async function phonePage(context) {
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  page.on('console', (m) => {
-    if (m.type() === 'error' && !/Failed to load resource/.test(m.text())) errors.push(m.text());
-  });
-  page.errors = errors;
+// A fresh page with its own storage; the console's "Failed to load resource" lines are the
+// browser's own, not the game's.
+async function phonePage() {
+  const page = await browser.newPage(phone);
+  page.gameErrors = () => page.errors.filter((e) => !/Failed to load resource/.test(e));
   return page;
 }
 
@@ -82,9 +78,9 @@ async function waitFor(page, what, predicate, timeout = 60000) {
   while (Date.now() - start < timeout) {
     last = await state(page);
     if (last && predicate(last)) return last;
-    await page.waitForTimeout(100);
+    await sleep(100);
   }
-  throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(last)}; errors ${page.errors.join(' | ')}`);
+  throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(last)}; errors ${page.gameErrors().join(' | ')}`);
 }
 
 // Canvas pixels (the game's 720 x 1280) to page points: the canvas fills the page and the game
@@ -104,24 +100,20 @@ async function toPage(page, p) {
 async function tapButton(page, name) {
   const at = await page.evaluate((n) => Module.veldaneFind(n), name);
   assert.ok(at, `no ${name} on screen`);
-  const p = await toPage(page, at);
-  await page.touchscreen.tap(p.x, p.y);
+  await page.tap(await toPage(page, at));
 }
 
 // A finger pressed on one cell, slid over a few frames onto the next, and lifted.
-async function drag(page, cdp, from, to) {
+async function drag(page, from, to) {
   const a = await toPage(page, from);
   const b = await toPage(page, to);
-  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', {
-    type, touchPoints: type === 'touchEnd' ? [] : [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
-  });
-  await touch('touchStart', a);
-  await page.waitForTimeout(50);
+  await page.touch('touchStart', a);
+  await sleep(50);
   for (let i = 1; i <= 6; ++i) {
-    await touch('touchMove', { x: a.x + ((b.x - a.x) * i) / 6, y: a.y + ((b.y - a.y) * i) / 6 });
-    await page.waitForTimeout(30);
+    await page.touch('touchMove', { x: a.x + ((b.x - a.x) * i) / 6, y: a.y + ((b.y - a.y) * i) / 6 });
+    await sleep(30);
   }
-  await touch('touchEnd', b);
+  await page.touch('touchEnd', b);
 }
 
 // The title, PLAY, the first level on the board and ready for a move.
@@ -132,17 +124,15 @@ async function openFirstLevel(page) {
     s.level.settled && !s.level.inputLocked && s.level.swap && s.popups.length === 0, 90000);
 }
 
-test('the page plays on a phone by touch and keeps the progress across a reload', async () => {
-  const context = await browser.newContext({ viewport: phone, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
-  const page = await phonePage(context);
-  const cdp = await context.newCDPSession(page);
+test('the page plays on a phone by touch and keeps the progress across a reload', { skip }, async () => {
+  const page = await phonePage();
   const t0 = Date.now();
   await page.goto(baseUrl);
   await waitFor(page, 'the first frame', (s) => s.frame > 0);
   console.log(`figure: first frame ${Date.now() - t0} ms after the page was asked for`);
   const title = await waitFor(page, 'the title', (s) => s.scene === 'HomeScene' && s.frame > 30);
   assert.equal(title.nextLevel, 1, 'a new player starts at level 1');
-  await page.screenshot({ path: path.join(shots, 'title.png') });
+  await page.screenshot(path.join(shots, 'title.png'));
 
   let s = await openFirstLevel(page);
   assert.equal(s.scene, 'GameScene');
@@ -151,16 +141,16 @@ test('the page plays on a phone by touch and keeps the progress across a reload'
   // Frames per second on the level, at rest and in play, under the software GL of the browser.
   const f0 = s.frame;
   const w0 = Date.now();
-  await page.waitForTimeout(3000);
+  await sleep(3000);
   s = await state(page);
   console.log(`figure: ${(((s.frame - f0) * 1000) / (Date.now() - w0)).toFixed(1)} frames/s on level 1 at ${phone.width}x${phone.height}`);
 
   // One drag, one move spent.
   const before = s.level.movesLeft;
-  await drag(page, cdp, s.level.swap.from, s.level.swap.to);
+  await drag(page, s.level.swap.from, s.level.swap.to);
   s = await waitFor(page, 'the move to be spent', (t) => t.level && t.level.movesLeft !== before, 10000);
   assert.equal(s.level.movesLeft, before - 1, 'a drag makes exactly one move');
-  await page.screenshot({ path: path.join(shots, 'level.png') });
+  await page.screenshot(path.join(shots, 'level.png'));
 
   // Played on by touch until the level is won (the win stores the progress).
   for (let moves = 0; moves < 40; ++moves) {
@@ -168,26 +158,25 @@ test('the page plays on a phone by touch and keeps the progress across a reload'
       (t) => t.nextLevel > 1 || t.popups.length > 0 || (t.level && t.level.settled && !t.level.inputLocked && t.level.swap), 60000);
     if (s.nextLevel > 1 || s.popups.length > 0) break;
     const left = s.level.movesLeft;
-    await drag(page, cdp, s.level.swap.from, s.level.swap.to);
+    await drag(page, s.level.swap.from, s.level.swap.to);
     await waitFor(page, 'the move', (t) => !t.level || t.level.movesLeft !== left || t.popups.length > 0, 10000);
   }
   s = await waitFor(page, 'the win popup', (t) => t.popups.includes('WinPopup') && t.nextLevel === 2, 60000);
-  await page.waitForTimeout(1500);  // the popup's entrance
-  await page.screenshot({ path: path.join(shots, 'win-popup.png') });
+  await sleep(1500);  // the popup's entrance
+  await page.screenshot(path.join(shots, 'win-popup.png'));
   // Two more writes to the browser's storage from here: one of them began after the win was saved.
   const saves = await page.evaluate(() => Module.veldaneSaves);
-  await page.waitForFunction((n) => Module.veldaneSaves >= n + 2, saves, { timeout: 20000 });
+  await page.waitFor('two more writes', (n) => Module.veldaneSaves >= n + 2, saves, 20000);
 
   await page.reload();
   s = await waitFor(page, 'the title after the reload', (t) => t.scene === 'HomeScene' && t.frame > 30);
   assert.equal(s.nextLevel, 2, 'the won level is remembered');
-  assert.deepEqual(page.errors, []);
-  await context.close();
+  assert.deepEqual(page.gameErrors(), []);
+  await page.close();
 });
 
-test('a damaged saved game is set aside and the game starts fresh with a notice', async () => {
-  const context = await browser.newContext({ viewport: phone, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
-  const page = await phonePage(context);
+test('a damaged saved game is set aside and the game starts fresh with a notice', { skip }, async () => {
+  const page = await phonePage();
   await page.goto(baseUrl);
   await waitFor(page, 'the title', (s) => s.scene === 'HomeScene' && s.frame > 10);
   // Garbage where the profile was (and no journal beside it, which would still hold good pages),
@@ -204,29 +193,31 @@ test('a damaged saved game is set aside and the game starts fresh with a notice'
   assert.equal(s.nextLevel, 1);
   const files = await page.evaluate(() => FS.readdir('/profile'));
   assert.ok(files.some((f) => f.startsWith('settings.db.corrupt-')), `the damaged file is kept aside: ${files}`);
-  await page.waitForSelector('#notice', { state: 'visible', timeout: 5000 });
-  assert.match(await page.textContent('#notice'), /damaged/);
+  const start = Date.now();
+  while (!(await page.shown('#notice')) && Date.now() - start < 5000) await sleep(100);
+  assert.ok(await page.shown('#notice'), 'the notice is on screen');
+  assert.match(await page.evaluate(() => document.getElementById('notice').textContent), /damaged/);
   assert.ok(page.errors.some((e) => /damaged/.test(e)), 'the log says what happened');
-  await context.close();
+  await page.close();
 });
 
-test('leaving from the title stops the game and the page offers to sail again', async () => {
-  const context = await browser.newContext({ viewport: phone, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
-  const page = await phonePage(context);
+test('leaving from the title stops the game and the page offers to sail again', { skip }, async () => {
+  const page = await phonePage();
   await page.goto(baseUrl);
   await waitFor(page, 'the title', (s) => s.scene === 'HomeScene' && s.frame > 30);
   await tapButton(page, 'QuitButton');
   await waitFor(page, 'the quit popup', (s) => s.popups.length === 1);
-  await page.waitForTimeout(1000);  // its entrance; presses during it are not taken
+  await sleep(1000);  // its entrance; presses during it are not taken
   await tapButton(page, 'QuitButton');  // the popup's own, drawn over the title's
-  await page.waitForSelector('#loading', { state: 'visible', timeout: 10000 });
-  assert.match(await page.textContent('#status'), /sail again/);
+  await page.waitFor('the page to offer another voyage', () => document.getElementById('loading').style.display === 'flex', undefined, 10000);
+  assert.match(await page.evaluate(() => document.getElementById('status').textContent), /sail again/);
   const stopped = (await state(page)).frame;
-  await page.waitForTimeout(500);
+  await sleep(500);
   assert.equal((await state(page)).frame, stopped, 'no frames run after the game has ended');
-  await page.click('#loading');
-  await page.waitForLoadState('load');
+  const button = await page.shown('#loading');
+  assert.ok(button, 'the offer is on screen');
+  await page.loading(() => page.click(button));
   await waitFor(page, 'the title again', (s) => s.scene === 'HomeScene' && s.frame > 10);
-  assert.deepEqual(page.errors, []);
-  await context.close();
+  assert.deepEqual(page.gameErrors(), []);
+  await page.close();
 });

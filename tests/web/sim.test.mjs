@@ -5,7 +5,7 @@
 // binary (default build/dev/veldane).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFile, execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -24,6 +24,17 @@ const quiet = { maxBuffer: 1 << 28, stdio: ['ignore', 'pipe', 'pipe'] };
 const runNative = (args) => execFileSync(native, ['sim', ...args], quiet);
 const runWeb = (args) =>
   execFileSync('node', ['--no-experimental-fetch', webSim, 'sim', ...args], quiet);
+const run = (file, args) => new Promise((resolve, reject) => {
+  execFile(file, args, { maxBuffer: 1 << 28, encoding: 'buffer' }, (err, stdout) => (err ? reject(err) : resolve(stdout)));
+});
+// Runs of both builds side by side, one per core (most of a run under node is starting it).
+async function inParallel(jobs, work) {
+  const queue = [...jobs];
+  const workers = Array.from({ length: Math.max(1, os.availableParallelism?.() ?? os.cpus().length) }, async () => {
+    while (queue.length) await work(queue.shift());
+  });
+  await Promise.all(workers);
+}
 
 function firstDifference(a, b) {
   let i = 0;
@@ -31,17 +42,15 @@ function firstDifference(a, b) {
   return `${i}: …${a.subarray(Math.max(0, i - 60), i + 60)}… against …${b.subarray(Math.max(0, i - 60), i + 60)}…`;
 }
 
-test('every shipped level ends in the same board, under node as on the desktop', () => {
-  assert.ok(levels.length >= 20, `shipped levels found: ${levels}`);
-  for (const level of levels) {
-    for (const seed of [7, 1234]) {
-      const args = ['--level', String(level), '--seed', String(seed), '--bot', 'greedy', '--dump', '-'];
-      const want = runNative(args);
-      const got = runWeb(args);
-      assert.ok(want.length > 100, `level ${level}: the desktop dump is empty`);
-      assert.ok(got.equals(want), `level ${level}, seed ${seed}: the dumps differ at ${firstDifference(got, want)}`);
-    }
-  }
+test('every shipped level ends in the same board, under node as on the desktop', async () => {
+  assert.ok(levels.length >= 60, `shipped levels found: ${levels}`);
+  const plays = levels.flatMap((level) => [7, 1234].map((seed) => ({ level, seed })));
+  await inParallel(plays, async ({ level, seed }) => {
+    const args = ['sim', '--level', String(level), '--seed', String(seed), '--bot', 'greedy', '--dump', '-'];
+    const [want, got] = await Promise.all([run(native, args), run('node', ['--no-experimental-fetch', webSim, ...args])]);
+    assert.ok(want.length > 100, `level ${level}: the desktop dump is empty`);
+    assert.ok(got.equals(want), `level ${level}, seed ${seed}: the dumps differ at ${firstDifference(got, want)}`);
+  });
 });
 
 test('a scripted swap and a random bot trace the same events in the same frames', () => {
