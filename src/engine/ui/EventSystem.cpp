@@ -310,7 +310,11 @@ void EventSystem::Submit(RenderList& list) {
     const RectF r = ScreenRectOf(*button);
     // A dark band under a bright one, so the ring reads on light and dark panels alike.
     const auto ring = [&](float grow, float thickness, Color color, int order) {
-        const RectF o{r.x - grow, r.y - grow, r.w + 2 * grow, r.h + 2 * grow};
+        // Kept on the screen whole, even round a button at its edge.
+        const float left = std::max(0.0f, r.x - grow), top = std::max(0.0f, r.y - grow);
+        const float right = std::min(static_cast<float>(Screen::width()), r.x + r.w + grow);
+        const float bottom = std::min(static_cast<float>(Screen::height()), r.y + r.h + grow);
+        const RectF o{left, top, right - left, bottom - top};
         const RectF sides[] = {{o.x, o.y, o.w, thickness},
                                {o.x, o.y + o.h - thickness, o.w, thickness},
                                {o.x, o.y, thickness, o.h},

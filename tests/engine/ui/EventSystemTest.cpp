@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -246,4 +247,28 @@ TEST_F(EventSystemTest, PressTargetBubblesUpFromChildGraphics) {
     EXPECT_EQ(HitName(S(255, 640)), "icon");
     Tap(S(255, 640));
     EXPECT_EQ(clicks, 1);
+}
+
+// The ring round a button in a corner of the screen is drawn whole, on the screen.
+TEST_F(EventSystemTest, TheFocusRingRoundAButtonInACornerStaysOnTheScreen) {
+    GameObject& canvas = MakeCanvas("canvas");
+    int clicks = 0;
+    MakeButton("quit", canvas, {40, 40}, {80, 80}, &clicks);  // flush with the bottom-left corner
+    world.Step();
+    world.input().Queue({InputEventType::Key, {}, NavKey::Next});
+    world.Step();
+    EventSystem& events = *EventSystem::current(world);
+    ASSERT_TRUE(events.focusShown());
+    RenderList list;
+    events.Submit(list);
+    ASSERT_FALSE(list.all().empty());
+    float left = 1e9f, bottom = 0;
+    for (const RenderItem& item : list.all()) {
+        EXPECT_GE(item.position.x - item.size.x / 2, -0.01f);
+        EXPECT_LE(item.position.y + item.size.y / 2, 1280.01f);
+        left = std::min(left, item.position.x - item.size.x / 2);
+        bottom = std::max(bottom, item.position.y + item.size.y / 2);
+    }
+    EXPECT_NEAR(left, 0.0f, 0.01f) << "the ring's left side is drawn at the edge";
+    EXPECT_NEAR(bottom, 1280.0f, 0.01f);
 }
