@@ -56,9 +56,13 @@ public:
         const auto& c = static_cast<const SdlClip&>(clip);
         if (!c.chunk) c.chunk.reset(Mix_LoadWAV(c.path().c_str()));
         if (!c.chunk) return kNoVoice;
-        const int channel = Mix_PlayChannel(-1, c.chunk.get(), loop ? -1 : 0);
-        if (channel < 0 || channel >= static_cast<int>(channels.size())) return kNoVoice;
-        Mix_Volume(channel, MixVolume(volume));
+        // The volume goes on the free channel before it starts: set after, the mixer may already
+        // have played its first samples at the channel's last volume, a burst on a quiet sound.
+        const int free = Mix_GroupAvailable(-1);
+        if (free < 0 || free >= static_cast<int>(channels.size())) return kNoVoice;
+        Mix_Volume(free, MixVolume(volume));
+        const int channel = Mix_PlayChannel(free, c.chunk.get(), loop ? -1 : 0);
+        if (channel != free) return kNoVoice;
         Channel& slot = channels[static_cast<size_t>(channel)];
         slot.clip = &clip;
         slot.generation = (slot.generation + 1) & (0xFFFFFFFFu >> kChannelBits);
