@@ -83,6 +83,33 @@ Vec2 Transform::InverseTransformPoint(Vec2 world) const {
     return p;
 }
 
+void PlacementBatch::SetPosition(Transform& transform, Vec2 world) {
+    const Transform* p = transform.parent();
+    if (!p) {
+        transform.SetPosition(world);
+        return;
+    }
+    if (p != parent || depth < 0) {
+        parent = p;
+        depth = 0;
+        for (const Transform* t = p; t; t = t->parentTransform) {
+            if (IsIdentity(t->localPosition, t->localRotation, t->localScale)) continue;
+            if (depth == kMaxDepth) {
+                depth = -1;
+                break;
+            }
+            chain[depth++] = t;
+        }
+        if (depth < 0) {
+            transform.SetPosition(world);
+            return;
+        }
+    }
+    Vec2 local = world;
+    for (int k = depth; k > 0;) local = chain[--k]->UndoLocal(local);
+    transform.localPosition = local;
+}
+
 Vec2 Transform::UndoLocal(Vec2 p) const {
     p = Rotate(p - localPosition, -localRotation);
     return {localScale.x != 0 ? p.x / localScale.x : p.x, localScale.y != 0 ? p.y / localScale.y : p.y};

@@ -12,6 +12,21 @@
 namespace Veldane::Engine {
 
 class World;
+class Transform;
+
+// Places many transforms in a row, as SetPosition does and to the same floats, while none of
+// their parents moves: the chain above a parent is looked up once, not once per call (a settled
+// board puts every piece back on its cell this way).
+class PlacementBatch {
+public:
+    void SetPosition(Transform& transform, Vec2 world);
+
+private:
+    static constexpr int kMaxDepth = 16;
+    const Transform* parent = nullptr;
+    const Transform* chain[kMaxDepth] = {};  // the parent's moving ancestors, nearest first
+    int depth = -1;                          // -1: no chain read (or too deep to keep)
+};
 
 // Position, rotation (degrees, counter-clockwise) and scale relative to the parent.
 class Transform {
@@ -44,6 +59,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class PlacementBatch;
     Vec2 UndoLocal(Vec2 parentPoint) const;  // parent space to this transform's space
     GameObject& object;
     Transform* parentTransform = nullptr;

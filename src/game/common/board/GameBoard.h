@@ -186,6 +186,10 @@ public:
     std::vector<Engine::Vec2> tilePositions;  // hole cells included
     std::vector<int> tileScores;
     std::vector<bool> isKeepShowScores;
+    // Every cell holding a score to show lies in [scoreCellsBegin, scoreCellsEnd): the scores are
+    // shown after every jewel that goes, and most of the board holds none.
+    size_t scoreCellsBegin = 0;
+    size_t scoreCellsEnd = 0;
     std::vector<Tile*> holeDropTileList;
 
     // --- layer objects, one entry per cell, null where the cell does not show the layer --------

@@ -222,6 +222,7 @@ void GameBoard::ResetLevelData() {
     newTiles.assign(static_cast<size_t>(n), nullptr);
     tileScores.assign(static_cast<size_t>(n), 0);
     isKeepShowScores.assign(static_cast<size_t>(n), false);
+    scoreCellsBegin = scoreCellsEnd = 0;
     for (auto* list : {&honeys, &syrups1, &syrups2, &dust1, &dust2, &ices1, &ices2, &chain1, &chain2}) {
         list->clear();
         list->reserve(static_cast<size_t>(n));

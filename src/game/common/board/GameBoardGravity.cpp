@@ -2,7 +2,9 @@
 // the landing callbacks. Tiles move through their own drop state, advanced by the board's
 // per-frame update; the refill is in GameBoardRefill.cpp, what follows a settle in
 // GameBoardCascade.cpp.
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/World.h"
 #include "game/common/board/BoardTrace.h"
@@ -65,8 +67,9 @@ Engine::Routine GameBoard::ApplyGravityAsync(float delay) {
     PlayKeepSounds();
     // Tiles hang under the shaker, so their cells are local to it: a shake still running moves
     // them as one and putting each exactly on its cell is right either way.
+    Engine::PlacementBatch placement;
     for (Tile* tile : newTiles)
-        if (tile && tile->IsActiveSelf()) tile->ResetTile();
+        if (tile && tile->IsActiveSelf()) tile->ResetTile(placement);
     co_await Engine::WaitSeconds{sstvtConst.afterDropDelay};
 
     // --- after the board has settled: a cascade, the end-of-turn changes, or the turn end ---
@@ -144,10 +147,17 @@ void GameBoard::RefreshHoleMask() {
     holeMaskRecords.resize(n, nullptr);
     // Read again only from a record that is not the one read last time (a new level, a test's
     // edit): the same record is the same hole.
-    for (size_t i = 0; i < n; ++i) {
-        const LevelTile* record = i < level.tiles.size() ? level.tiles[i].get() : nullptr;
-        if (record && record == holeMaskRecords[i]) continue;
-        holeMaskRecords[i] = record;
+    const size_t have = std::min(n, level.tiles.size());
+    const std::unique_ptr<LevelTile>* records = level.tiles.data();
+    const LevelTile** read = holeMaskRecords.data();
+    for (size_t i = 0; i < have; ++i) {
+        const LevelTile* record = records[i].get();
+        if (record && record == read[i]) continue;
+        read[i] = record;
+        holeMask[i] = IsHole(static_cast<int>(i)) ? 1 : 0;
+    }
+    for (size_t i = have; i < n; ++i) {
+        holeMaskRecords[i] = nullptr;
         holeMask[i] = IsHole(static_cast<int>(i)) ? 1 : 0;
     }
 }
@@ -202,7 +212,10 @@ void GameBoard::CorHoleGravity() {
             const int i = x + y * w;
             if (y == h - 1) continue;
             Tile* t = newTiles[static_cast<size_t>(i)];
-            if (!t || Hole(i) || IsUndroppable(i)) continue;
+            // A piece neither landing nor above a hole is neither noted nor moved (all the
+            // questions below only ask).
+            if (!t || (t->tweenState != Tile::eTweenState::Drop && !Hole(i + w))) continue;
+            if (Hole(i) || IsUndroppable(i)) continue;
             if (t->IsDrop() || t->isKeepDrop || Frozen(t)) continue;
             if (t->tweenState == Tile::eTweenState::Drop) hasDropTweenTile = true;
             if (!Hole(i + w) || t->tweenState != Tile::eTweenState::None) continue;

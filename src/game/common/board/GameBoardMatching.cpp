@@ -111,9 +111,17 @@ void GameBoard::RefreshPossibleSwaps() {
     possibleSwaps.clear();
     if (newTiles.empty()) return;
     // Exchanging two cells of the snapshot and asking it is the same as exchanging the pieces on
-    // the board and asking the board, without touching the cells.
-    FillMatchGrid();
+    // the board and asking the board, without touching the cells. The snapshot is what
+    // FillMatchGrid would read, taken from the cells just read.
     MatchGrid& g = matchGrid;
+    if (g.width() != level.width || g.height() != level.height) g.Resize(level.width, level.height);
+    for (int y = 0; y < level.height; ++y) {
+        for (int x = 0; x < level.width; ++x) {
+            const SwapSearchCell& c = swapSearchCells[static_cast<size_t>(x + y * level.width)];
+            const bool jewel = c.tile && c.type == TileType::Jewel;
+            g.SetCell(x, y, jewel, jewel ? c.color : TileColor::None, c.iced);
+        }
+    }
     // The cells just read say what can move: an empty cell is unmovable too.
     auto movable = [&](size_t i) { return !swapSearchCells[i].unmovable; };
     for (int y = 0; y < level.height; ++y) {

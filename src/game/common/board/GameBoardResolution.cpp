@@ -1,5 +1,7 @@
 // One pass of match resolution: which special jewel each shape earns and where, the explosions
 // of its pieces, the creation queue, and the per-cell scores with their floating labels.
+#include <algorithm>
+
 #include "engine/Device.h"
 #include "engine/Math.h"
 #include "game/common/board/BoardTrace.h"
@@ -206,19 +208,35 @@ void GameBoard::AddTileScore(int index, int score, bool isKeep) {
     if (index < 0 || static_cast<size_t>(index) >= tileScores.size()) return;
     int& held = tileScores[static_cast<size_t>(index)];
     held = Engine::SaturatingAdd(held, score);
+    const size_t at = static_cast<size_t>(index);
+    if (scoreCellsEnd == 0) {
+        scoreCellsBegin = at;
+        scoreCellsEnd = at + 1;
+    } else {
+        scoreCellsBegin = std::min(scoreCellsBegin, at);
+        scoreCellsEnd = std::max(scoreCellsEnd, at + 1);
+    }
     if (isKeep) isKeepShowScores[static_cast<size_t>(index)] = true;
 }
 
 void GameBoard::ShowTileScores(bool isIncludeKeep) {
     int sum = 0;
-    for (size_t i = 0; i < tileScores.size(); ++i) {
-        if (!isIncludeKeep && isKeepShowScores[i]) continue;
+    const size_t end = std::min(scoreCellsEnd, tileScores.size());
+    size_t keptBegin = end, keptEnd = 0;
+    for (size_t i = scoreCellsBegin; i < end; ++i) {
         if (tileScores[i] <= 0) continue;
+        if (!isIncludeKeep && isKeepShowScores[i]) {
+            keptBegin = std::min(keptBegin, i);
+            keptEnd = i + 1;
+            continue;
+        }
         CreateScoreFont(tileScores[i], static_cast<int>(i));
         sum = Engine::SaturatingAdd(sum, tileScores[i]);
         tileScores[i] = 0;
         isKeepShowScores[i] = false;
     }
+    scoreCellsBegin = keptEnd > 0 ? keptBegin : 0;
+    scoreCellsEnd = keptEnd;
     if (sum > 0) UpdateScore(sum);
 }
 

@@ -222,6 +222,11 @@ void Tile::ResetTile() {
     if (board) SetPosition(board->GetTilePosition(x, y));
 }
 
+void Tile::ResetTile(Engine::PlacementBatch& batch) {
+    ResetDrop();
+    if (board) batch.SetPosition(transform(), board->GetTilePosition(x, y) + board->ShakeOffset());
+}
+
 // --- fading -----------------------------------------------------------------------------------
 
 void Tile::StartFadeUp(float height, float speed) {

@@ -11,6 +11,7 @@
 namespace Veldane::Engine {
 class SpriteRenderer;
 class GameObject;
+class PlacementBatch;
 class Transform;
 }  // namespace Veldane::Engine
 namespace Veldane::Presentation {
@@ -128,6 +129,8 @@ public:
     void ExecuteDropComplete(bool arrived);
     void ResetDrop();
     void ResetTile();
+    // The same, for a pass over many pieces whose parents stay put meanwhile.
+    void ResetTile(Engine::PlacementBatch& batch);
     bool IsDrop() const { return isDrop; }
     bool IsDropOrKeep() const { return isDrop || isKeepDrop; }
     // Anything the board's per-frame step advances: a fade-in, a waiting or running fall, a swap.
