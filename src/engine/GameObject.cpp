@@ -89,24 +89,29 @@ void PlacementBatch::SetPosition(Transform& transform, Vec2 world) {
         transform.SetPosition(world);
         return;
     }
-    if (p != parent || depth < 0) {
-        parent = p;
-        depth = 0;
-        for (const Transform* t = p; t; t = t->parentTransform) {
-            if (IsIdentity(t->localPosition, t->localRotation, t->localScale)) continue;
-            if (depth == kMaxDepth) {
-                depth = -1;
-                break;
-            }
-            chain[depth++] = t;
-        }
-        if (depth < 0) {
+    const Chain* found = nullptr;
+    for (int i = 0; i < used && !found; ++i)
+        if (chains[i].parent == p) found = &chains[i];
+    if (!found) {
+        if (used == kParents) {
             transform.SetPosition(world);
             return;
         }
+        Chain& c = chains[used];
+        c.parent = p;
+        c.depth = 0;
+        for (const Transform* t = p; t; t = t->parentTransform) {
+            if (IsIdentity(t->localPosition, t->localRotation, t->localScale)) continue;
+            if (c.depth == kMaxDepth) {
+                transform.SetPosition(world);  // too deep to keep: the plain way
+                return;
+            }
+            c.steps[c.depth++] = t;
+        }
+        found = &chains[used++];
     }
     Vec2 local = world;
-    for (int k = depth; k > 0;) local = chain[--k]->UndoLocal(local);
+    for (int k = found->depth; k > 0;) local = found->steps[--k]->UndoLocal(local);
     transform.localPosition = local;
 }
 

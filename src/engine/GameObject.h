@@ -23,9 +23,14 @@ public:
 
 private:
     static constexpr int kMaxDepth = 16;
-    const Transform* parent = nullptr;
-    const Transform* chain[kMaxDepth] = {};  // the parent's moving ancestors, nearest first
-    int depth = -1;                          // -1: no chain read (or too deep to keep)
+    static constexpr int kParents = 8;  // pieces of one pass hang under a few pool holders
+    struct Chain {
+        const Transform* parent = nullptr;
+        const Transform* steps[kMaxDepth] = {};  // the parent and its ancestors that move a point, nearest first
+        int depth = 0;
+    };
+    Chain chains[kParents];
+    int used = 0;
 };
 
 // Position, rotation (degrees, counter-clockwise) and scale relative to the parent.
