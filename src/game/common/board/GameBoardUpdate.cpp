@@ -1,4 +1,6 @@
 // The board's per-frame step: it advances every tile's motion itself, so no tween is made per fall.
+#include <cassert>
+
 #include "core/ObjectPool.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -17,8 +19,14 @@ void GameBoard::Update() {
 
 void GameBoard::TileUpdate(float frameTime) {
     deltaTime = frameTime;
-    // By index: a callback may change what a cell holds, never how many cells there are.
-    const size_t n = newTiles.size();
+#ifndef NDEBUG
+    assert(Tile::MovingCount() >= 0);
+    if (Tile::MovingCount() == 0)
+        for (const Tile* tile : newTiles) assert(!tile || !tile->IsMoving());
+#endif
+    // By index: a callback may change what a cell holds, never how many cells there are. With
+    // no tile moving anywhere there is nothing to advance.
+    const size_t n = Tile::MovingCount() > 0 ? newTiles.size() : 0;
     for (size_t i = 0; i < n; ++i) {
         Tile* tile = newTiles[i];
         // A still tile has nothing to advance; its own flags say so without a look at its object.

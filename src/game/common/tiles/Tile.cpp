@@ -29,6 +29,10 @@ Tile::Tile(const TileTemplateSettings& s)
     SetReceivesUpdates(false);  // the board advances every tile from its own update
 }
 
+Tile::~Tile() {
+    if (countedMoving) --movingTiles;
+}
+
 void Tile::Awake() {
     tm = &transform();
     go = &gameObject();
@@ -69,6 +73,7 @@ void Tile::InitializeTweens() {
 }
 
 void Tile::OnDisable() {
+    MovingSync sync(*this);
     // Leaving play ends every motion. While the scene is torn down nobody waits any more, and the
     // callbacks' owners may already be gone, so they are dropped unheard.
     if (go->isDestroyed()) {
@@ -142,6 +147,7 @@ void Tile::CutSwap() {
 }
 
 void Tile::StartDropNew(Engine::Vec2 target, float accel, bool isVertical, DropCallback callback) {
+    MovingSync sync(*this);
     CutDrop();
     isKeepDrop = false;  // a fall that starts now replaces one that was waiting
     isDrop = true;
@@ -156,6 +162,7 @@ void Tile::StartDropNew(Engine::Vec2 target, float accel, bool isVertical, DropC
 }
 
 void Tile::SetDropDelay(float delay, Engine::Vec2 target, float accel, DropCallback callback) {
+    MovingSync sync(*this);
     CutDrop();
     isDrop = false;
     resumeFadeUp = resumeFadeUp || fadeUp;
@@ -170,6 +177,7 @@ void Tile::SetDropDelay(float delay, Engine::Vec2 target, float accel, DropCallb
 }
 
 void Tile::KeepDropStart(float deltaTime) {
+    MovingSync sync(*this);
     if (!isKeepDrop) return;
     if (board) dropSpeed = board->tileDropStartSpeed;
     dropTimeCount += deltaTime;
@@ -183,12 +191,14 @@ void Tile::KeepDropStart(float deltaTime) {
 }
 
 void Tile::TickDrop(float deltaTime) {
+    MovingSync sync(*this);
     if (!isDrop) return;
     const Engine::Vec2 p = Position() + moveDir * (deltaTime * dropSpeed);
     SetPosition(p);
     // Arrival is judged on height alone, also for side slides.
     if (targetPosition.y >= p.y) {
         isDrop = false;
+        SyncMoving();  // the landing callback may look at the count
         SetPosition(targetPosition);
         if (onCompleteDrop) {
             DropCallback callback = std::exchange(onCompleteDrop, nullptr);
@@ -208,6 +218,7 @@ void Tile::ExecuteDropComplete(bool arrived) {
 }
 
 void Tile::ResetDrop() {
+    MovingSync sync(*this);
     if (!board) return;
     CutDrop();
     isKeepDrop = false;
@@ -230,6 +241,7 @@ void Tile::ResetTile(Engine::PlacementBatch& batch) {
 // --- fading -----------------------------------------------------------------------------------
 
 void Tile::StartFadeUp(float height, float speed) {
+    MovingSync sync(*this);
     fadeUp = true;
     fadeStartHeight = height;
     fadeSpeed = speed;
@@ -238,6 +250,7 @@ void Tile::StartFadeUp(float height, float speed) {
 }
 
 void Tile::TickFadeUp(float deltaTime) {
+    MovingSync sync(*this);
     if (!fadeUp) return;
     if (Position().y > fadeStartHeight) return;
     tileAlpha += fadeSpeed * deltaTime;
@@ -271,6 +284,7 @@ bool Tile::TickFadeDown(float deltaTime) {
 
 void Tile::StartSwapCurve(Engine::Vec2 targetPos, int selectedTileDir, float time, float height,
                           SwapCallback callback) {
+    MovingSync sync(*this);
     CutSwap();
     bezierTick = 0.0f;
     swapping = true;
@@ -292,6 +306,7 @@ void Tile::StartSwapCurve(Engine::Vec2 targetPos, int selectedTileDir, float tim
 }
 
 void Tile::TickSwap(float deltaTime) {
+    MovingSync sync(*this);
     if (!swapping) return;
     if (swapStopping) {
         swapStopping = false;

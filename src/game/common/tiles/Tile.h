@@ -51,6 +51,7 @@ public:
     using SwapCallback = std::function<void(Tile& tile, bool arrived)>;
 
     explicit Tile(const TileTemplateSettings& settings);
+    ~Tile() override;
 
     GameBoard* board = nullptr;  // non-owning: the board that placed the tile
     bool hasDropTween = false;
@@ -135,6 +136,9 @@ public:
     bool IsDropOrKeep() const { return isDrop || isKeepDrop; }
     // Anything the board's per-frame step advances: a fade-in, a waiting or running fall, a swap.
     bool IsMoving() const { return fadeUp || isKeepDrop || isDrop || swapping; }
+    // How many tiles of this thread are moving: when none is, the board's frame has no tile to
+    // advance and passes over its cells without looking at each.
+    static int MovingCount() { return movingTiles; }
     bool isVerticalOrSide() const { return verticalOrSide; }
 
     // --- fading -----------------------------------------------------------------------------
@@ -173,6 +177,24 @@ protected:
     Engine::GameObject* go = nullptr;
 
 private:
+    // Keeps MovingCount() true to IsMoving(); every change of the motion flags goes through a
+    // function holding one of these.
+    struct MovingSync {
+        explicit MovingSync(Tile& t) : tile(t) {}
+        ~MovingSync() { tile.SyncMoving(); }
+        MovingSync(const MovingSync&) = delete;
+        MovingSync& operator=(const MovingSync&) = delete;
+        Tile& tile;
+    };
+    void SyncMoving() {
+        const bool moving = IsMoving();
+        if (moving == countedMoving) return;
+        countedMoving = moving;
+        movingTiles += moving ? 1 : -1;
+    }
+    static inline thread_local int movingTiles = 0;
+    bool countedMoving = false;
+
     // Ends a running or waiting fall, calling its callback with arrived = false.
     void CutDrop();
     void CutSwap();
