@@ -54,6 +54,10 @@ public:
     // The module that sees input first each frame (non-owning; the module clears it when it goes).
     void SetInputModule(InputModule* module) { inputModule = module; }
     InputModule* currentInputModule() const { return inputModule; }
+    // Whether particle effects make particles: a world nobody ever looks at (a bot's on the
+    // instant clock) goes without. The effects still play, and end when their emission does.
+    void SetParticlesMade(bool made) { makeParticles = made; }
+    bool particlesMade() const { return makeParticles; }
 
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
     void Destroy(GameObject& object);
@@ -136,6 +140,7 @@ private:
     TweenManager tweenManager;
     Input inputState;
     InputModule* inputModule = nullptr;
+    bool makeParticles = true;
 
     std::vector<std::unique_ptr<GameObject>> objects;  // creation order
     // Started components with Update/LateUpdate that may be active, creation order. Entries are

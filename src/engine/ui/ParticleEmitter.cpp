@@ -35,6 +35,7 @@ void ParticleEmitter::Stop(bool clear) {
 }
 
 void ParticleEmitter::Emit(int count) {
+    if (!world().particlesMade()) return;
     const Transform& t = transform();
     const bool local = simulationSpace == ParticleSpace::Local;
     const Vec2 origin = local ? Vec2{} : t.position();
