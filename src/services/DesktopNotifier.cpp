@@ -141,11 +141,16 @@ int DesktopNotifier::SendNotification(const NotificationRecord& record, const st
     if (!schedule.Put(entry)) return -1;
     std::string problem;
     if (!timers.Schedule(id, kind == Kind::Comeback, record.fireTime, &problem)) {
-        DebugLog::Warning("reminders: the reminder for " + entry.due + " could not be set (" + problem + ")");
-        schedule.Remove(id);
+        OnTimerRefused(id, entry.due, problem);
         return -1;
     }
     return id;
+}
+
+void DesktopNotifier::OnTimerRefused(int id, const std::string& due, const std::string& problem) {
+    DebugLog::Warning("reminders: the reminder for " + due + " could not be set (" + problem + ")");
+    const std::optional<ReminderSchedule::Entry> e = schedule.Find(id);
+    if (e && e->state == State::Scheduled && e->due == due) schedule.Remove(id);
 }
 
 NotificationStatus DesktopNotifier::CheckScheduledNotificationStatus(int id) {

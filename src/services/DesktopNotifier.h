@@ -21,6 +21,9 @@ public:
     // At start: forgets what can no longer come (due and never shown) and what was shown long ago,
     // and sets again the timers of those still to come that a restart of the machine lost.
     void Tidy();
+    // The timer of reminder `id` due at `due` was refused: it is not waiting after all (unless a
+    // newer one has taken its id since). Any thread.
+    void OnTimerRefused(int id, const std::string& due, const std::string& problem);
     // The game was started by a press on reminder `id`.
     void SetOpenedFrom(int id) { openedFrom = id; }
 

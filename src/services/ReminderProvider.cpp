@@ -30,8 +30,15 @@ struct Desktop {
     std::unique_ptr<ReminderTimers> timers;
     std::unique_ptr<DesktopNotifications> display;
     std::unique_ptr<DesktopNotifier> notifier;
-    ~Desktop() {
+    ~Desktop() { Reset(); }
+    void Reset() {
         if (notifier) Notifier::SetCurrent(nullptr);
+        // Every command handed over runs (a refusal reaches the notifier) before anything goes.
+        if (timers) timers->Drain();
+        timers.reset();
+        notifier.reset();
+        display.reset();
+        schedule.reset();
     }
 };
 
@@ -113,20 +120,18 @@ bool ReminderProvider::Install(const std::string& dataDir, const std::string& ic
     d.notifier = std::make_unique<DesktopNotifier>(*d.schedule, *d.timers, *d.display);
     d.notifier->Tidy();
     d.notifier->SetOpenedFrom(openedFrom);
+    // From here on the service manager is asked on a thread of its own: a daily gift never
+    // holds up a frame, and the run's last reminder is set before the game ends.
+    d.timers->RunInBackground([notifier = d.notifier.get()](int id, const std::string& due, const std::string& problem) {
+        notifier->OnTimerRefused(id, due, problem);
+    });
     Notifier::SetCurrent(d.notifier.get());
     DebugLog::Info("reminders: desktop notifications, and per-user timers for those due later "
                    "(systemctl --user list-timers 'veldane-reminder-*')");
     return true;
 }
 
-void ReminderProvider::Uninstall() {
-    Desktop& d = Installed();
-    if (d.notifier) Notifier::SetCurrent(nullptr);
-    d.notifier.reset();
-    d.display.reset();
-    d.timers.reset();
-    d.schedule.reset();
-}
+void ReminderProvider::Uninstall() { Installed().Reset(); }
 
 int ReminderProvider::RunNotifyCommand(const std::vector<std::string>& args, const std::string& iconPath) {
     int id = 0;

@@ -130,6 +130,7 @@ ReminderSchedule::~ReminderSchedule() {
 }
 
 bool ReminderSchedule::Put(const Entry& e) {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     Query q(db,
             "INSERT OR REPLACE INTO reminders (id, kind, text, due, state, server_id) "
             "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
@@ -146,6 +147,7 @@ bool ReminderSchedule::Put(const Entry& e) {
 }
 
 std::optional<ReminderSchedule::Entry> ReminderSchedule::Find(int id) const {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     Query q(db, "SELECT id, kind, text, due, state, server_id FROM reminders WHERE id = ?1");
     q.Bind(1, sqlite3_int64{id});
     if (q.Step() != SQLITE_ROW) return std::nullopt;
@@ -153,18 +155,21 @@ std::optional<ReminderSchedule::Entry> ReminderSchedule::Find(int id) const {
 }
 
 bool ReminderSchedule::MarkShown(int id, int64_t serverId) {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     Query q(db, "UPDATE reminders SET state = 1, server_id = ?2 WHERE id = ?1");
     q.Bind(1, sqlite3_int64{id}).Bind(2, sqlite3_int64{serverId});
     return q.Step() == SQLITE_DONE && sqlite3_changes(db) == 1;
 }
 
 bool ReminderSchedule::Remove(int id) {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     Query q(db, "DELETE FROM reminders WHERE id = ?1");
     q.Bind(1, sqlite3_int64{id});
     return q.Step() == SQLITE_DONE;
 }
 
 std::vector<ReminderSchedule::Entry> ReminderSchedule::All() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     std::vector<Entry> out;
     Query q(db, "SELECT id, kind, text, due, state, server_id FROM reminders ORDER BY due, id");
     while (q.Step() == SQLITE_ROW) out.push_back(Read(q));
@@ -172,6 +177,7 @@ std::vector<ReminderSchedule::Entry> ReminderSchedule::All() const {
 }
 
 int ReminderSchedule::NextDailyId(int reserved) {
+    std::lock_guard<std::recursive_mutex> lock(mutex);
     Query read(db, "SELECT value FROM counters WHERE name = 'daily'");
     int64_t next = read.Step() == SQLITE_ROW ? read.Int(0) : 1;
     for (int tries = 0; tries < 1000; ++tries) {

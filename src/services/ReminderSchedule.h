@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@ namespace Veldane::Core {
 // that shows one after the game has closed knows it is still wanted, and the game knows at its
 // next start what was shown and what never was. SQLite in WAL mode, synchronous FULL, opened
 // without following a link; a damaged file is moved aside with a message and the schedule starts
-// empty. The game and a reminder being shown may write it at the same time.
+// empty. The game and a reminder being shown may write it at the same time; within the game,
+// the timers' thread may too.
 class ReminderSchedule {
 public:
     static constexpr const char* kFileName = "reminders.db";
@@ -54,6 +56,7 @@ private:
 
     std::string path;
     sqlite3* db = nullptr;  // owned
+    mutable std::recursive_mutex mutex;  // one statement at a time on `db`
 };
 
 }  // namespace Veldane::Core

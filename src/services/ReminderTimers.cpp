@@ -22,6 +22,53 @@ std::string Trimmed(std::string text) {
 ReminderTimers::ReminderTimers(Paths paths, CommandRunner& runner, std::string prefix)
     : paths(std::move(paths)), runner(runner), prefix(IsSafePrefix(prefix) ? std::move(prefix) : "") {}
 
+ReminderTimers::~ReminderTimers() {
+    if (!worker.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;  // what was handed over still runs: the last reminder of a run is set at its end
+    }
+    changed.notify_all();
+    worker.join();
+}
+
+void ReminderTimers::RunInBackground(RefusalHandler handler) {
+    if (worker.joinable()) return;
+    onRefused = std::move(handler);
+    worker = std::thread([this] { Work(); });
+}
+
+void ReminderTimers::Drain() {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [this] { return jobs.empty() && !busy; });
+}
+
+void ReminderTimers::Hand(Job job) {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        jobs.push_back(std::move(job));
+    }
+    changed.notify_all();
+}
+
+void ReminderTimers::Work() {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+        changed.wait(lock, [this] { return !jobs.empty() || stopping; });
+        if (jobs.empty()) return;
+        Job job = std::move(jobs.front());
+        jobs.pop_front();
+        busy = true;
+        lock.unlock();
+        std::string problem;
+        const bool done = RunChecked(job.argv, &problem);
+        if (!done && job.id > 0 && onRefused) onRefused(job.id, job.due, problem);
+        lock.lock();
+        busy = false;
+        changed.notify_all();
+    }
+}
+
 bool ReminderTimers::IsSafePrefix(std::string_view p) {
     if (p.empty() || p.size() > 64 || !std::isalpha(static_cast<unsigned char>(p[0]))) return false;
     for (char c : p)
@@ -146,12 +193,19 @@ bool ReminderTimers::RunChecked(const std::vector<std::string>& argv, std::strin
 }
 
 bool ReminderTimers::Schedule(int id, bool comeback, const Engine::LocalDateTime& due, std::string* problem) {
-    return RunChecked(ScheduleCommand(id, comeback, due), problem);
+    std::vector<std::string> argv = ScheduleCommand(id, comeback, due);
+    if (argv.empty() || !worker.joinable()) return RunChecked(argv, problem);
+    Hand({std::move(argv), id, CalendarTime(due)});
+    return true;
 }
 
 void ReminderTimers::Cancel(int id, bool comeback) {
-    const std::vector<std::string> argv = CancelCommand(id, comeback);
+    std::vector<std::string> argv = CancelCommand(id, comeback);
     if (argv.empty()) return;
+    if (worker.joinable()) {
+        Hand({std::move(argv), 0, {}});
+        return;
+    }
     std::string output;
     runner.Run(argv, &output);
 }
@@ -159,6 +213,7 @@ void ReminderTimers::Cancel(int id, bool comeback) {
 bool ReminderTimers::Waiting(const std::vector<std::pair<int, bool>>& reminders, std::vector<bool>* waiting) {
     waiting->assign(reminders.size(), false);
     if (reminders.empty()) return true;
+    Drain();  // asked after what was handed over, not before
     const std::vector<std::string> argv = StateCommand(reminders);
     std::string output;
     if (argv.empty() || runner.Run(argv, &output) != 0) return false;

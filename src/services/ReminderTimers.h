@@ -1,5 +1,10 @@
 #pragma once
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -28,6 +33,18 @@ public:
     // `prefix` names every unit ("<prefix>-comeback", "<prefix>-daily-<id>"); tests use their own
     // so they never touch the player's reminders.
     ReminderTimers(Paths paths, CommandRunner& runner, std::string prefix = kDefaultPrefix);
+    ~ReminderTimers();
+    ReminderTimers(const ReminderTimers&) = delete;
+    ReminderTimers& operator=(const ReminderTimers&) = delete;
+
+    // From now on Schedule and Cancel hand their commands to a thread of their own, run there in
+    // the order given, so the game's frame never waits on the service manager. Schedule then
+    // answers true at once; a refusal comes later to `onRefused` (on that thread) with the
+    // reminder's id, its time and the manager's words.
+    using RefusalHandler = std::function<void(int id, const std::string& due, const std::string& problem)>;
+    void RunInBackground(RefusalHandler onRefused);
+    // Waits until every handed-over command has run.
+    void Drain();
 
     // The unit of reminder `id`: the come-back one for the fixed come-back id, else a daily one.
     std::string UnitName(int id, bool comeback) const;
@@ -66,6 +83,21 @@ public:
 
 private:
     bool RunChecked(const std::vector<std::string>& argv, std::string* problem);
+    struct Job {
+        std::vector<std::string> argv;
+        int id = 0;           // a schedule's reminder, 0 for a stop
+        std::string due;
+    };
+    void Hand(Job job);
+    void Work();
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Job> jobs;
+    bool busy = false;
+    bool stopping = false;
+    RefusalHandler onRefused;
+    std::thread worker;
 
     Paths paths;
     CommandRunner& runner;

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@ namespace {
 class RecordingRunner final : public Core::CommandRunner {
 public:
     int Run(const std::vector<std::string>& argv, std::string* output, int) override {
+        std::unique_lock<std::mutex> lock(mutex);
+        released.wait(lock, [this] { return !held; });
         commands.push_back(argv);
         if (argv.size() > 2 && argv[2] == "show" && output) *output = waitingAnswer;
         return argv.size() > 4 && argv[4].rfind("--unit=", 0) == 0 ? scheduleStatus : 0;
@@ -45,6 +49,21 @@ public:
         }
         return out;
     }
+    // While held, every command waits, as on a service manager that is slow to answer.
+    void Hold() {
+        std::lock_guard<std::mutex> lock(mutex);
+        held = true;
+    }
+    void Release() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            held = false;
+        }
+        released.notify_all();
+    }
+    std::mutex mutex;
+    std::condition_variable released;
+    bool held = false;
     std::vector<std::vector<std::string>> commands;
     int scheduleStatus = 0;
     std::string waitingAnswer;  // what the manager says of the timers it is asked about
@@ -210,6 +229,32 @@ TEST_F(DesktopReminders, OneAlreadyDueIsShownAtOnceAndReplacesTheOneOfItsIdStill
     EXPECT_EQ(display.shown[1].replaces, 100u);
     EXPECT_TRUE(runner.commands.empty());
     EXPECT_EQ(desktop->CheckScheduledNotificationStatus(1234), NotificationStatus::Delivered);
+}
+
+TEST_F(DesktopReminders, InTheGameTheServiceManagerIsAskedOnAThreadOfItsOwnInOrder) {
+    timers->RunInBackground([this](int id, const std::string& due, const std::string& problem) {
+        desktop->OnTimerRefused(id, due, problem);
+    });
+    runner.Hold();
+    // The manager answers nothing yet, and the game goes on all the same.
+    CloseAt(At(15, 10, 0));
+    CloseAt(At(15, 11, 0));
+    ASSERT_TRUE(schedule->Find(1234));
+    EXPECT_EQ(schedule->Find(1234)->due, "2024-03-15 15:00:00");
+    runner.Release();
+    timers->Drain();
+    EXPECT_EQ(runner.Summary(), (std::vector<std::string>{"schedule veldane-reminder-comeback 2024-03-15 14:00:00",
+                                                          "stop veldane-reminder-comeback",
+                                                          "schedule veldane-reminder-comeback 2024-03-15 15:00:00"}));
+    // A refusal arriving later takes back what it refused, and only that.
+    runner.scheduleStatus = 1;
+    device.SetLocalTime(At(15, 12, 0));
+    const int daily = desktop->SendNotification({NotificationManager::DAILY_TEXT, "icon_0", At(16, 12, 0)},
+                                                "channel_id", -1);
+    EXPECT_GT(daily, 0) << "handed over";
+    timers->Drain();
+    EXPECT_FALSE(schedule->Find(daily));
+    EXPECT_TRUE(schedule->Find(1234)) << "the come-back reminder set earlier stays";
 }
 
 TEST(ReminderScheduleFile, ADamagedOrForeignFileIsMovedAsideAndTheScheduleStartsEmpty) {
