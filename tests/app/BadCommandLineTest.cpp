@@ -84,6 +84,14 @@ TEST(BadCommandLine, EveryBadArgumentIsRefusedWithAMessageAndExitTwo) {
         {"gallery --page 0", "veldane gallery: bad argument '--page'"},
         {"gallery --page", "veldane gallery: bad argument '--page'"},
         {"gallery --frames x", "veldane gallery: bad argument '--frames'"},
+        {"--headless --from-reminder", "--from-reminder needs a reminder id"},
+        {"--headless --from-reminder 0", "--from-reminder takes a reminder id, not '0'"},
+        {"--headless --from-reminder 12a", "not '12a'"},
+        {"--headless --from-reminder 1234567890", "not '1234567890'"},
+        {"notify", "usage: veldane notify --reminder ID --data-dir DIR"},
+        {"notify --reminder 1234", "usage: veldane notify"},
+        {"notify --reminder -3 --data-dir /tmp", "usage: veldane notify"},
+        {"notify --reminder 5 --data-dir /tmp --shell 'id'", "usage: veldane notify"},
     };
     Veldane::Testing::ScratchDir data;
     ExpectRefused(cases, data);
