@@ -12,6 +12,10 @@ class SceneAudio {
 public:
     virtual ~SceneAudio() = default;
     virtual void PlaySound(std::string_view name) = 0;
+    // A sound that plays on until it is stopped.
+    virtual void PlayLoopedSound(std::string_view name) { PlaySound(name); }
+    // Every voice playing that sound stops at once.
+    virtual void StopSound(std::string_view) {}
     virtual void FadeMusicDown() = 0;
     // The music that was faded down comes back to its full volume (after a video).
     virtual void FadeMusicBackUp() {}
@@ -46,6 +50,8 @@ public:
 class RecordingSceneAudio final : public SceneAudio {
 public:
     void PlaySound(std::string_view name) override { log.push_back("sound:" + std::string(name)); }
+    void PlayLoopedSound(std::string_view name) override { log.push_back("loop:" + std::string(name)); }
+    void StopSound(std::string_view name) override { log.push_back("stop:" + std::string(name)); }
     void FadeMusicDown() override { log.push_back("music:fade-down"); }
     void FadeMusicBackUp() override { log.push_back("music:fade-up"); }
     void StopMusic() override { log.push_back("music:stop"); }

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "presentation/TweenButtonTrigger.h"
 
 namespace Veldane::Core {
 
@@ -137,6 +138,7 @@ GameObject& UiKit::MakeTextButton(Engine::World& world, GameObject& parent, cons
     text.GetComponent<Engine::RectTransform>()->SetAnchoredPosition(
         {0, 4});  // sits on the face, above the rim
     AddText(text, label, fontSize, Engine::Color::White(), true);
+    Presentation::TweenButtonTrigger::AddMotion(o, false);
     return o;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/AnimationCurve.h"
 #include "engine/GameObject.h"
 #include "logging/DebugLog.h"
 
@@ -64,6 +65,10 @@ TweenRef& TweenRef::SetDelay(float seconds) {
 }
 TweenRef& TweenRef::SetEase(Ease ease) {
     if (auto* s = manager->Get(tweenId)) s->ease = ease;
+    return *this;
+}
+TweenRef& TweenRef::SetCurve(std::shared_ptr<const AnimationCurve> curve) {
+    if (auto* s = manager->Get(tweenId)) s->curve = std::move(curve);
     return *this;
 }
 TweenRef& TweenRef::SetLoops(int loops, LoopType type) {
@@ -219,6 +224,7 @@ void TweenManager::Finish(size_t index, bool callComplete) {
     std::function<void()> done = std::move(slots[index].onComplete);
     slots[index].inUse = false;
     slots[index].apply = nullptr;
+    slots[index].curve = nullptr;
     --active;
     while (usedEnd > 0 && !slots[usedEnd - 1].inUse) --usedEnd;
     if (callComplete && done) done();  // may start new tweens, even in this slot
@@ -232,6 +238,15 @@ void TweenManager::Kill(TweenId id, bool complete) {
         Apply(*s, s->loopType == LoopType::Yoyo && s->loops > 0 && s->loops % 2 == 0 ? 0.0f : 1.0f);
     }
     Finish(id.slot, complete);
+}
+
+void TweenManager::SetPaused(TweenId id, bool paused) {
+    if (Slot* s = Get(id)) s->paused = paused;
+}
+
+bool TweenManager::IsPaused(TweenId id) const {
+    const Slot* s = Get(id);
+    return s && s->paused;
 }
 
 void TweenManager::KillTweensOf(const GameObject& owner, bool complete) {
@@ -251,7 +266,7 @@ void TweenManager::Step(float deltaTime, float unscaledDeltaTime) {
     stepping = true;
     for (size_t i = 0; i < usedEnd; ++i) {
         if (!slots[i].inUse) continue;
-        if (slots[i].fresh) continue;
+        if (slots[i].fresh || slots[i].paused) continue;
         Slot& s = slots[i];
         s.elapsed += s.ignoreTimeScale ? unscaledDeltaTime : deltaTime;
         if (s.elapsed < s.delay) continue;
@@ -281,7 +296,7 @@ void TweenManager::Step(float deltaTime, float unscaledDeltaTime) {
             }
             progress = finished ? 1.0f : local / s.duration;
         }
-        float eased = Evaluate(s.ease, progress);
+        float eased = s.curve ? s.curve->Evaluate(progress) : Evaluate(s.ease, progress);
         if (s.loopType == LoopType::Yoyo && (s.loopIndex % 2 == 1)) eased = 1.0f - eased;
         Apply(s, eased);
         if (finished) Finish(i, true);

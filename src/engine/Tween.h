@@ -1,12 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/Math.h"
 
 namespace Veldane::Engine {
 
+class AnimationCurve;
 class GameObject;
 class Transform;
 
@@ -41,6 +43,8 @@ public:
     TweenRef(TweenManager* m, TweenId i) : manager(m), tweenId(i) {}
     TweenRef& SetDelay(float seconds);
     TweenRef& SetEase(Ease ease);
+    // Follows `curve` over the tween's progress in place of the ease (null: back to the ease).
+    TweenRef& SetCurve(std::shared_ptr<const AnimationCurve> curve);
     TweenRef& SetLoops(int loops, LoopType type = LoopType::Restart);  // -1 loops forever
     TweenRef& SetIgnoreTimeScale(bool ignore = true);
     TweenRef& OnComplete(std::function<void()> action);
@@ -69,6 +73,9 @@ public:
                    Ease ease = Ease::Linear);
 
     bool IsActive(TweenId id) const;
+    // A paused tween holds where it is, its time standing still, until it is resumed.
+    void SetPaused(TweenId id, bool paused);
+    bool IsPaused(TweenId id) const;
     // Stops a tween; with `complete` it first jumps to its end value and calls its completion.
     void Kill(TweenId id, bool complete = false);
     void KillTweensOf(const GameObject& owner, bool complete = false);
@@ -89,7 +96,9 @@ private:
         bool started = false;
         bool fresh = false;  // created during this step; first stepped next frame
         bool ignoreTimeScale = false;
+        bool paused = false;
         Ease ease = Ease::Linear;
+        std::shared_ptr<const AnimationCurve> curve;  // replaces the ease when set
         LoopType loopType = LoopType::Restart;
         int loops = 1;
         int loopIndex = 0;

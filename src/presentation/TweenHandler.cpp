@@ -10,6 +10,7 @@ void TweenHandler::Execute() {
     tweens.Kill(tween);  // a step restarted from the top replaces its running self
     Engine::TweenRef ref = StartTween();
     ref.SetEase(tweenType);
+    if (tweenType == Engine::Ease::Linear && tweenAnimCurve) ref.SetCurve(tweenAnimCurve);
     if (tweenStartDelay > 0.0f) ref.SetDelay(tweenStartDelay);
     switch (loopType) {
         case TweenLoopType::None:
@@ -35,16 +36,28 @@ void TweenHandler::Complete() {
 }
 
 void TweenHandler::Stop() {
-    Pause();
+    world().tweens().Kill(tween);
+    tween = {};
     SetBack();
 }
 
 void TweenHandler::Pause() {
-    world().tweens().Kill(tween);
-    tween = {};
+    world().tweens().SetPaused(tween, true);
 }
 
-bool TweenHandler::IsRunning() const { return world().tweens().IsActive(tween); }
+void TweenHandler::Resume() {
+    Engine::TweenManager& tweens = world().tweens();
+    if (tweens.IsActive(tween) && tweens.IsPaused(tween))
+        tweens.SetPaused(tween, false);
+    else if (!tweens.IsActive(tween))
+        Execute();
+}
+
+bool TweenHandler::IsPaused() const { return world().tweens().IsPaused(tween); }
+
+bool TweenHandler::IsRunning() const {
+    return world().tweens().IsActive(tween) && !world().tweens().IsPaused(tween);
+}
 
 void TweenHandler::AddCompleteAction(std::function<void()> action) { onComplete.push_back(std::move(action)); }
 
@@ -52,6 +65,7 @@ void TweenHandler::Clone(TweenHandler& dest) const {
     dest.tweenStartDelay = tweenStartDelay;
     dest.tweenTime = tweenTime;
     dest.tweenType = tweenType;
+    dest.tweenAnimCurve = tweenAnimCurve;
     dest.loopType = loopType;
     dest.pingPongCount = pingPongCount;
     dest.startVector = startVector;

@@ -1,8 +1,10 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/AnimationCurve.h"
 #include "engine/Math.h"
 #include "engine/Tween.h"
 
@@ -35,13 +37,19 @@ public:
     float tweenStartDelay = 0.0f;
     float tweenTime = 0.25f;
     Engine::Ease tweenType = Engine::Ease::Linear;
+    // The custom easing: with tweenType Linear (the ease numbered 0) and a curve, the tween
+    // follows the curve instead.
+    std::shared_ptr<const Engine::AnimationCurve> tweenAnimCurve;
     TweenLoopType loopType = TweenLoopType::None;
     int pingPongCount = 1;
 
     void Execute();
     void Stop();
-    // Pauses by cutting the tween where it stands; the object keeps its current state.
+    // Holds the tween where it stands (the object keeps its state) until Resume.
     void Pause();
+    // Goes on from where Pause held it; a tween that is not held starts again from the top.
+    void Resume();
+    bool IsPaused() const;
     // Every action runs once per completed tween, in the order added.
     void AddCompleteAction(std::function<void()> action);
     float TweenTime() const { return tweenTime; }

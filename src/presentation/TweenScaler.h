@@ -3,9 +3,13 @@
 
 namespace Veldane::Presentation {
 
-// Scales its object's local scale from `startScale` to `toVector`.
+// Scales its object's local scale from `startScale` to `toVector`; with `drawnOnly`, the scale
+// its element is drawn at (RectTransform::animationScale, the x of each vector) instead, which
+// leaves where presses land alone.
 class TweenScaler final : public TweenHandler {
 public:
+    bool drawnOnly = false;
+
     TweenScaler() {
         handleType = TweenHandleType::SCALER;
         startVector = {1.0f, 1.0f};

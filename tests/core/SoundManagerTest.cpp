@@ -2,10 +2,13 @@
 
 #include "core/BackgroundMusic.h"
 #include "core/ProtectedSettingsStore.h"
+#include "core/SceneAudio.h"
 #include "core/SoundManager.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "engine/headless/NullAudio.h"
+#include "game/common/board/GameAudio.h"
+#include "presentation/PlaySound.h"
 
 using namespace Veldane;
 using Core::BackgroundMusic;
@@ -132,4 +135,34 @@ TEST_F(Sound, TheLevelMapPlaysItsMusicWhenItLoadsAndDuplicatesRemoveThemselves) 
     world->Step();
     EXPECT_EQ(music->CurrentMusicName(), "LevelMusic");
     EXPECT_EQ(SoundManager::Instance, sound);
+}
+
+// The component that controls bind to: a sound, a looped one and its stop, through the sound
+// manager and so under its sound switch.
+TEST_F(Sound, ThePlaySoundComponentPlaysLoopsAndStopsThroughTheManager) {
+    Core::SceneAudio* before = Core::SceneAudio::SetCurrent(&Game::Common::GameAudio::Shared());
+    auto& binding = world->CreateObject("Chest").AddComponent<Presentation::PlaySound>();
+    binding.Play("Ice");
+    binding.PlayLooped("JewelMatch");
+    binding.Play("NoSuchSound");
+    std::vector<std::pair<std::string, bool>> plays;
+    for (const auto& c : audio.calls())
+        if (c.kind == Engine::NullAudio::Call::Kind::Play) plays.emplace_back(c.name, c.loop);
+    EXPECT_EQ(plays, (std::vector<std::pair<std::string, bool>>{{"Ice", false}, {"JewelMatch", true}}));
+    for (int i = 0; i < 90; ++i) world->Step();  // 1.5 s: the half-second loop plays on
+    std::vector<const Engine::AudioClip*> playing;
+    audio.PlayingClips(playing);
+    ASSERT_EQ(playing.size(), 1u);
+    EXPECT_EQ(playing[0]->name(), "JewelMatch");
+    binding.Stop("JewelMatch");
+    playing.clear();
+    audio.PlayingClips(playing);
+    EXPECT_TRUE(playing.empty());
+
+    sound->ToggleSound();  // off: the binding is silent too
+    audio.ClearCalls();
+    binding.Play("Ice");
+    binding.PlayLooped("Ice");
+    EXPECT_TRUE(audio.PlayedNames().empty());
+    Core::SceneAudio::SetCurrent(before);
 }

@@ -39,7 +39,8 @@ void Walk(const GameObject& object, UiDrawContext context, const Canvas& root, V
         const GameObject& o = child->gameObject();
         if (!o.activeInHierarchy() || o.isDestroyed()) continue;
         UiDrawContext inner = context;
-        inner.frame = RectTransform::ChildFrame(context.frame, *child, o.GetComponent<RectTransform>());
+        inner.frame =
+            RectTransform::ChildFrame(context.frame, *child, o.GetComponent<RectTransform>(), !context.hitTesting);
         Walk(o, inner, root, visit);
     }
 }
@@ -135,7 +136,9 @@ bool Canvas::Raycast(const World& world, Vec2 screen, UiHit& hit) {
             hit = {&g, c.sortOrder, c.canvasIndex, at};
             found = true;
         };
-        Walk(canvas.gameObject(), RootContext(canvas, static_cast<int>(i)), canvas, test);
+        UiDrawContext root = RootContext(canvas, static_cast<int>(i));
+        root.hitTesting = true;
+        Walk(canvas.gameObject(), root, canvas, test);
     }
     return found;
 }

@@ -50,8 +50,8 @@ void RectTransform::Stretch(float inset) {
     SetAnchoredPosition({0, 0});
 }
 
-UiFrame RectTransform::ChildFrame(const UiFrame& parent, const Transform& child,
-                                  const RectTransform* layout) {
+UiFrame RectTransform::ChildFrame(const UiFrame& parent, const Transform& child, const RectTransform* layout,
+                                  bool drawn) {
     Vec2 aMin{0, 0}, aMax{1, 1}, piv{0.5f, 0.5f}, delta{0, 0}, offset = child.localPosition;
     float feedback = 1.0f;
     if (layout) {
@@ -59,7 +59,7 @@ UiFrame RectTransform::ChildFrame(const UiFrame& parent, const Transform& child,
         aMax = layout->anchorMax;
         piv = layout->pivot;
         delta = layout->sizeDelta;
-        feedback = layout->feedbackScale;
+        if (drawn) feedback = layout->feedbackScale * layout->animationScale;
     }
     const Vec2 anchorLo = parent.rectMin + Mul(aMin, parent.rectSize);
     const Vec2 anchorHi = parent.rectMin + Mul(aMax, parent.rectSize);

@@ -25,6 +25,10 @@ public:
     // Press feedback of controls; multiplies the transform's scale without touching it, so a
     // scale tween and a held button do not fight.
     float feedbackScale = 1.0f;
+    // The pulse and press animations of a button (TweenButtonTrigger), multiplied in likewise.
+    // Both are drawn only: where a press lands is judged on the element's rectangle without them,
+    // so a button that breathes or dips under the finger takes exactly the presses it took still.
+    float animationScale = 1.0f;
 
     Vec2 anchoredPosition() const;
     void SetAnchoredPosition(Vec2 value);
@@ -50,8 +54,10 @@ public:
     // The canvas whose space this element is laid out in (the topmost above it), or null.
     Canvas* rootCanvas() const;
 
-    // The frame of `child` laid out in `parent` (layout takes `layout`, or fills the parent).
-    static UiFrame ChildFrame(const UiFrame& parent, const Transform& child, const RectTransform* layout);
+    // The frame of `child` laid out in `parent` (layout takes `layout`, or fills the parent);
+    // `drawn` adds the press and animation scales, which only drawing sees.
+    static UiFrame ChildFrame(const UiFrame& parent, const Transform& child, const RectTransform* layout,
+                              bool drawn = true);
 };
 
 }  // namespace Veldane::Engine

@@ -54,6 +54,7 @@ struct UiDrawContext {
     RectF clip{};  // screen pixels, when clipped
     int sortOrder = 0;
     int canvasIndex = 0;  // draw order among canvases of the same sort order
+    bool hitTesting = false;  // laid out for where presses land: without press and animation scales
 };
 
 }  // namespace Veldane::Engine

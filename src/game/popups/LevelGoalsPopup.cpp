@@ -12,6 +12,7 @@
 #include "game/popups/PopupFrame.h"
 #include "game/popups/PopupWidgets.h"
 #include "game/scenes/GameScene.h"
+#include "presentation/TweenButtonTrigger.h"
 #include "services/AdvertiseManager.h"
 #include "services/FirebaseManager.h"
 
@@ -122,12 +123,13 @@ void LevelGoalsPopup::RegisterTemplate(Engine::World& world) {
                                           if (LevelGoalsPopup* p = self.get()) p->OnViewAdsPressed();
                                       },
                                       30);  // clear of the video mark
-        UiKit::MakeTextButton(
+        GameObject& play = UiKit::MakeTextButton(
             w, *frame.panel, "PlayButton", "button_green", "Play", {135, -185}, {250, 104},
             [self] {
                 if (LevelGoalsPopup* p = self.get()) p->CloseAndStartGame();
             },
             46);
+        Presentation::TweenButtonTrigger::AddMotion(play, true);
         return frame.Finish(popup);
     });
 }

@@ -19,6 +19,7 @@
 #include "game/popups/PopupWidgets.h"
 #include "game/popups/StarBoxPopup.h"
 #include "game/scenes/GameScene.h"
+#include "presentation/TweenButtonTrigger.h"
 #include "services/AdvertiseManager.h"
 #include "services/RewardedAdButton.h"
 
@@ -306,7 +307,7 @@ void WinPopup::RegisterTemplate(Engine::World& world) {
                               bind(&WinPopup::OnReplayButtonPressed));
         GameObject& next = UiKit::MakeTextButton(w, panel, "NextButton", "button_green", "Next", {0, -330},
                                                  {260, 116}, bind(&WinPopup::OnNextButtonPressed), 48);
-        PopupWidgets::Breathe(w, next, 1.05f, 0.7f);
+        Presentation::TweenButtonTrigger::AddMotion(next, true);
         UiKit::MakeIconButton(w, panel, "ShareButton", "button_share", {210, -330}, {112, 112},
                               bind(&WinPopup::ExecuteShare));
         UiKit::MakeIconButton(w, panel, "HomeButton", "button_close", {300, 450}, {90, 90},

@@ -9,12 +9,15 @@
 #include "define/Version.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/common/profile/Loader.h"
 #include "game/common/profile/PuzzleMatchManager.h"
 #include "game/popups/GameQuitPopup.h"
 #include "game/popups/PopupTemplates.h"
 #include "presentation/SpriteSwapper.h"
+#include "presentation/TitleTwinkling.h"
+#include "presentation/TweenButtonTrigger.h"
 #include "services/GameServices.h"
 
 namespace Veldane::Game::Scenes {
@@ -85,10 +88,13 @@ void HomeScene::BuildScene(Engine::World& world) {
     GameObject& ribbon = UiKit::MakeImage(world, ui, "Ribbon", "panel_ribbon", {0, 238}, {520, 110});
     UiKit::MakeLabel(world, ribbon, "Tagline", "Treasure of the Tides", {0, 6}, {420, 56}, 36, UiKit::CREAM,
                      true);
-    world.tweens()
-        .Scale(logo.transform(), {1.03f, 1.03f}, 1.6f, Engine::Ease::InOutSine)
-        .SetLoops(-1, Engine::LoopType::Yoyo)
-        .SetIgnoreTimeScale();
+    // The name catches the light now and then.
+    auto& twinkling = logo.AddComponent<Presentation::TitleTwinkling>();
+    for (Engine::Vec2 at : {Engine::Vec2{-214, 52}, Engine::Vec2{38, 62}, Engine::Vec2{236, -34}}) {
+        GameObject& glint = UiKit::MakeImage(world, logo, "Glint", "title_twinkle", at, {84, 84});
+        glint.GetComponent<Engine::Image>()->raycastTarget = false;
+        twinkling.glints.push_back(&glint);
+    }
 
     GameObject& mascot = UiKit::MakeImage(world, ui, "Mascot", "pellara_idle", {0, -40}, {380, 380});
     world.tweens()
@@ -108,10 +114,7 @@ void HomeScene::BuildScene(Engine::World& world) {
             if (HomeScene* s = self.get()) s->LoginTitle();
         },
         64);
-    world.tweens()
-        .Scale(play.transform(), {1.06f, 1.06f}, 0.7f, Engine::Ease::InOutSine)
-        .SetLoops(-1, Engine::LoopType::Yoyo)
-        .SetIgnoreTimeScale();
+    Presentation::TweenButtonTrigger::AddMotion(play, true);  // the way in, breathing
 
     auto toggle = [&](const char* name, const char* on, const char* off, float x,
                       void (HomeScene::*press)()) {

@@ -15,6 +15,7 @@
 #include "game/common/profile/Loader.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/scenes/LevelScene.h"
+#include "presentation/TweenButtonTrigger.h"
 #include "services/NativeAdBinder.h"
 #include "game/ui/LevelButton.h"
 #include "game/ui/LevelMaker.h"
@@ -189,10 +190,7 @@ void BuildBottomBar(Engine::World& world, GameObject& ui, LevelScene& scene,
                               Bind(self, &LevelScene::OnGameStartButtonPressed), 46);
     play.GetComponent<Engine::RectTransform>()->SetAnchors({0.5f, 0}, {0.5f, 0});
     scene.nextLevelText = play.GetComponentInChildren<Engine::Text>();
-    world.tweens()
-        .Scale(play.transform(), {1.05f, 1.05f}, 0.7f, Engine::Ease::InOutSine)
-        .SetLoops(-1, Engine::LoopType::Yoyo)
-        .SetIgnoreTimeScale();
+    Presentation::TweenButtonTrigger::AddMotion(play, true);  // the next level, breathing
 }
 
 }  // namespace

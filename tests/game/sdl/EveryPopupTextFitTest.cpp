@@ -4,6 +4,8 @@
 // under it, and no line is shrunk past reading.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -17,6 +19,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/sdl/TtfTextMetrics.h"
+#include "engine/sdl/Window.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -208,14 +211,32 @@ protected:
             ++popupsSeen;
             const std::string what = sceneName + " " + path;
             ExpectTextsFit(popup->gameObject(), what);
+            int filling = 0;
             for (const auto& fill : LongestFillings(*popup)) {
                 fill();
                 Step(2);  // texts that shorten themselves do so before the next frame is drawn
                 ExpectTextsFit(popup->gameObject(), what + " at its longest");
+                Picture(what + " " + std::to_string(++filling));
             }
             popup->Close();
             RunSeconds(0.5f);
         }
+    }
+
+    // With VELDANE_TEXT_FIT_SHOTS=DIR, a picture of the screen as it stands, drawn by the window.
+    void Picture(const std::string& what) {
+        const char* dir = std::getenv("VELDANE_TEXT_FIT_SHOTS");
+        if (!dir || !*dir) return;
+        std::string name = what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
+        Engine::Sdl::WindowOptions window;
+        window.width = 720;
+        window.height = 1280;
+        window.frames = 1;
+        window.fixedStep = 1.0f / 60.0f;
+        window.screenshotPath = std::string(dir) + "/" + name + ".png";
+        Engine::Sdl::RunWindow(*world, window);
     }
 
     // Level 50 asks for three kinds of objects; with a score goal beside them and every target at

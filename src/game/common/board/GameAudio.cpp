@@ -33,6 +33,10 @@ void GameAudio::PlaySound(std::string_view name) {
     if (SoundManager::Instance) SoundManager::Instance->PlaySound(std::string(name));
 }
 
+void GameAudio::PlayLoopedSound(std::string_view name) {
+    if (SoundManager::Instance) SoundManager::Instance->PlaySound(std::string(name), true);
+}
+
 void GameAudio::PlayDelay(float delaySeconds, std::string_view name) {
     if (SoundManager::Instance) SoundManager::Instance->PlayDelay(delaySeconds, std::string(name));
 }

@@ -21,6 +21,7 @@ public:
     static void EnsurePlayers(Engine::World& world);
 
     void PlaySound(std::string_view name) override;
+    void PlayLoopedSound(std::string_view name) override;
     void PlayDelay(float delaySeconds, std::string_view name) override;
     void StopSound(std::string_view name) override;
     void FadeMusicDown() override;
