@@ -31,6 +31,17 @@ if (!skip) {
     skip = `chromium does not start on this machine: ${e.message}`;
   }
 }
+// The page draws with WebGL; a browser that offers none here cannot show it at all.
+if (browser) {
+  const blank = await browser.newPage(phone);
+  const webgl = await blank.evaluate(() => !!document.createElement('canvas').getContext('webgl'));
+  await blank.close();
+  if (!webgl) {
+    skip = 'the chromium of this machine offers no WebGL';
+    await browser.close();
+    browser = null;
+  }
+}
 if (skip) console.log(`page tests skipped: ${skip}`);
 
 let server;
