@@ -15,8 +15,6 @@ namespace Veldane::Core {
 
 namespace {
 
-constexpr const char* kAppName = "Veldane";
-
 bool SessionBusPresent() {
     if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return true;
     // Where a per-user bus lives when the address is not in the environment.
@@ -27,6 +25,8 @@ bool SessionBusPresent() {
 }
 
 #ifdef VELDANE_HAVE_LIBNOTIFY
+constexpr const char* kAppName = "Veldane";
+
 bool Started() { return notify_is_initted() || notify_init(kAppName); }
 
 NotifyNotification* Make(const std::string& title, const std::string& icon, uint32_t id) {
