@@ -1,6 +1,9 @@
 # The browser build (emscripten). Its libraries come from Debian's sources, built once by
 # scripts/web-libs into VELDANE_WEB_LIBS, and are linked by full path: emscripten's own ports
 # would download theirs.
+# Its warnings are shown, not made errors (the web preset): the desktop builds, which every change
+# goes through before it lands, hold warnings as errors, and this compiler warns of more than
+# theirs does (an unused constant behind a missing library), which must not stop the page.
 set(VELDANE_WEB_LIBS "" CACHE PATH "Folder with the browser libraries (built by scripts/web-libs)")
 if(NOT EXISTS ${VELDANE_WEB_LIBS}/lib/libSDL2.a)
   message(FATAL_ERROR "No browser libraries in '${VELDANE_WEB_LIBS}': run scripts/web-libs first (make web does)")
