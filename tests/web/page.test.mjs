@@ -73,11 +73,11 @@ after(async () => {
   if (server) server.kill();
 });
 
-// A fresh page with its own storage; the console's "Failed to load resource" lines are the
-// browser's own, not the game's.
+// A fresh page with its own storage. The game's warnings and notes ("W: ", "I: ") reach the
+// console's error stream too; only what is left there is an error.
 async function phonePage() {
   const page = await browser.newPage(phone);
-  page.gameErrors = () => page.errors.filter((e) => !/Failed to load resource/.test(e));
+  page.gameErrors = () => page.errors.filter((e) => !/^[WI]: /.test(e));
   return page;
 }
 
