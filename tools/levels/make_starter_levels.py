@@ -177,7 +177,7 @@ LEVELS = [
         .  .  .  .  .  .  .  .  .
     """), 22, [forward("Chain1", 18), jewels("Green", 25)], FIVE, 11600, 15300),
 
-    starter(10, "first boss: ice and chains around a broken mast", cells("""
+    starter(10, "first boss: ice and chains around a broken mast; few moves for all of it", cells("""
         . . . . . . . . .
         . . . . . . . . .
         . . . . . . . . .
@@ -190,14 +190,14 @@ LEVELS = [
     """, forward="""
         .  .  .  .  .  .  .  .  .
         .  i1 i1 .  .  .  i1 i1 .
-        .  i1 i2 .  .  .  i2 i1 .
-        .  .  .  c1 .  c1 .  .  .
-        .  .  c2 .  .  .  c2 .  .
-        .  .  .  c1 .  c1 .  .  .
-        .  i1 i2 .  .  .  i2 i1 .
+        .  i1 i2 c1 .  c1 i2 i1 .
+        .  .  .  .  .  .  .  .  .
+        .  c2 .  .  .  .  .  c2 .
+        .  .  .  .  .  .  .  .  .
+        .  i1 i2 c1 .  c1 i2 i1 .
         .  i1 i1 .  .  .  i1 i1 .
         .  .  .  .  .  .  .  .  .
-    """), 25, [forward("Ice1", 20), forward("Chain1", 8)], SIX, 8500, 10800, award="Crash"),
+    """), 19, [forward("Ice1", 20), forward("Chain1", 8)], FIVE, 9000, 11400, award="Crash"),
 
     starter(11, "barrels fall like jewels; a double barrel needs two hits", cells("""
         .    .  .    .  .    .  .    .  .
@@ -384,8 +384,8 @@ LEVELS = [
         .  .  .  .  .  .  .  .  .
         .  .  .  .  .  .  .  .  .
         .  .  .  .  .  .  .  .  .
-        c1 .  .  .  .  .  .  .  c1
-        c1 .  .  .  .  .  .  .  c1
+        .  c1 .  .  .  .  .  c1 .
+        .  c1 .  .  .  .  .  c1 .
         .  .  .  .  .  .  .  .  .
     """, element="""
         .  .  .  .  .  .  .  .  .
@@ -407,7 +407,7 @@ LEVELS = [
         .   .   .   g33 g33 g33 .   .   .
         .   .   .   g33 g33 g33 .   .   .
         .   .   .   .   .   .   .   .   .
-    """), 29, [goldbars(1), forward("Chain1", 10), anchors("Anchor2", 2)], SIX, 8100, 11300,
+    """), 19, [goldbars(1), forward("Chain1", 10), anchors("Anchor2", 2)], FIVE, 8700, 11000,
         award="Crash", collectable_chance=15),
 ] + voyage_levels.levels(starter)
 

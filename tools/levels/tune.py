@@ -3,19 +3,21 @@
 
 Run from the repository root, after a release build:
 
-    python3 tools/levels/tune.py                 # 500 plays a level, writes assets/Levels/README.md
+    python3 tools/levels/tune.py --clock instant # the table as committed: assets/Levels/README.md
+    python3 tools/levels/tune.py                 # the same plays on the game's own timing
     python3 tools/levels/tune.py --suggest       # also prints moves and star thresholds to aim for
     python3 tools/levels/tune.py --levels 8-10 --plays 400 --no-write
-    python3 tools/levels/tune.py --clock instant # the same plays on the bots' instant clock
     python3 tools/levels/tune.py --lookahead-plays 0   # the greedy bot only
 
 Plays are seeded (seeds S, S+1, ...), so the same build and levels give the same table; a change
-to the rules or the levels shows in the diff of the table. Plays run in parallel (--jobs).
+to the rules or the levels shows in the diff of the table. Plays run in parallel (--jobs). The
+lookahead bot's floor binds on the hard levels (every fifth), so they get more of its plays
+(--hard-lookahead-plays) and a rate near the floor is not noise.
 
 --suggest also plays each level with a limit far above its own, which tells how many moves the bot
 needed to win each seed (the bot does not look at the moves left); from that it reads the limit
-that gives the level's target win rate. Star thresholds are read from the winning scores at the
-level's current limit (left-over moves are scored by the end-of-level award), so change the moves
+that gives the level's target win rate, and what the lookahead bot wins at limits around it. Star
+thresholds are read from the winning scores at the level's current limit (left-over moves are scored by the end-of-level award), so change the moves
 first, regenerate, and then take the thresholds.
 """
 
@@ -153,16 +155,35 @@ def rate_at(needed, limit):
 
 
 LOOKAHEAD_FLOOR = 60  # percent: a level a thoughtful player mostly loses is unfair, not hard
+PLAYS = 500
+LOOK_PLAYS = 50
+HARD_LOOK_PLAYS = 200
 
 
-def table(rows, plays, seed, look_plays, clock):
-    look = ("; lookahead bot, %d plays a level, seeds %d..%d" % (look_plays, seed, seed + look_plays - 1)
-            if look_plays else "")
+def command(plays, seed, look_plays, hard_plays, clock):
+    """The command line that writes the table with these settings, defaults left out."""
+    words = ["python3", "tools/levels/tune.py"]
+    for flag, value, default in (("--plays", plays, PLAYS), ("--seed", seed, 1),
+                                 ("--lookahead-plays", look_plays, LOOK_PLAYS),
+                                 ("--hard-lookahead-plays", hard_plays, HARD_LOOK_PLAYS),
+                                 ("--clock", clock, "frames")):
+        if value != default:
+            words += [flag, str(value)]
+    return " ".join(words)
+
+
+def hard(n):
+    return n > 5 and n % 5 == 0
+
+
+def table(rows, plays, seed, look_plays, hard_plays, clock):
+    look = ("; lookahead bot, %d plays a level (%d on the hard levels, every fifth), seeds from %d"
+            % (look_plays, hard_plays, seed) if look_plays else "")
     out = [
         "# Level tuning table",
         "",
-        "Written by `python3 tools/levels/tune.py` (greedy bot, %d plays a level, seeds %d..%d%s; %s clock;"
-        % (plays, seed, seed + plays - 1, look, clock),
+        "Written by `%s` (greedy bot, %d plays a level, seeds %d..%d%s; %s clock;"
+        % (command(plays, seed, look_plays, hard_plays, clock), plays, seed, seed + plays - 1, look, clock),
         "from the level files as shipped). Do not edit by hand: change the maps in tools/levels,",
         "regenerate the levels, then run the tuner again. The greedy bot stands for a careless player and",
         "sets the bands; the lookahead bot stands for a thoughtful one and no level may fall under %d %% for"
@@ -198,12 +219,14 @@ def shipped_levels():
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--bin", default=os.path.join("build", "release", "veldane"), help="the game binary")
-    ap.add_argument("--plays", type=int, default=500, help="plays a level (default 500)")
+    ap.add_argument("--plays", type=int, default=PLAYS, help="plays a level (default %d)" % PLAYS)
     ap.add_argument("--seed", type=int, default=1, help="first seed (default 1)")
-    ap.add_argument("--jobs", type=int, default=8, help="sim processes at once (default 8)")
+    ap.add_argument("--jobs", type=int, default=4, help="sim processes at once (default 4)")
     ap.add_argument("--levels", default=None, help="levels to play, e.g. 1-5,8 (default every shipped level)")
-    ap.add_argument("--lookahead-plays", type=int, default=100,
-                    help="plays a level with the lookahead bot (default 100; 0 leaves it out)")
+    ap.add_argument("--lookahead-plays", type=int, default=LOOK_PLAYS,
+                    help="plays a level with the lookahead bot (default %d; 0 leaves it out)" % LOOK_PLAYS)
+    ap.add_argument("--hard-lookahead-plays", type=int, default=HARD_LOOK_PLAYS,
+                    help="lookahead plays on the hard levels, every fifth (default %d)" % HARD_LOOK_PLAYS)
     ap.add_argument("--out", default=TABLE, help="the table to write (default %s)" % TABLE)
     ap.add_argument("--no-write", action="store_true", help="print the table instead of writing it")
     ap.add_argument("--suggest", action="store_true", help="print moves and star thresholds to aim for")
@@ -215,6 +238,9 @@ def main():
     if not os.access(a.bin, os.X_OK):
         sys.exit("%s: not found; build it first: cmake --preset release && cmake --build build/release" % a.bin)
     numbers = level_numbers(a.levels or shipped_levels())
+
+    def look_plays(n):
+        return a.hard_lookahead_plays if a.lookahead_plays and hard(n) else a.lookahead_plays
     records = {}
     for n in numbers:
         with open(os.path.join(LEVELS, "%d.json" % n)) as f:
@@ -226,7 +252,7 @@ def main():
         pending = {n: play(pool, a.bin, args[n], a.seed, a.plays, a.jobs) for n in numbers}
         ahead = {}
         if a.lookahead_plays:
-            ahead = {n: play(pool, a.bin, args[n], a.seed, a.lookahead_plays, a.jobs, "lookahead") for n in numbers}
+            ahead = {n: play(pool, a.bin, args[n], a.seed, look_plays(n), a.jobs, "lookahead") for n in numbers}
         open_limits = {}
         if a.suggest:
             for n in numbers:
@@ -237,12 +263,15 @@ def main():
                 with open(path, "w") as f:
                     json.dump(open_record, f)
                 pending[-n] = play(pool, a.bin, ["--level-file", path, "--clock", a.clock], a.seed, a.plays, a.jobs)
+                if a.lookahead_plays:
+                    ahead[-n] = play(pool, a.bin, ["--level-file", path, "--clock", a.clock], a.seed,
+                                     look_plays(n), a.jobs, "lookahead")
         results = {n: [p for fut in futs for p in fut.result()] for n, futs in pending.items()}
         looked = {n: [p for fut in futs for p in fut.result()] for n, futs in ahead.items()}
 
     rows = [(n, records[n], stats(records[n], results[n]),
              stats(records[n], looked[n]) if n in looked else None) for n in numbers]
-    text = table(rows, a.plays, a.seed, a.lookahead_plays, a.clock)
+    text = table(rows, a.plays, a.seed, a.lookahead_plays, a.hard_lookahead_plays, a.clock)
     if a.no_write:
         sys.stdout.write(text)
     else:
@@ -259,7 +288,7 @@ def main():
     if a.suggest:
         print()
         print("level  moves  wins%  aim%  moves-for-aim  wins% at aim-2..aim+2  needed(p50/p85/max)"
-              "  score1  score2  score3")
+              "  score1  score2  score3  lookahead wins% at aim-2..aim+2")
         for n, record, s, _ in rows:
             needed = needed_moves(results[-n], open_limits[n])
             won = [m for m in needed if m is not None]
@@ -271,11 +300,15 @@ def main():
                 s2, s3 = round_to(s["median"]), round_to(s["p85"])
             else:
                 s2 = s3 = 0
-            near = "-"
+            near = ahead_near = "-"
             if moves:
                 near = " ".join("%.0f" % rate_at(needed, m) for m in range(moves - 2, moves + 3))
-            print("%5d  %5d  %5.0f  %4.0f  %13s  %21s  %19s  %6d  %6d  %6d" % (
-                n, record["limit"], s["rate"], aim(n), moves if moves else "-", near, spread, s1, s2, s3))
+                if -n in looked:
+                    thoughtful = needed_moves(looked[-n], open_limits[n])
+                    ahead_near = " ".join("%.0f" % rate_at(thoughtful, m) for m in range(moves - 2, moves + 3))
+            print("%5d  %5d  %5.0f  %4.0f  %13s  %21s  %19s  %6d  %6d  %6d  %s" % (
+                n, record["limit"], s["rate"], aim(n), moves if moves else "-", near, spread, s1, s2, s3,
+                ahead_near))
 
 
 if __name__ == "__main__":

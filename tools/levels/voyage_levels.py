@@ -632,7 +632,7 @@ def levels(starter):
             . . . . . . . . .
             . . . . . . . . .
             H . . . . . . . H
-        """), 21, [anchors("Anchor2", 1), forward("Chain1", 6), element("Honey", 10)], SIX, 9600, 11700,
+        """), 19, [anchors("Anchor2", 1), forward("Chain1", 6), element("Honey", 10)], SIX, 8600, 11600,
             award="Crash", collectable_chance=10),
 
         v(51, "coin boxes behind a wall of wood", cells("""

@@ -104,8 +104,10 @@ TEST(StarterLevels, TogetherUseEverythingTheRecordsAllow) {
     for (int n = 1; n <= kStarterLevels; ++n) {
         auto result = FileUtils::LoadJsonFile<Level>(LevelPath(n));
         ASSERT_TRUE(result.IsOk()) << result.ErrorText();
-        // Four colours while the player learns, five from level 8, six for the bosses.
-        EXPECT_EQ(result.value->availableColors.size(), n < 8 ? 4u : n % 10 == 0 ? 6u : 5u) << n;
+        // Four colours while the player learns, five from level 8. The first two bosses are hard
+        // by their few moves rather than a sixth colour, whose scarce cascades would leave a win
+        // to luck more than to the player's planning.
+        EXPECT_EQ(result.value->availableColors.size(), n < 8 ? 4u : 5u) << n;
     }
     const Uses u = Collect(1, kStarterLevels);
     EXPECT_EQ(u.cellKinds, (std::set<std::string>{"JewelTile", "SpecialJewelTile", "SpecialBlockTile",
