@@ -17,8 +17,9 @@ lookahead bot's floor binds on the hard levels (every fifth), so they get more o
 --suggest also plays each level with a limit far above its own, which tells how many moves the bot
 needed to win each seed (the bot does not look at the moves left); from that it reads the limit
 that gives the level's target win rate, and what the lookahead bot wins at limits around it. Star
-thresholds are read from the winning scores at the level's current limit (left-over moves are scored by the end-of-level award), so change the moves
-first, regenerate, and then take the thresholds.
+thresholds are read from the winning scores at the level's current limit (left-over moves are
+scored by the end-of-level award), so change the moves first, regenerate, and then take the
+thresholds.
 """
 
 import argparse
