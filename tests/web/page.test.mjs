@@ -163,14 +163,27 @@ test('the page plays on a phone by touch and keeps the progress across a reload'
   assert.equal(s.level.movesLeft, before - 1, 'a drag makes exactly one move');
   await page.screenshot(path.join(shots, 'level.png'));
 
-  // Played on by touch until the level is won (the win stores the progress).
-  for (let moves = 0; moves < 40; ++moves) {
-    s = await waitFor(page, 'the board to settle or the level to end',
-      (t) => t.nextLevel > 1 || t.popups.length > 0 || (t.level && t.level.settled && !t.level.inputLocked && t.level.swap), 60000);
-    if (s.nextLevel > 1 || s.popups.length > 0) break;
-    const left = s.level.movesLeft;
-    await drag(page, s.level.swap.from, s.level.swap.to);
-    await waitFor(page, 'the move', (t) => !t.level || t.level.movesLeft !== left || t.popups.length > 0, 10000);
+  // Played on by touch until the level is won (the win stores the progress). The swaps are the
+  // game's own hints, not a plan: a board that runs out of moves is dealt again by a reload (a
+  // new seed) and played from the title, a few times at most.
+  const playOn = async () => {
+    for (let moves = 0; moves < 40; ++moves) {
+      const t = await waitFor(page, 'the board to settle or the level to end',
+        (u) => u.nextLevel > 1 || u.popups.length > 0 || (u.level && u.level.settled && !u.level.inputLocked && u.level.swap), 60000);
+      if (t.nextLevel > 1 || t.popups.length > 0) return;
+      const left = t.level.movesLeft;
+      await drag(page, t.level.swap.from, t.level.swap.to);
+      await waitFor(page, 'the move', (u) => !u.level || u.level.movesLeft !== left || u.popups.length > 0, 10000);
+    }
+  };
+  await playOn();
+  for (let deal = 1; deal < 4; ++deal) {
+    s = await waitFor(page, 'the level to end', (t) => t.nextLevel > 1 || t.popups.length > 0, 60000);
+    if (!s.popups.includes('GameOutOfMovesPopUp')) break;
+    console.log(`level 1 lost on deal ${deal}; dealt again`);
+    await page.reload();
+    await openFirstLevel(page);
+    await playOn();
   }
   s = await waitFor(page, 'the win popup', (t) => t.popups.includes('WinPopup') && t.nextLevel === 2, 60000);
   await sleep(1500);  // the popup's entrance
