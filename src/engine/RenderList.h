@@ -38,6 +38,8 @@ struct RenderItem {
     bool outline = false;
     bool bold = false;  // the bold face of the font
     float nineSlice[4] = {0, 0, 0, 0};  // left, top, right, bottom borders in sprite pixels; all 0 = none
+    // Only what lies inside `clip` is drawn: canvas pixels for Screen items (x, y the top-left
+    // corner), world units for World items (x, y the bottom-left corner).
     bool clipped = false;
     RectF clip{};
 };

@@ -21,6 +21,8 @@ void SpriteRenderer::Submit(RenderList& list) {
     item.rotation = t.rotation();
     item.color = color;
     item.sprite = sprite;
+    item.clipped = clipped;
+    item.clip = clip;
     if (contrastOutline && Accessibility::highContrast) {
         // The sprite's own shape, darkened and a little larger, just under it.
         RenderItem edge = item;

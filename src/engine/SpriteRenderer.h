@@ -21,6 +21,8 @@ public:
     bool flipY = false;
     // Drawn with a dark outline behind it when the player asks for high contrast (jewels).
     bool contrastOutline = false;
+    bool clipped = false;  // drawn only inside `clip`, in world units (x, y the bottom-left corner)
+    RectF clip{};
 
     Color GetColor() const override { return color; }
     void SetColor(Color c) override { color = c; }

@@ -64,8 +64,14 @@ SdlRenderer::Placement SdlRenderer::Place(const RenderItem& item) const {
 void SdlRenderer::ApplyClip(const RenderItem& item) {
     SDL_Rect wanted = viewportRect;
     if (item.clipped) {
-        const Vec2 a = box.CanvasToOutput({item.clip.x, item.clip.y});
-        const Vec2 b = box.CanvasToOutput({item.clip.x + item.clip.w, item.clip.y + item.clip.h});
+        Vec2 topLeft{item.clip.x, item.clip.y};
+        Vec2 bottomRight{item.clip.x + item.clip.w, item.clip.y + item.clip.h};
+        if (item.space == RenderSpace::World) {  // world y grows upwards
+            topLeft = WorldToCanvas(view, {item.clip.x, item.clip.y + item.clip.h});
+            bottomRight = WorldToCanvas(view, {item.clip.x + item.clip.w, item.clip.y});
+        }
+        const Vec2 a = box.CanvasToOutput(topLeft);
+        const Vec2 b = box.CanvasToOutput(bottomRight);
         const int x0 = static_cast<int>(std::floor(a.x)), y0 = static_cast<int>(std::floor(a.y));
         const int x1 = static_cast<int>(std::ceil(b.x)), y1 = static_cast<int>(std::ceil(b.y));
         const SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};

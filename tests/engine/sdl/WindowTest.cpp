@@ -169,6 +169,22 @@ TEST_P(WindowRun, WorldSpriteGoesThroughTheView) {
     EXPECT_TRUE(Near(image, 360, 640, kBackground));
 }
 
+TEST_P(WindowRun, AWorldClipIsInWorldUnitsWithYUp) {
+    RenderItem block;
+    block.kind = RenderKind::Sprite;
+    block.space = RenderSpace::World;
+    block.sprite = "Block";
+    block.position = {0, 0};
+    block.size = {2, 2};
+    block.clipped = true;
+    block.clip = {-1, -1, 2, 1};  // the lower half, as a piece coming up out of a gap
+    items->items = {block};
+    options.view = [](World&) { return RenderView{{0, 0}, 6.4f}; };  // 100 canvas pixels per unit
+    const Sdl::ImageRgba image = Shoot();
+    EXPECT_TRUE(Near(image, 360, 690, {0, 0xC0, 0}));  // half a unit below the centre
+    EXPECT_TRUE(Near(image, 360, 590, kBackground));   // half a unit above: cut away
+}
+
 TEST_P(WindowRun, SpritesAreTintedFlippedAndRotated) {
     RenderItem tinted = ScreenSprite("White", {100, 100}, {100, 100});
     tinted.color = Color::Hex(0x4080FF);

@@ -8,6 +8,8 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneFixture.h"
+#include "engine/SpriteRenderer.h"
+#include "game/common/tiles/Tile.h"
 #include "sim/SimBot.h"
 
 using namespace Veldane;
@@ -106,4 +108,35 @@ TEST_F(LevelInTheWindow, ThePressThatClosesTheGoalsNeverReachesTheBoard) {
         EXPECT_EQ(scene->board->selectedTile, nullptr) << p.framesOpen << "/" << p.framesHeld;
         EXPECT_FALSE(scene->board->selectInterface->activeSelf()) << p.framesOpen << "/" << p.framesHeld;
     }
+}
+
+TEST_F(LevelInTheWindow, PiecesEnteringTheBoardAreSeenOnlyInsideIt) {
+    Game::Common::GameBoard& board = *scene->board;
+    while (!(scene->gameStarted && !scene->backPanel->activeSelf() && board.IsSettled() && !board.inputLocked))
+        Step();
+    const float top = board.GetTilePosition(0, 0).y + board.tileH * 0.5f;
+    Game::Common::SimBot bot(Game::Common::SimBotKind::Greedy, 1);
+    int entering = 0;
+    for (int move = 0; move < 3; ++move) {
+        Game::Common::SimSwap next;
+        ASSERT_TRUE(bot.Choose(board, next));
+        Swipe(next);
+        for (int frame = 0; frame < 600 && !(board.IsSettled() && !board.inputLocked); ++frame) {
+            for (Game::Common::Tile* tile : board.newTiles) {
+                if (!tile || !tile->IsActiveSelf() || !tile->spriteRenderer) continue;
+                const Engine::SpriteRenderer& r = *tile->spriteRenderer;
+                if (r.color.a <= 0.0f || tile->Position().y + board.tileH * 0.5f <= top + 1e-3f) continue;
+                ++entering;  // some of it lies above the frame's top edge
+                ASSERT_TRUE(r.clipped) << "a piece shows over the frame at frame " << frame;
+                EXPECT_LE(r.clip.y + r.clip.h, top + 1e-3f);
+            }
+            Step();
+        }
+    }
+    EXPECT_EQ(board.movesMade, 3);
+    EXPECT_GT(entering, 0) << "no piece came in from above";
+    for (Game::Common::Tile* tile : board.newTiles)  // settled pieces are drawn whole again
+        if (tile && tile->spriteRenderer) {
+            EXPECT_FALSE(tile->spriteRenderer->clipped);
+        }
 }

@@ -22,11 +22,8 @@ namespace {
 
 // Special jewels the award places, once the level is won.
 struct AwardCounter final : Game::Common::BoardTrace {
-    const Game::Common::GameBoard* board = nullptr;
     int placed = 0;
-    void OnSpecialCreated(Game::Common::SpecialJewelKind, int, Game::Common::TileColor) override {
-        if (board && board->currentlyAwarding) ++placed;
-    }
+    void OnAwardPlaced(Game::Common::SpecialJewelKind, int, Game::Common::TileColor) override { ++placed; }
 };
 
 // The first level, played by pointer until it is won, then its award watched frame by frame.
@@ -76,7 +73,6 @@ protected:
         Run run;
         Game::Common::GameBoard& board = *scene->board;
         AwardCounter counter;
-        counter.board = &board;
         board.trace = &counter;
         Game::Common::SimBot bot(Game::Common::SimBotKind::Greedy, 1);
         for (int frame = 0; frame < 60 * 180 && !scene->gameFinished(); ++frame) {

@@ -48,6 +48,8 @@ BoardSceneObjects BuildBoardScene(Engine::World& world, BoardCamera& tileCam) {
     waves.gameBoard = &board;
     board.sequentialExplodeSystem = &waves;
     board.fishFlyPool = &world.CreateObject("FishBombFlyPool", &shaker).AddComponent<FishBombFlyPool>();
+    // The hole fills at once: the points float up over the falling pieces instead of an empty gap.
+    board.applyGravityAsyncDelay = 0.04f;
     boardObject.SetActive(true);
     out.board = &board;
     return out;

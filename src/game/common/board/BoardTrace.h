@@ -21,6 +21,8 @@ public:
     virtual void OnMatch(MatchType /*type*/, const std::vector<int>& /*cells*/) {}
     virtual void OnSpecialQueued(SpecialJewelKind /*kind*/, int /*cell*/, TileColor /*color*/) {}
     virtual void OnSpecialCreated(SpecialJewelKind /*kind*/, int /*cell*/, TileColor /*color*/) {}
+    // A move left at the win became this special jewel.
+    virtual void OnAwardPlaced(SpecialJewelKind /*kind*/, int /*cell*/, TileColor /*color*/) {}
     // A special piece went off (or a wave was started without one): its kind, cell and the cells
     // its blast covers.
     virtual void OnExplosion(std::string_view /*tileClass*/, SpecialJewelKind /*kind*/, int /*cell*/,

@@ -10,6 +10,7 @@
 #include "define/Define.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/RenderList.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
 #include "game/common/board/BoardSounds.h"
@@ -404,6 +405,9 @@ public:
     }
     Tile* GetTileExceptIce(int x, int y) const;
     Engine::Vec2 GetTilePosition(int x, int y) const { return GetTilePosition(x + y * level.width); }
+    // The board's cells from world height `bottomY` up to `topY`, across the whole board: where
+    // a piece entering (or leaving) a column may be seen.
+    Engine::RectF BoardClip(float bottomY, float topY) const;
     Engine::Vec2 GetTilePosition(int index) const { return tilePositions[static_cast<size_t>(index)]; }
     // The world centre of cell (x, y), from the measured cell size and the board centre.
     Engine::Vec2 ComputeTilePosition(int x, int y) const;

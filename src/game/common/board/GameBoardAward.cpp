@@ -140,7 +140,7 @@ Engine::Routine GameBoard::AwardSpecialCandiesAsync() {
             color = GetRandomCandyColor();
             CreateLineJewel(x, y, color, direction, false);
         }
-        if (trace) trace->OnSpecialCreated(kind, index, color);
+        if (trace) trace->OnAwardPlaced(kind, index, color);
         PlayKeepSounds();
         CreateScoreFont(scoreConst.clearMoveScore, index);
         UpdateScore(scoreConst.clearMoveScore);

@@ -127,6 +127,9 @@ void GameBoard::SendThroughHole(Tile* tile, int index, int lastHole, int destina
         clone->ResetDrop();
         clone->SetPosition(GetTilePosition(lastHole));
         clone->StartFadeUp(GetTilePosition(lastHole).y, tileFadeSpeed);
+        // The clone comes out of the gap's lower edge, the piece sinks into its upper edge.
+        const float boardBottom = GetTilePosition(0, level.height - 1).y - tileH * 0.5f;
+        clone->SetClip(true, BoardClip(boardBottom, GetTilePosition(lastHole).y - tileH * 0.5f));
         if (tile->tileType == TileType::Collectable)
             for (Tile*& c : collectables)
                 if (c == tile) c = clone;
@@ -135,6 +138,7 @@ void GameBoard::SendThroughHole(Tile* tile, int index, int lastHole, int destina
     newTiles[static_cast<size_t>(index)] = nullptr;
     // The piece sinks into the gap and fades there; its clone comes out below.
     tile->ResetDrop();
+    tile->SetClip(true, BoardClip(GetTilePosition(index).y - tileH * 0.5f, GetTilePosition(0, 0).y + tileH * 0.5f));
     tile->StartFadeDown(GetTilePosition(index).y, tileFadeSpeed);
     tile->StartDropNew(GetTilePosition(index + level.width), sstvtConst.gravity, true, nullptr);
     holeDropTileList.push_back(tile);

@@ -1,5 +1,6 @@
 // Refill: new tiles above every column whose top cell is free, their kind and colour, and the
 // copies that come out below a hole.
+#include <algorithm>
 #include <cmath>
 
 #include "core/ObjectPool.h"
@@ -38,6 +39,9 @@ void GameBoard::CorCheckCreateTileDrop() {
             if (auto* randomJewel = AsRandomJewel(tile)) randomJewel->SetRandomColor();
             tile->SetPosition(start);
             tile->StartFadeUp(start.y - tileH, tileFadeSpeed);
+            // It comes in under the frame's top edge, never over the frame or the sea above it.
+            const float ceilingTop = GetTilePosition(x, c).y + tileH * 0.5f;
+            tile->SetClip(true, BoardClip(GetTilePosition(x, h - 1).y - tileH * 0.5f, ceilingTop));
             ++tileDropTweenMoveCount;
             const float delay = gap * static_cast<float>(dropTileCount[static_cast<size_t>(x)]);
             tile->SetDropDelay(delay, GetTilePosition(x, a), sstvtConst.gravity, standardDropCallback);
@@ -47,6 +51,12 @@ void GameBoard::CorCheckCreateTileDrop() {
             slot = tile;
         }
     }
+}
+
+Engine::RectF GameBoard::BoardClip(float bottomY, float topY) const {
+    const float left = GetTilePosition(0, 0).x - tileW * 0.5f;
+    const float right = GetTilePosition(level.width - 1, 0).x + tileW * 0.5f;
+    return {left, bottomY, right - left, std::max(0.0f, topY - bottomY)};
 }
 
 Tile* GameBoard::CreateTile_Runtime() {

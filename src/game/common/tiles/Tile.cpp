@@ -111,6 +111,7 @@ Tile& Tile::Initialize(GameBoard& owner, int cellX, int cellY) {
     x = cellX;
     y = cellY;
     ResetDrop();
+    SetClip(false);
     return *this;
 }
 
@@ -124,6 +125,12 @@ Engine::Vec2 Tile::Position() const {
 }
 
 bool Tile::IsActiveSelf() const { return gameObject().activeSelf(); }
+
+void Tile::SetClip(bool on, Engine::RectF worldRect) {
+    if (!spriteRenderer) return;
+    spriteRenderer->clipped = on;
+    spriteRenderer->clip = worldRect;
+}
 
 void Tile::SetSpriteAlpha(float alpha) {
     if (!spriteRenderer) return;
@@ -230,6 +237,7 @@ void Tile::ResetDrop() {
 
 void Tile::ResetTile() {
     ResetDrop();
+    SetClip(false);
     if (board) SetPosition(board->GetTilePosition(x, y));
 }
 

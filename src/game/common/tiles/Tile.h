@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/RenderList.h"
 #include "game/common/tiles/TileEnums.h"
 
 namespace Veldane::Engine {
@@ -167,6 +168,8 @@ public:
     void ResetTweenState() { tweenState = eTweenState::None; }
 
     void SetSpriteAlpha(float alpha);
+    // Draws the piece only inside `worldRect` (entering or leaving the board), or everywhere.
+    void SetClip(bool on, Engine::RectF worldRect = {});
 
 protected:
     // Sets the kind's tileType (and isSpecialJewel for the special jewels).
