@@ -38,10 +38,14 @@ void LevelGoalsPopup::SetGoals(const std::vector<std::unique_ptr<Common::Goal>>&
     if (!goalGroup) return;
     std::vector<const Common::Goal*> shown;
     std::string scoreLine;
+    int scoreTarget = 0;
     for (const auto& goal : goals) {
         if (!goal) continue;
         if (dynamic_cast<const Common::ReachScoreGoal*>(goal.get())) {
-            if (scoreLine.empty()) scoreLine = goal->Text();
+            if (scoreLine.empty()) {
+                scoreLine = goal->Text();
+                scoreTarget = goal->Target();
+            }
             continue;
         }
         shown.push_back(goal.get());
@@ -53,6 +57,11 @@ void LevelGoalsPopup::SetGoals(const std::vector<std::unique_ptr<Common::Goal>>&
         return;
     }
     PopupWidgets::LayoutGoals(world(), *goalGroup, shown, goalTemplate);
+    // The goal panel leaves the score goal out; it is still the level's to meet.
+    if (!scoreLine.empty() && scoreLineText) {
+        scoreLineText->text = "and reach " + std::to_string(scoreTarget) + " points";
+        scoreLineText->gameObject().SetActive(true);
+    }
 }
 
 void LevelGoalsPopup::CloseAndStartGame() {
@@ -114,6 +123,10 @@ void LevelGoalsPopup::RegisterTemplate(Engine::World& world) {
         GameObject& well = UiKit::MakeCentered(w, *frame.panel, "GoalWell", {0, 20}, {540, 190});
         UiKit::AddImage(well, "panel_dark").raycastTarget = false;
         popup.goalGroup = &UiKit::MakeCentered(w, well, "GoalGroup", {0, 6}, {520, 170});
+        popup.scoreLineText =
+            UiKit::MakeLabel(w, *frame.panel, "ScoreLine", "", {0, -102}, {520, 42}, 30, UiKit::INK)
+                .GetComponent<Engine::Text>();
+        popup.scoreLineText->gameObject().SetActive(false);
 
         Engine::ComponentRef<LevelGoalsPopup> self(&popup);
         PopupWidgets::MakeVideoButton(w, *frame.panel, "AdsButton", "button_orange",

@@ -31,6 +31,7 @@ public:
     Engine::RoutineHandle autoKillRoutine;
     bool isClosed = false;  // this popup has started its own closing
     Engine::Text* levelText = nullptr;
+    Engine::Text* scoreLineText = nullptr;  // "and reach N points", under goals that leave the score out
 
     // One element per goal, in order; score goals are left out (the score bar shows them).
     void SetGoals(const std::vector<std::unique_ptr<Common::Goal>>& goals);

@@ -44,26 +44,7 @@ void LosePopup::Start() {
 void LosePopup::SetGoals(const std::vector<std::unique_ptr<Common::Goal>>& goals,
                          const Common::GameState& gameState) {
     if (!goalGroup) return;
-    std::vector<const Common::Goal*> all;
-    for (const auto& goal : goals)
-        if (goal) all.push_back(goal.get());
-    goalElements = PopupWidgets::LayoutGoals(world(), *goalGroup, all, goalTemplate);
-    for (size_t i = 0; i < goalElements.size(); ++i) {
-        UI::GoalUiElement* element = goalElements[i];
-        element->UpdateGoal(gameState);
-        // A score goal counts no objects, so its element shows the score still missing itself.
-        if (const auto* score = dynamic_cast<const Common::ReachScoreGoal*>(all[i])) {
-            if (element->image) {
-                element->image->sprite = "star_filled";
-                element->image->gameObject().SetActive(true);
-            }
-            const int missing = score->score - gameState.score;
-            if (missing <= 0)
-                element->SetCompletedTick(true);
-            else if (element->amountText)
-                element->amountText->text = std::to_string(missing);
-        }
-    }
+    goalElements = PopupWidgets::LayoutGoalProgress(world(), *goalGroup, goals, gameState, goalTemplate);
 }
 
 void LosePopup::OnAdButtonPressed() {

@@ -7,7 +7,9 @@
 #include "core/UiKit.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/common/board/GameBoard.h"
 #include "game/common/profile/CoinsSystem.h"
 #include "game/common/profile/PuzzleMatchManager.h"
 #include "game/popups/PopupFrame.h"
@@ -31,6 +33,9 @@ int NoMovesOrTimePopup::ContinuePrice(int continuesTaken) {
 
 void NoMovesOrTimePopup::SetGameScene(Scenes::GameScene& scene) {
     gameScene = &scene;
+    if (missingGroup && scene.board && missingElements.empty())
+        missingElements = PopupWidgets::LayoutGoalProgress(world(), *missingGroup, scene.board->level.goals,
+                                                           scene.board->gameState, {110, 124});
     const auto* manager = PuzzleMatchManager::instance;
     if (numExtraMovesText)
         numExtraMovesText->text =
@@ -140,7 +145,13 @@ void NoMovesOrTimePopup::RegisterTemplate(Engine::World& world) {
                 if (NoMovesOrTimePopup* p = self.get()) (p->*action)();
             };
         };
-        UiKit::MakeImage(w, panel, "Mascot", "pellara_sad", {0, 220}, {220, 220});
+        // Sits low enough to leave the level's goal panel in view.
+        frame.panel->GetComponent<Engine::RectTransform>()->SetAnchoredPosition({0, -96});
+        UiKit::MakeImage(w, panel, "Mascot", "pellara_sad", {-205, 226}, {150, 150});
+        UiKit::MakeLabel(w, panel, "Missing", "Still to go", {70, 300}, {360, 40}, 30, UiKit::INK);
+        GameObject& missing = UiKit::MakeCentered(w, panel, "MissingWell", {70, 200}, {390, 150});
+        UiKit::AddImage(missing, "panel_dark").raycastTarget = false;
+        popup.missingGroup = &UiKit::MakeCentered(w, missing, "MissingGroup", {0, 0}, {380, 140});
         UiKit::MakeLabel(w, panel, "Message", "So close! Keep sailing?", {0, 84}, {560, 50}, 36, UiKit::INK);
         GameObject& moves = UiKit::MakeCentered(w, panel, "ExtraMoves", {0, 4}, {360, 84});
         UiKit::AddImage(moves, "panel_dark").raycastTarget = false;

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "core/Popup.h"
 #include "engine/ui/ComponentRef.h"
 
@@ -9,6 +11,9 @@ class Text;
 }  // namespace Veldane::Engine
 namespace Veldane::Core {
 class RewardedAdButton;
+}
+namespace Veldane::Game::UI {
+class GoalUiElement;
 }
 namespace Veldane::Game::Scenes {
 class GameScene;
@@ -30,6 +35,8 @@ public:
     Engine::ComponentRef<Scenes::GameScene> gameScene;
     int addMovesPrice = 0;
     Engine::GameObject* bottomPanel = nullptr;  // the video offer for coins
+    Engine::GameObject* missingGroup = nullptr;  // what the level still asks for
+    std::vector<UI::GoalUiElement*> missingElements;
 
     // Coins a continue costs after `continuesTaken` continues; 0 for the first, which is a video.
     static int ContinuePrice(int continuesTaken);

@@ -8,7 +8,10 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/common/level/GameState.h"
+#include "game/common/level/Goal.h"
 #include "game/common/profile/CoinsSystem.h"
 #include "game/common/profile/PuzzleMatchManager.h"
 #include "game/ui/GoalUiElement.h"
@@ -80,6 +83,32 @@ std::vector<UI::GoalUiElement*> PopupWidgets::LayoutGoals(Engine::World& world, 
         UI::GoalUiElement& element = UI::GoalUiElement::Make(world, group, {xs[i], 0.0f}, size);
         element.Fill(*goals[i]);
         elements.push_back(&element);
+    }
+    return elements;
+}
+
+std::vector<UI::GoalUiElement*> PopupWidgets::LayoutGoalProgress(
+    Engine::World& world, GameObject& group, const std::vector<std::unique_ptr<Common::Goal>>& goals,
+    const Common::GameState& state, Vec2 size) {
+    std::vector<const Common::Goal*> all;
+    for (const auto& goal : goals)
+        if (goal) all.push_back(goal.get());
+    std::vector<UI::GoalUiElement*> elements = LayoutGoals(world, group, all, size);
+    for (size_t i = 0; i < elements.size(); ++i) {
+        UI::GoalUiElement* element = elements[i];
+        element->UpdateGoal(state);
+        // A score goal counts no objects, so its element shows the score still missing itself.
+        if (const auto* score = dynamic_cast<const Common::ReachScoreGoal*>(all[i])) {
+            if (element->image) {
+                element->image->sprite = "star_filled";
+                element->image->gameObject().SetActive(true);
+            }
+            const int missing = score->score - state.score;
+            if (missing <= 0)
+                element->SetCompletedTick(true);
+            else if (element->amountText)
+                element->amountText->text = std::to_string(missing);
+        }
     }
     return elements;
 }

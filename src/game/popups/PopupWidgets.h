@@ -16,6 +16,7 @@ class RewardedAdButton;
 }
 namespace Veldane::Game::Common {
 class Goal;
+class GameState;
 }
 namespace Veldane::Core {
 class BaseScene;
@@ -47,6 +48,10 @@ struct PopupWidgets {
                                                        Engine::Vec2 size);
     // Centres of `count` elements of `width` in a centred row, `gap` apart.
     static std::vector<float> RowCentres(int count, float width, float gap);
+    // Lays out every goal, score goals included, each showing what is still missing (or its tick).
+    static std::vector<UI::GoalUiElement*> LayoutGoalProgress(Engine::World& world, Engine::GameObject& group,
+                                                              const std::vector<std::unique_ptr<Common::Goal>>& goals,
+                                                              const Common::GameState& state, Engine::Vec2 size);
     // What a finished coins-for-a-video offer pays: the cool-down starts, the configured coins are
     // added, the reward notice opens over `scene` and the offer's panel goes (`offerPanel` is cleared).
     static void PayCoinsForVideo(Core::BaseScene* scene, Engine::GameObject*& offerPanel);

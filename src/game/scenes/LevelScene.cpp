@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Image.h"
+#include "engine/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/common/level/LevelLimits.h"
 #include "game/common/profile/CoinsSystem.h"
@@ -195,8 +196,30 @@ void LevelScene::OnSettingsButtonPressed() {
     OpenPopup<Core::Popup>("Popups/OutGameOptionPopUp");
 }
 
+std::string LevelScene::StarsMissingText(int stars, int price) {
+    const int missing = std::max(1, price - stars);
+    return std::to_string(missing) + (missing == 1 ? " more star" : " more stars");
+}
+
 void LevelScene::OnStarBoxButtonPressed() {
-    if (!CanOpenStarBox()) return;
+    if (!CanOpenStarBox()) {
+        // A locked chest says what it waits for.
+        if (!starBoxHint) return;
+        starBoxHint->text = StarsMissingText(ProtectedSettingsStore::GetInt("num_stars"),
+                                             ProtectedSettingsStore::GetInt("num_star_price"));
+        Engine::GameObject& hint = starBoxHint->gameObject();
+        Engine::TweenManager& tweens = world().tweens();
+        tweens.KillTweensOf(hint);
+        hint.SetActive(true);
+        starBoxHint->color.a = 1.0f;
+        hint.transform().localScale = {0.6f, 0.6f};
+        tweens.Scale(hint.transform(), {1.0f, 1.0f}, 0.25f, Engine::Ease::OutBack);
+        Engine::GameObject* target = &hint;
+        tweens.Fade(*starBoxHint, hint, 0.0f, 0.4f)
+            .SetDelay(1.6f)
+            .OnComplete([target] { target->SetActive(false); });
+        return;
+    }
     Engine::ComponentRef<LevelScene> self(this);
     OpenPopup<Core::Popup>("Popups/StarBoxPopUp", [self](Core::Popup& popup) {
         popup.onClose.AddListener([self] {

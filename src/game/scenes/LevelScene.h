@@ -36,6 +36,7 @@ public:
     std::string googleImg = "button_login";
     std::string gameCenterImg = "button_login";
     Engine::GameObject* disabledStarBox = nullptr;
+    Engine::Text* starBoxHint = nullptr;  // under the chest: how many stars it still wants
     Engine::GameObject* enabledStarBox = nullptr;
     Engine::GameObject* steeringTm = nullptr;
     float rotateAccelSpped = 90.0f;  // degrees per second squared
@@ -64,6 +65,8 @@ public:
     void OnLevelButtonPressed(int numLevel);
     void OnSettingsButtonPressed();
     void OnStarBoxButtonPressed();
+    // "6 more stars": what a locked chest tells the player.
+    static std::string StarsMissingText(int stars, int price);
     void OnAchieveButtonPressed();
     void OnSocialButtonPressed();
     void OnQuitButtonPressed();

@@ -77,7 +77,10 @@ GameObject& MakeLevelCell(Engine::World& world, GameObject& content, int slot,
     };
     level.currentLevelText = label("CurrentText", {0, 4}, 50, Engine::Color::White());
     level.clearLevelText = label("ClearText", {0, 4}, 46, Engine::Color::White());
-    level.lockedLevelText = label("LockedText", {0, -70}, 28, UiKit::CREAM);
+    // The number of a locked level sits on a dark tag, so it reads over clouds and sand as well.
+    GameObject& lockedTag = UiKit::MakeCentered(world, node, "LockedText", {0, -70}, {66, 40});
+    UiKit::AddImage(lockedTag, "panel_dark").raycastTarget = false;
+    level.lockedLevelText = &UiKit::AddText(lockedTag, "", 28, UiKit::CREAM, true);
     const Vec2 starAt[3] = {{-40, -52}, {0, -62}, {40, -52}};
     Engine::Image* stars[3];
     for (int i = 0; i < 3; ++i)
@@ -124,6 +127,12 @@ void BuildTopBar(Engine::World& world, GameObject& ui, LevelScene& scene,
                                   &LevelScene::OnStarBoxButtonPressed);
     scene.enabledStarBox = &icon(bar, "StarBoxOpen", "star_box_open", {-292, y}, {116, 102},
                                  &LevelScene::OnStarBoxButtonPressed);
+    GameObject& hint = UiKit::MakeLabel(world, bar, "StarBoxHint", "", {0, 0}, {220, 44}, 30, UiKit::GOLD, true);
+    hint.GetComponent<Engine::RectTransform>()->SetAnchors({0.5f, 1}, {0.5f, 1});
+    hint.GetComponent<Engine::RectTransform>()->SetAnchoredPosition({-250, y - 78});
+    scene.starBoxHint = hint.GetComponent<Engine::Text>();
+    scene.starBoxHint->raycastTarget = false;
+    hint.SetActive(false);
 
     GameObject& wheel = at(bar, "ShipsWheel", {-58, y}, {96, 96});
     UiKit::AddImage(wheel, "ships_wheel").raycastTarget = false;

@@ -130,11 +130,21 @@ TEST_F(EndOfLevelPopups, TheGoalsLeaveTheScoreGoalOutTheLosePopupShowsItToo) {
     Testing::CollectComponents(*goals->goalGroup, shown);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->amountText->text, std::to_string(jewels->amount));
+    // ...but says under them that the points are wanted as well.
+    ASSERT_NE(goals->scoreLineText, nullptr);
+    EXPECT_TRUE(goals->scoreLineText->gameObject().activeSelf());
+    EXPECT_EQ(goals->scoreLineText->text, "and reach " + std::to_string(points->score) + " points");
     StartPlaying();
 
     scene->board->gameState.collectedCandies[jewels->jewelType] = jewels->amount - 7;
     scene->board->gameState.score = points->score - 1600;
-    scene->OpenLosePopup();
+    // Out of moves, the offer to play on shows what is missing...
+    NoMovesOrTimePopup& offer = OutOfMoves(0);
+    ASSERT_EQ(offer.missingElements.size(), 2u);
+    EXPECT_EQ(offer.missingElements[0]->amountText->text, "1600");
+    EXPECT_EQ(offer.missingElements[1]->amountText->text, "7");
+    offer.OnExitButtonPressed();  // ...and so does the lose popup, once the offer is turned down
+    RunSeconds(0.5f);
     auto* lose = Top<LosePopup>();
     ASSERT_NE(lose, nullptr);
     ASSERT_EQ(lose->goalElements.size(), 2u);

@@ -362,3 +362,21 @@ TEST_F(LevelMap, TheArrowsWalkTheMapBackToTheFirstLevel) {
     RunSeconds(2.0f);
     EXPECT_EQ(world->activeSceneName(), "GameScene");
 }
+
+TEST_F(LevelMap, ALockedChestSaysHowManyStarsItStillWants) {
+    GiftAlreadyTakenToday();
+    ProtectedSettingsStore::SetInt("num_stars", 4);
+    ProtectedSettingsStore::SetInt("num_star_price", 10);
+    LevelScene& map = OpenMap();
+    ASSERT_NE(map.starBoxHint, nullptr);
+    EXPECT_FALSE(map.starBoxHint->gameObject().activeSelf());
+    Engine::GameObject* chest = world->Find("StarBoxClosed");
+    ASSERT_NE(chest, nullptr);
+    Tap(*chest);
+    EXPECT_TRUE(map.starBoxHint->gameObject().activeSelf());
+    EXPECT_EQ(map.starBoxHint->text, "6 more stars");
+    EXPECT_TRUE(OpenPopupKeys().empty());  // nothing opens
+    RunSeconds(2.5f);
+    EXPECT_FALSE(map.starBoxHint->gameObject().activeSelf());  // it fades away again
+    EXPECT_EQ(LevelScene::StarsMissingText(9, 10), "1 more star");
+}
