@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/DrawnFrame.h"
+
+using namespace Veldane::Engine;
+
+namespace {
+
+RenderList Frame(const std::string& text, Color color, Vec2 at) {
+    RenderList list;
+    RenderItem sprite;
+    sprite.sprite = "Block";
+    sprite.position = at;
+    list.Add(sprite);
+    RenderItem label;
+    label.kind = RenderKind::Text;
+    label.space = RenderSpace::Screen;
+    label.text = text;
+    label.color = color;
+    list.Add(label);
+    return list;
+}
+
+}  // namespace
+
+TEST(DrawnFrame, AFrameIsTheSameOnlyWhenEverythingItDrawsIs) {
+    DrawnFrame drawn;
+    const RenderView view{{0, 0}, 6.4f};
+    std::string score = "1200";
+    EXPECT_FALSE(drawn.Same(Frame(score, Color::White(), {1, 1}), view)) << "nothing drawn yet";
+    drawn.Remember(Frame(score, Color::White(), {1, 1}), view);
+    score = "9999";  // the remembered strings are its own copies
+    EXPECT_TRUE(drawn.Same(Frame("1200", Color::White(), {1, 1}), view));
+
+    struct Change {
+        const char* what;
+        RenderList list;
+        RenderView view;
+    };
+    const Change changes[] = {
+        {"text", Frame("1210", Color::White(), {1, 1}), view},
+        {"colour", Frame("1200", Color::Hex(0xFFFFFF, 0.5f), {1, 1}), view},
+        {"position", Frame("1200", Color::White(), {1, 1.01f}), view},
+        {"camera", Frame("1200", Color::White(), {1, 1}), RenderView{{0, 0.5f}, 6.4f}},
+        {"items", RenderList{}, view},
+    };
+    for (const Change& c : changes) EXPECT_FALSE(drawn.Same(c.list, c.view)) << c.what;
+    drawn.Forget();
+    EXPECT_FALSE(drawn.Same(Frame("1200", Color::White(), {1, 1}), view)) << "forgotten";
+}
