@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "engine/DrawnFrame.h"
 
@@ -8,7 +9,8 @@ using namespace Veldane::Engine;
 
 namespace {
 
-RenderList Frame(const std::string& text, Color color, Vec2 at) {
+// `text` must outlive the list, as a component's own string does.
+RenderList Frame(std::string_view text, Color color, Vec2 at) {
     RenderList list;
     RenderItem sprite;
     sprite.sprite = "Block";
