@@ -35,7 +35,7 @@ int RunWindow(World& world, const WindowOptions& options) {
 std::string FormatStats(const WindowStats& s) {
     std::ostringstream out;
     out << std::fixed << std::setprecision(1);
-    out << "window: " << s.frames << " frames on " << s.rendererName << " at " << s.outputWidth << "x"
+    out << "window: " << s.frames << " frames (" << s.framesDrawn << " drawn) on " << s.rendererName << " at " << s.outputWidth << "x"
         << s.outputHeight << "; setup " << s.setupMs << " ms, first frame " << s.runToFirstFrameMs
         << " ms after run, " << s.startToFirstFrameMs << " ms after start; " << s.spritesRasterised
         << " sprites rasterised in " << s.spriteRasterMs << " ms; " << s.textsRendered << " texts in "

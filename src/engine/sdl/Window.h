@@ -17,6 +17,7 @@ namespace Veldane::Engine::Sdl {
 // What a window run measured; filled in when RunWindow returns (frames and preloading as it goes).
 struct WindowStats {
     int64_t frames = 0;
+    int64_t framesDrawn = 0;  // frames that changed what the screen shows, so were drawn and presented
     bool preloading = false;  // the set is still being rasterised behind the game (kept up every frame)
     std::string rendererName;
     int outputWidth = 0;  // drawable pixels of the last frame
@@ -53,7 +54,9 @@ struct WindowOptions {
     int64_t frames = 0;          // frames to run before returning 0; 0 runs until the window closes
     float fixedStep = 0.0f;      // seconds a frame; 0 measures real time, capped at Time::kMaxStep
     bool vsync = true;
-    int maxFramesPerSecond = 240;  // when vsync does not hold the loop back; not for counted runs
+    // The loop's top rate, when vsync does not hold it back; 0: the display's refresh rate (60 when
+    // unknown). Counted runs are not held back.
+    int maxFramesPerSecond = 0;
     std::string renderer;  // "opengl", "opengles2", "software", or "": SDL_RENDER_DRIVER, else opengl
                            // (opengles2 in the browser), else software
     std::string iconSprite = "Icon";           // rasterised for the window icon; the first jewel if absent

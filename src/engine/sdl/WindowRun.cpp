@@ -422,6 +422,15 @@ float WindowRun::WindowScale() const {
     return ComputeLetterbox({float(ow), float(oh)}, kCanvasSize).scale;
 }
 
+// Frames a second the window's display shows; 60 when it does not say.
+static int DisplayRate(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
 bool WindowRun::Frame() {
     if (frames != 0 && stats.frames >= frames) return false;
     const Clock::time_point frameStart = Clock::now();
@@ -443,7 +452,21 @@ bool WindowRun::Frame() {
     if (uploading) sprites.PumpPreload(kUploadsPerFrame);
     stats.preloading = sprites.preloading();
     CollectFrame(world, list);
-    drawer->Draw(list, options.view ? options.view(world) : RenderView{});
+    const RenderView view = options.view ? options.view(world) : RenderView{};
+    const std::string shotPath = options.screenshotRequest ? options.screenshotRequest(world) : std::string();
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer.get(), &outW, &outH);
+    if (outW != drawnWidth || outH != drawnHeight) drawn.Forget();
+    // While playing, a frame that shows nothing new is neither drawn nor presented; a counted run
+    // (a screenshot, a measurement) draws every frame.
+    const bool draw = frames != 0 || first || !shotPath.empty() || !drawn.Same(list, view);
+    if (draw) {
+        drawer->Draw(list, view);
+        drawn.Remember(list, view);
+        drawnWidth = outW;
+        drawnHeight = outH;
+        ++stats.framesDrawn;
+    }
     ++stats.frames;
     // Kept up as the run goes, so the caller's hooks can read how far it is.
     if (options.stats) {
@@ -457,18 +480,18 @@ bool WindowRun::Frame() {
     if (!options.screenshotPath.empty() && stats.frames == frames &&
         !SaveScreenshot(renderer.get(), options.screenshotPath))
         result = 1;
-    if (options.screenshotRequest) {
-        const std::string path = options.screenshotRequest(world);
-        if (!path.empty() && !SaveScreenshot(renderer.get(), path)) result = 1;
-    }
+    if (!shotPath.empty() && !SaveScreenshot(renderer.get(), shotPath)) result = 1;
     const Clock::time_point presentStart = Clock::now();
-    SDL_RenderPresent(renderer.get());
-    if (finish) finish();
+    if (draw) {
+        SDL_RenderPresent(renderer.get());
+        if (finish) finish();
+    }
     presentMs += MsSince(presentStart);
-    if (frames == 0 && options.maxFramesPerSecond > 0 && MainLoopReturns()) {
-        // Without a working vsync the loop would spin a core for frames nobody sees. (A browser
-        // paces its own frames.)
-        const double budgetMs = 1000.0 / options.maxFramesPerSecond;
+    if (frames == 0 && MainLoopReturns()) {
+        // Never faster than the display: without a working vsync (or on a frame not presented)
+        // the loop would spin a core for frames nobody sees. (A browser paces its own frames.)
+        const double budgetMs = 1000.0 / (options.maxFramesPerSecond > 0 ? options.maxFramesPerSecond
+                                                                          : DisplayRate(window.get()));
         const double spentMs = MsSince(frameStart);
         if (spentMs < budgetMs - 1.0) SDL_Delay(static_cast<Uint32>(budgetMs - spentMs));
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/DrawnFrame.h"
 #include "engine/RenderList.h"
 #include "engine/sdl/SdlHandles.h"
 #include "engine/sdl/Window.h"
@@ -46,6 +47,8 @@ private:
     std::unique_ptr<SdlRenderer> drawer;
     std::unique_ptr<Events> events;
     RenderList list;
+    DrawnFrame drawn;  // what the screen shows now
+    int drawnWidth = 0, drawnHeight = 0;
     std::vector<double> frameMs, steadyMs;
     Clock::time_point runStart, last;
     FinishFn finish = nullptr;
