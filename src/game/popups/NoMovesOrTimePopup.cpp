@@ -1,5 +1,7 @@
 #include "game/popups/NoMovesOrTimePopup.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "core/ProtectedSettingsStore.h"
@@ -33,9 +35,16 @@ int NoMovesOrTimePopup::ContinuePrice(int continuesTaken) {
 
 void NoMovesOrTimePopup::SetGameScene(Scenes::GameScene& scene) {
     gameScene = &scene;
-    if (missingGroup && scene.board && missingElements.empty())
+    if (missingGroup && scene.board && missingElements.empty()) {
         missingElements = PopupWidgets::LayoutGoalProgress(world(), *missingGroup, scene.board->level.goals,
                                                            scene.board->gameState, {110, 124});
+        // Many goals shrink together to stay inside their well.
+        const float n = static_cast<float>(missingElements.size());
+        const float row = n * 110.0f + std::max(0.0f, n - 1.0f) * 18.0f;
+        const float room = missingGroup->GetComponent<Engine::RectTransform>()->sizeDelta.x;
+        const float k = row > room ? room / row : 1.0f;
+        missingGroup->transform().localScale = {k, k};
+    }
     const auto* manager = PuzzleMatchManager::instance;
     if (numExtraMovesText)
         numExtraMovesText->text =
