@@ -243,6 +243,7 @@ void Tile::ResetTile() {
 
 void Tile::ResetTile(Engine::PlacementBatch& batch) {
     ResetDrop();
+    SetClip(false);
     if (board) batch.SetPosition(transform(), board->GetTilePosition(x, y) + board->ShakeOffset());
 }
 
