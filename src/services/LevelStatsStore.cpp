@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "logging/DebugLog.h"
+#include "services/SqliteDataFile.h"
 
 namespace Veldane::Core {
 namespace fs = std::filesystem;
@@ -36,11 +37,6 @@ constexpr const char* kCreateTables =
     "CREATE TABLE IF NOT EXISTS outbox (seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE, "
     "level INTEGER NOT NULL, kind TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);";
-
-bool IsCorruption(int rc) {
-    const int primary = rc & 0xFF;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
 
 std::string ErrorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "cannot open"; }
 
@@ -146,7 +142,7 @@ bool LevelStatsStore::OpenFile(const std::string& file, bool create, bool readOn
     int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     const auto fail = [&](int code, const std::string& what) {
         *reason = what.empty() ? ErrorText(db) : what;
-        *damaged = IsCorruption(code);
+        *damaged = IsSqliteCorruption(code);
         Close();
         return false;
     };
@@ -184,7 +180,7 @@ bool LevelStatsStore::OpenFile(const std::string& file, bool create, bool readOn
     }
     if (!Exec(db, "PRAGMA synchronous=FULL")) return fail(sqlite3_errcode(db), "");
     if (!CreateTables(reason)) {
-        *damaged = IsCorruption(sqlite3_errcode(db));
+        *damaged = IsSqliteCorruption(sqlite3_errcode(db));
         Close();
         return false;
     }

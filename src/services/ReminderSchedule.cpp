@@ -54,27 +54,6 @@ private:
     bool prepared = false;
 };
 
-bool IsCorruption(int rc) {
-    const int primary = rc & 0xFF;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-bool MoveAside(const std::string& path, std::string* movedTo) {
-    std::error_code ec;
-    std::string target;
-    for (int n = 1;; ++n) {
-        target = path + ".corrupt-" + std::to_string(n);
-        if (!fs::exists(target, ec) && !fs::exists(target + "-wal", ec)) break;
-    }
-    fs::rename(path, target, ec);
-    if (ec) return false;
-    // The log belongs to the damaged file; replayed onto a new one it would bring the damage back.
-    if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", target + "-wal", ec);
-    fs::remove(path + "-shm", ec);
-    *movedTo = target;
-    return true;
-}
-
 ReminderSchedule::Entry Read(const Query& q) {
     ReminderSchedule::Entry e;
     e.id = static_cast<int>(q.Int(0));
@@ -101,11 +80,11 @@ std::unique_ptr<ReminderSchedule> ReminderSchedule::Open(const std::string& dir,
     std::string reason;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (schedule->Prepare(&reason)) return schedule;
-        if (!IsCorruption(sqlite3_errcode(schedule->db)) && reason.find("damaged") == std::string::npos) break;
+        if (!IsSqliteCorruption(sqlite3_errcode(schedule->db)) && reason.find("damaged") == std::string::npos) break;
         sqlite3_close_v2(schedule->db);
         schedule->db = nullptr;
         std::string movedTo;
-        if (!MoveAside(schedule->path, &movedTo)) break;
+        if (!MoveSqliteFileAside(schedule->path, &movedTo)) break;
         DebugLog::Error("reminders: '" + schedule->path + "' is damaged (" + reason + "); moved it to '" +
                         movedTo + "' and starting with no reminders");
     }

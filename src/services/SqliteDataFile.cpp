@@ -1,6 +1,31 @@
 #include "services/SqliteDataFile.h"
 
+#include <filesystem>
+
 namespace Veldane::Core {
+
+namespace fs = std::filesystem;
+
+bool IsSqliteCorruption(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool MoveSqliteFileAside(const std::string& path, std::string* movedTo) {
+    std::error_code ec;
+    std::string target;
+    for (int n = 1;; ++n) {
+        target = path + ".corrupt-" + std::to_string(n);
+        if (!fs::exists(target, ec) && !fs::exists(target + "-wal", ec)) break;
+    }
+    fs::rename(path, target, ec);
+    if (ec) return false;
+    // The log belongs to the damaged file; replayed onto a new one it would bring the damage back.
+    if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", target + "-wal", ec);
+    fs::remove(path + "-shm", ec);
+    *movedTo = target;
+    return true;
+}
 
 std::string SqliteErrorText(sqlite3* db, int rc) {
     return std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + " (code " +

@@ -62,27 +62,6 @@ private:
     int rc = SQLITE_OK;  // the last step's result
 };
 
-bool IsCorruption(int rc) {
-    const int primary = rc & 0xFF;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-bool MoveAside(const std::string& path, std::string* movedTo) {
-    std::error_code ec;
-    std::string target;
-    for (int n = 1;; ++n) {
-        target = path + ".corrupt-" + std::to_string(n);
-        if (!fs::exists(target, ec) && !fs::exists(target + "-wal", ec)) break;
-    }
-    fs::rename(path, target, ec);
-    if (ec) return false;
-    // The log belongs to the damaged file; replayed onto a new one it would bring the damage back.
-    if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", target + "-wal", ec);
-    fs::remove(path + "-shm", ec);
-    *movedTo = target;
-    return true;
-}
-
 }  // namespace
 
 std::string StoreDatabase::NewId() {
@@ -120,11 +99,11 @@ std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::string& dir, std::
     std::string reason;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (store->Prepare(&reason)) return store;
-        if (!IsCorruption(sqlite3_errcode(store->db)) && reason.find("damaged") == std::string::npos) break;
+        if (!IsSqliteCorruption(sqlite3_errcode(store->db)) && reason.find("damaged") == std::string::npos) break;
         sqlite3_close_v2(store->db);
         store->db = nullptr;
         std::string movedTo;
-        if (!MoveAside(store->path, &movedTo)) break;
+        if (!MoveSqliteFileAside(store->path, &movedTo)) break;
         DebugLog::Error("store: '" + store->path + "' is damaged (" + reason + "); moved it to '" + movedTo +
                         "' and starting with no orders");
     }
