@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <openssl/evp.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "logging/DebugLog.h"
@@ -91,12 +94,42 @@ void DesktopDevice::VibratePattern(const std::vector<long>& pattern, int repeat)
     if (rumble && on > 0) rumble(static_cast<int>(std::min(on, 2000L)), 0.8f);
 }
 
-void DesktopDevice::Share(const std::string& text) {
+bool DesktopDevice::Share(const std::string& text) {
     DebugLog::Info("device: share \"" + text + "\"");
+    return clipboard && clipboard(text);
 }
 
-void DesktopDevice::OpenUrl(const std::string& url) {
+bool DesktopDevice::IsOpenableUrl(const std::string& url) {
+    static constexpr std::string_view kScheme = "https://";
+    if (url.size() <= kScheme.size() || url.size() > 2000 || url.compare(0, kScheme.size(), kScheme) != 0)
+        return false;
+    for (char c : url) {
+        const bool plain = std::isalnum(static_cast<unsigned char>(c)) ||
+                           std::string_view("-._~/:?#=&%+@,").find(c) != std::string_view::npos;
+        if (!plain) return false;
+    }
+    return true;
+}
+
+bool DesktopDevice::OpenUrl(const std::string& url) {
+    if (!IsOpenableUrl(url)) {
+        DebugLog::Warning("device: refused to open a link that is not a plain https address");
+        return false;
+    }
     DebugLog::Info("device: open url " + url);
+    // Openers that have finished are reaped here (only ours), so none lingers as a zombie.
+    static std::vector<pid_t> running;
+    running.erase(std::remove_if(running.begin(), running.end(),
+                                 [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; }),
+                  running.end());
+    std::vector<char*> argv = {const_cast<char*>(opener.c_str()), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        DebugLog::Warning("device: no '" + opener + "' to open links with");
+        return false;
+    }
+    running.push_back(pid);
+    return true;
 }
 
 LocalDateTime DesktopDevice::LocalTime() {
@@ -135,12 +168,14 @@ void RecordingDevice::VibratePattern(const std::vector<long>& pattern, int repea
     calls.push_back({Kind::VibratePattern, 0, pattern, repeat, {}});
 }
 
-void RecordingDevice::Share(const std::string& text) {
+bool RecordingDevice::Share(const std::string& text) {
     calls.push_back({Kind::Share, 0, {}, 0, text});
+    return takes;
 }
 
-void RecordingDevice::OpenUrl(const std::string& url) {
+bool RecordingDevice::OpenUrl(const std::string& url) {
     calls.push_back({Kind::OpenUrl, 0, {}, 0, url});
+    return takes;
 }
 
 LocalDateTime RecordingDevice::LocalTime() {

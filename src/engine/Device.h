@@ -31,8 +31,10 @@ public:
     // Alternating off/on durations in milliseconds, starting with an off time; `repeat` is
     // the index to loop from, or -1 to play once.
     virtual void VibratePattern(const std::vector<long>& pattern, int repeat) = 0;
-    virtual void Share(const std::string& text) = 0;
-    virtual void OpenUrl(const std::string& url) = 0;
+    // Hands `text` on for sharing; false when nothing could take it (the game then says so).
+    virtual bool Share(const std::string& text) = 0;
+    // Opens the page in the browser; false when the link is refused or nothing can open it.
+    virtual bool OpenUrl(const std::string& url) = 0;
     virtual LocalDateTime LocalTime() = 0;
     // Stable for this machine, never the raw machine identity.
     virtual std::string DeviceId() = 0;
@@ -47,8 +49,10 @@ public:
     static Device* SetCurrent(Device* device);
 };
 
-// This machine: vibration, share and URLs are only written to the debug log (nothing is
-// launched); time is the system's local time; the id is a salted SHA-256 of the machine id.
+// This machine: vibration is a gamepad's rumble; a share goes to the window's clipboard; a link
+// opens with the desktop's opener (`xdg-open`, run directly, no shell), and only a plain https
+// link the game itself names (IsOpenableUrl); time is the system's local time; the id is a salted
+// SHA-256 of the machine id. Every action is also written to the debug log.
 class DesktopDevice final : public Device {
 public:
     explicit DesktopDevice(std::string machineIdPath = "/etc/machine-id");
@@ -56,12 +60,20 @@ public:
     void Vibrate(int milliseconds) override;
     void VibratePattern(const std::vector<long>& pattern, int repeat) override;
     bool HasVibrator() const override { return rumbleAvailable && rumbleAvailable(); }
-    void Share(const std::string& text) override;
-    void OpenUrl(const std::string& url) override;
+    bool Share(const std::string& text) override;
+    bool OpenUrl(const std::string& url) override;
     LocalDateTime LocalTime() override;
     std::string DeviceId() override;
     void Quit() override;
     bool QuitRequested() const override { return quitRequested.load(); }
+
+    // An https link of plain characters: no spaces, quotes, shell or option characters.
+    static bool IsOpenableUrl(const std::string& url);
+
+    // The program that opens links, looked up on PATH.
+    std::string opener = "xdg-open";
+    // The window's clipboard; empty when there is no window.
+    std::function<bool(const std::string& text)> clipboard;
 
     // The window's gamepads: whether one that rumbles is connected, and a rumble of that many
     // milliseconds at that strength (0..1). Empty when there is no window.
@@ -89,13 +101,15 @@ public:
     void Vibrate(int milliseconds) override;
     void VibratePattern(const std::vector<long>& pattern, int repeat) override;
     bool HasVibrator() const override { return vibrator; }
-    void Share(const std::string& text) override;
-    void OpenUrl(const std::string& url) override;
+    bool Share(const std::string& text) override;
+    bool OpenUrl(const std::string& url) override;
     LocalDateTime LocalTime() override;
     std::string DeviceId() override;
     void Quit() override;
     bool QuitRequested() const override { return quitRequested; }
     void SetHasVibrator(bool has) { vibrator = has; }
+    // Whether shares and links are taken (a machine without a clipboard or a browser when false).
+    void SetSharesAndLinksWork(bool works) { takes = works; }
 
     void SetLocalTime(const LocalDateTime& time) { localTime = time; }
     void SetDeviceId(const std::string& id) { deviceId = id; }
@@ -111,6 +125,7 @@ private:
     std::string deviceId = "recording-device";
     bool quitRequested = false;
     bool vibrator = true;
+    bool takes = true;
 };
 
 }  // namespace Veldane::Engine

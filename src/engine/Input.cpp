@@ -6,6 +6,7 @@ void Input::BeginFrame() {
     frameEvents.swap(queued);
     queued.clear();
     downThisFrame = upThisFrame = back = consumed = false;
+    wheelAmount = 0.0f;
     keys = usedKeys = 0;
     lostFocus = gainedFocus = false;
     claimedBefore = claimNow;
@@ -38,6 +39,10 @@ void Input::BeginFrame() {
             case InputEventType::FocusGained:
                 gainedFocus = !focused;
                 focused = true;
+                break;
+            case InputEventType::Wheel:
+                wheelAmount += e.amount;
+                wheelAt = e.position;
                 break;
         }
     }

@@ -7,7 +7,8 @@
 namespace Veldane::Engine {
 
 // FocusLost: the window was minimised or another window took the keyboard; FocusGained: back.
-enum class InputEventType : uint8_t { PointerDown, PointerMove, PointerUp, Back, Key, FocusLost, FocusGained };
+// Wheel: the mouse wheel turned over `position` by `amount` notches (up or away positive).
+enum class InputEventType : uint8_t { PointerDown, PointerMove, PointerUp, Back, Key, FocusLost, FocusGained, Wheel };
 
 // The keys a keyboard or a gamepad plays with, whatever sent them: arrows (or the pad's cross and
 // stick), Confirm (Space, Enter, the pad's south button) and the focus ring's Next and Previous
@@ -20,6 +21,7 @@ struct InputEvent {
     InputEventType type = InputEventType::PointerDown;
     Vec2 position{};
     NavKey key = NavKey::None;
+    float amount = 0.0f;  // Wheel
 };
 
 // This frame's input. Backends (or a script) queue events before the frame; the world moves
@@ -41,6 +43,9 @@ public:
     bool keyPressed(NavKey key) const { return (keys & ~usedKeys & Bit(key)) != 0; }
     void ConsumeKey(NavKey key) { usedKeys |= Bit(key); }
     bool anyKeyPressed() const { return keys != 0; }
+    // Notches the wheel turned this frame (up positive) and where the mouse was.
+    float wheel() const { return wheelAmount; }
+    Vec2 wheelPosition() const { return wheelAt; }
     bool focusLost() const { return lostFocus; }      // this frame
     bool focusGained() const { return gainedFocus; }  // this frame
     bool windowFocused() const { return focused; }
@@ -64,6 +69,8 @@ private:
     bool upThisFrame = false;
     bool back = false;
     bool consumed = false;
+    float wheelAmount = 0.0f;
+    Vec2 wheelAt{};
     uint16_t keys = 0;
     uint16_t usedKeys = 0;
     bool claimNow = false;

@@ -51,6 +51,10 @@ public:
     RoutineScheduler& routines() { return scheduler; }
     TweenManager& tweens() { return tweenManager; }
     Input& input() { return inputState; }
+    // Frames a second enough for what the scene on show does when left alone (the map's wheel
+    // and ship), set by the scene; 0: as many as the display shows. The window keeps to it only
+    // while nobody touches the game.
+    int calmFramesPerSecond = 0;
     // The module that sees input first each frame (non-owning; the module clears it when it goes).
     void SetInputModule(InputModule* module) { inputModule = module; }
     InputModule* currentInputModule() const { return inputModule; }

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <chrono>
+#include <thread>
+#include <filesystem>
 #include <unistd.h>
 
 #include <cctype>
@@ -35,7 +38,9 @@ bool IsLowerHex(const std::string& s) {
 
 }  // namespace
 
-TEST(DesktopDevice, ActionsOnlyReachTheDebugLogAndQuitSetsTheFlag) {
+// Vibrations go to the log; a share reaches the window's clipboard when there is one, and says
+// whether it did; quitting sets the flag.
+TEST(DesktopDevice, ActionsReachTheLogTheClipboardAndQuitSetsTheFlag) {
     std::vector<std::pair<LogLevel, std::string>> lines;
     auto previous =
         DebugLog::SetSink([&](LogLevel l, std::string_view t) { lines.emplace_back(l, std::string(t)); });
@@ -43,19 +48,55 @@ TEST(DesktopDevice, ActionsOnlyReachTheDebugLogAndQuitSetsTheFlag) {
     DesktopDevice device("/nonexistent/machine-id");
     device.Vibrate(20);
     device.VibratePattern({0, 30, 60, 30}, -1);
-    device.Share("I reached level 12; rm -rf / $(reboot)");
-    device.OpenUrl("https://example.org/?q=1&x=`id`");
+    const std::string text = "I reached level 12; rm -rf / $(reboot)";
+    EXPECT_FALSE(device.Share(text)) << "no window, no clipboard";
+    std::string copied;
+    device.clipboard = [&](const std::string& t) {
+        copied = t;
+        return true;
+    };
+    EXPECT_TRUE(device.Share(text));
+    EXPECT_EQ(copied, text) << "the text goes as it is, never through a shell";
     EXPECT_FALSE(device.QuitRequested());
     device.Quit();
     EXPECT_TRUE(device.QuitRequested());
     DebugLog::SetMinimumLevel(previousLevel);
     DebugLog::SetSink(std::move(previous));
 
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0].second, "device: vibrate 20 ms");
     EXPECT_EQ(lines[1].second, "device: vibrate pattern [0, 30, 60, 30] repeat -1");
-    EXPECT_NE(lines[2].second.find("I reached level 12; rm -rf / $(reboot)"), std::string::npos);
-    EXPECT_NE(lines[3].second.find("https://example.org/?q=1&x=`id`"), std::string::npos);
+    EXPECT_NE(lines[2].second.find(text), std::string::npos);
+}
+
+// A link opens with the desktop's opener, handed over as one argument with no shell between;
+// anything but a plain https address is refused before anything runs; a missing opener is told.
+TEST(DesktopDevice, LinksOpenWithTheOpenerAndOnlyPlainHttpsOnes) {
+    const std::string dir = ::testing::TempDir() + "opener-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    const std::string script = dir + "/opener", record = dir + "/args";
+    {
+        std::ofstream out(script);
+        out << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" << record << "'\n";
+    }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    DesktopDevice device("/nonexistent/machine-id");
+    device.opener = script;
+    EXPECT_TRUE(device.OpenUrl("https://veldane.example/harbour"));
+    for (const char* bad : {"http://veldane.example/", "file:///etc/passwd", "-h", "https://x.example/a b",
+                            "https://x.example/`id`", "https://x.example/$(reboot)", "https://x.example/\"q",
+                            "https://x.example/;ls", "javascript:alert(1)", ""})
+        EXPECT_FALSE(device.OpenUrl(bad)) << bad;
+    std::string got;
+    for (int i = 0; i < 200 && got.empty(); ++i) {  // the opener runs beside the game
+        std::ifstream in(record);
+        std::getline(in, got, '\0');
+        if (got.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(got, "https://veldane.example/harbour\n") << "one argument, exactly the link";
+    device.opener = dir + "/no-such-opener";
+    EXPECT_FALSE(device.OpenUrl("https://veldane.example/harbour"));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(DesktopDevice, DeviceIdIsStableSaltedAndDependsOnTheMachine) {

@@ -36,6 +36,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 const Clock::time_point gProgramStart = Clock::now();
 constexpr int kUploadsPerFrame = 4;  // textures made from preloaded sprites each frame
+constexpr double kCalmAfterSeconds = 1.0;  // untouched this long, a calm scene runs at its own rate
 
 double MsSince(Clock::time_point from) {
     return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
@@ -277,6 +278,15 @@ private:
                 Pointer(Kind::MouseMove, FromWindow(e.motion.x, e.motion.y), input,
                         e.motion.which == SDL_TOUCH_MOUSEID);
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) break;
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                const float notches = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y
+                                                                                                     : e.wheel.y);
+                input.Queue({InputEventType::Wheel, box.OutputToCanvas(FromWindow(mx, my)), NavKey::None, notches});
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
@@ -345,6 +355,7 @@ WindowRun::~WindowRun() {
     if (auto* desktop = dynamic_cast<DesktopDevice*>(&Device::Current())) {
         desktop->rumbleAvailable = nullptr;
         desktop->rumble = nullptr;
+        desktop->clipboard = nullptr;
     }
 }
 
@@ -406,13 +417,14 @@ bool WindowRun::Open() {
         Events* e = events.get();
         desktop->rumbleAvailable = [e] { return e->gamepads.HasRumble(); };
         desktop->rumble = [e](int ms, float strength) { e->gamepads.Rumble(ms, strength); };
+        desktop->clipboard = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
     }
     if (kept.sized()) events->SetWindowed(kept);  // the way back from a full screen it opens in
     events->RememberWindowed();
     events->onGeometryChanged = options.onGeometryChanged;
     frameMs.reserve(4096);
     steadyMs.reserve(4096);
-    last = Clock::now();
+    last = lastInput = Clock::now();
     return true;
 }
 
@@ -435,6 +447,7 @@ bool WindowRun::Frame() {
     if (frames != 0 && stats.frames >= frames) return false;
     const Clock::time_point frameStart = Clock::now();
     if (!events->Pump(world.input()) || Device::Current().QuitRequested()) return false;
+    if (world.input().hasQueued()) lastInput = frameStart;
     if (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_MINIMIZED) {
         SDL_Delay(16);  // nothing to show; the capped step keeps the game from jumping on return
     }
@@ -490,8 +503,13 @@ bool WindowRun::Frame() {
     if (frames == 0 && MainLoopReturns()) {
         // Never faster than the display: without a working vsync (or on a frame not presented)
         // the loop would spin a core for frames nobody sees. (A browser paces its own frames.)
-        const double budgetMs = 1000.0 / (options.maxFramesPerSecond > 0 ? options.maxFramesPerSecond
-                                                                          : DisplayRate(window.get()));
+        int rate = options.maxFramesPerSecond > 0 ? options.maxFramesPerSecond : DisplayRate(window.get());
+        // Left alone, a scene whose only motion is its scenery needs fewer frames; a touch brings
+        // the full rate back on the next frame.
+        const bool calm = world.calmFramesPerSecond > 0 &&
+                          std::chrono::duration<double>(frameStart - lastInput).count() >= kCalmAfterSeconds;
+        if (calm) rate = std::min(rate, world.calmFramesPerSecond);
+        const double budgetMs = 1000.0 / rate;
         const double spentMs = MsSince(frameStart);
         if (spentMs < budgetMs - 1.0) SDL_Delay(static_cast<Uint32>(budgetMs - spentMs));
     }
@@ -516,6 +534,7 @@ int WindowRun::Finish() {
     if (auto* desktop = dynamic_cast<DesktopDevice*>(&Device::Current())) {
         desktop->rumbleAvailable = nullptr;
         desktop->rumble = nullptr;
+        desktop->clipboard = nullptr;
     }
     stats.spritesRasterised = drawer->sprites().rasterisedCount();
     stats.spriteRasterMs = drawer->sprites().rasterMilliseconds();

@@ -50,7 +50,7 @@ private:
     DrawnFrame drawn;  // what the screen shows now
     int drawnWidth = 0, drawnHeight = 0;
     std::vector<double> frameMs, steadyMs;
-    Clock::time_point runStart, last;
+    Clock::time_point runStart, last, lastInput;
     FinishFn finish = nullptr;
     int64_t frames = 0;
     int threads = 1;

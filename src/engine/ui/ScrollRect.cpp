@@ -4,6 +4,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
 
 namespace Veldane::Engine {
@@ -133,9 +135,28 @@ void ScrollRect::OnDrag(const PointerEvent& e) {
     SetContentPosition(position);
 }
 
+bool ScrollRect::WheelIsOverView(Vec2 screen) const {
+    const RectF view = viewScreenRect();
+    if (screen.x < view.x || screen.y < view.y || screen.x > view.x + view.w || screen.y > view.y + view.h)
+        return false;
+    UiHit hit;
+    if (!Canvas::Raycast(world(), screen, hit) || !hit.graphic) return false;
+    for (const Transform* t = &hit.graphic->transform(); t; t = t->parent())
+        if (t == &transform()) return true;
+    return false;
+}
+
 void ScrollRect::LateUpdate() {
     RectTransform* c = content.get();
     if (!c) return;
+    const Input& in = world().input();
+    if (!dragging && in.wheel() != 0.0f && WheelIsOverView(in.wheelPosition())) {
+        // The wheel moves the list as a drag would: turned up, the content comes down.
+        const RectF view = viewScreenRect();
+        const float notches = in.wheel();
+        ScrollOnScreen({horizontal && !vertical ? notches * view.w * wheelStep : 0.0f,
+                        vertical ? notches * view.h * wheelStep : 0.0f});
+    }
     const float dt = world().time().unscaledDeltaTime;
     if (dt > 0.0f) {
         const Vec2 offset = Offset({0, 0});

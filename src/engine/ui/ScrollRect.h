@@ -41,6 +41,8 @@ public:
     bool Reveal(const RectF& screen);
     // Moves the content by `screenDelta` pixels on the screen, within its ends; whether it moved.
     bool ScrollOnScreen(Vec2 screenDelta);
+    // The share of the view one notch of the mouse wheel scrolls.
+    float wheelStep = 0.12f;
 
     bool HandlesPress() const override { return false; }
     bool HandlesDrag() const override { return true; }
@@ -68,6 +70,8 @@ private:
     Bounds ViewBounds() const;
     Bounds ContentBounds() const;   // in the viewport's local units, widened to the view on short axes
     Vec2 Offset(Vec2 delta) const;  // how far the content, moved by `delta`, must go to be back in bounds
+    // The wheel turned over this view, and nothing above it (a popup, its overlay) took the place.
+    bool WheelIsOverView(Vec2 screen) const;
     void SetContentPosition(Vec2 position);
 
     bool dragging = false;

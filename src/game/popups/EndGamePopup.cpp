@@ -1,6 +1,7 @@
 #include "game/popups/EndGamePopup.h"
 
 #include "core/BaseScene.h"
+#include "core/Toast.h"
 #include "define/Links.h"
 #include "engine/Device.h"
 #include "engine/ui/Text.h"
@@ -35,7 +36,9 @@ std::string EndGamePopup::ShareSubject() const {
 
 void EndGamePopup::ExecuteShare() {
     // The share sheet takes one text: the subject ends in its link label, the store page follows.
-    Engine::Device::Current().Share(ShareSubject() + Define::Links::STORE_PAGE);
+    const bool shared = Engine::Device::Current().Share(ShareSubject() + Define::Links::STORE_PAGE);
+    if (Core::BaseScene* scene = parentScene.get())
+        Core::Toast::Show(*scene, shared ? SHARE_COPIED : SHARE_UNAVAILABLE);
 }
 
 }  // namespace Veldane::Game::Popups

@@ -25,6 +25,9 @@ public:
     // Plays the level again; only from the game scene.
     void OnReplayButtonPressed();
     // Shares the level and score, with the store page, through the device's share sheet.
+    // What the share says it did: the desktop's share is the clipboard.
+    static constexpr const char* SHARE_COPIED = "Copied to the clipboard, ready to paste";
+    static constexpr const char* SHARE_UNAVAILABLE = "Sharing is not available here.";
     void ExecuteShare();
     std::string ShareSubject() const;
 

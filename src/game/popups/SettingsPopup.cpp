@@ -2,6 +2,7 @@
 
 #include "core/BaseScene.h"
 #include "core/ProtectedSettingsStore.h"
+#include "core/Toast.h"
 #include "core/UiKit.h"
 #include "define/Links.h"
 #include "engine/Device.h"
@@ -59,11 +60,16 @@ void SettingsPopup::OnAchievementsButtonPressed() {
 }
 
 void SettingsPopup::OnPolicyButtonPressed() {
-    Engine::Device::Current().OpenUrl(Define::Links::PRIVACY_POLICY);
+    OpenLink(Define::Links::PRIVACY_POLICY);
 }
 
 void SettingsPopup::OnMoreGamePressed() {
-    Engine::Device::Current().OpenUrl(Define::Links::MORE_GAMES);
+    OpenLink(Define::Links::MORE_GAMES);
+}
+
+void SettingsPopup::OpenLink(const char* url) {
+    if (Engine::Device::Current().OpenUrl(url)) return;
+    if (Core::BaseScene* scene = parentScene.get()) Core::Toast::Show(*scene, Core::Toast::NO_BROWSER);
 }
 
 void SettingsPopup::RegisterTemplate(Engine::World& world) {

@@ -36,6 +36,8 @@ public:
     static void RegisterTemplate(Engine::World& world);
 
 private:
+    // Opens a page of the game's own; says so when nothing could open it.
+    void OpenLink(const char* url);
     void ShowSignedIn(bool signedIn);
 };
 

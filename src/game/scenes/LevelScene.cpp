@@ -5,6 +5,7 @@
 
 #include "core/ProtectedSettingsStore.h"
 #include "core/SceneAudio.h"
+#include "core/Toast.h"
 #include "core/UiKit.h"
 #include "define/Links.h"
 #include "define/SceneNames.h"
@@ -12,6 +13,7 @@
 #include "engine/World.h"
 #include "engine/ui/Image.h"
 #include "engine/Tween.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/common/level/LevelLimits.h"
 #include "game/common/profile/CoinsSystem.h"
@@ -129,6 +131,11 @@ void LevelScene::OnDisable() {
 void LevelScene::Update() {
     BaseScene::Update();
     TurnWheel(world().time().deltaTime);
+    // At rest (no popup, no scrolling, no scene change) only the wheel, the ship and the glow
+    // move: half the display's frames show them as well.
+    const Engine::ScrollRect* scroll = levelMaker ? levelMaker->scrollRect : nullptr;
+    const bool still = !scroll || (!scroll->isDragging() && scroll->velocity.x == 0.0f && scroll->velocity.y == 0.0f);
+    world().calmFramesPerSecond = still && canPopup() && !isSceneChanging() ? CALM_FRAMES_PER_SECOND : 0;
 }
 
 // --- the daily gift ------------------------------------------------------------------------------
@@ -245,7 +252,8 @@ void LevelScene::OnAchieveButtonPressed() {
 }
 
 void LevelScene::OnSocialButtonPressed() {
-    Engine::Device::Current().OpenUrl(Define::Links::SOCIAL_PAGE);
+    if (!Engine::Device::Current().OpenUrl(Define::Links::SOCIAL_PAGE))
+        Core::Toast::Show(*this, Core::Toast::NO_BROWSER);
 }
 
 void LevelScene::OnQuitButtonPressed() {

@@ -25,6 +25,8 @@ namespace Veldane::Game::Scenes {
 // ship's wheel that turns at random.
 class LevelScene : public Core::BaseScene {
 public:
+    // Frames a second the map needs at rest, when only its scenery moves.
+    static constexpr int CALM_FRAMES_PER_SECOND = 30;
     // --- set when the scene is built ----------------------------------------------------------
     Engine::GameObject* rewardedAdButton = nullptr;
     Engine::Text* starCountText = nullptr;  // "{stars}/{price}"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ProtectedSettingsStore.h"
+#include "core/Toast.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Text.h"
 #include "game/common/level/Goal.h"
@@ -382,14 +383,26 @@ TEST_F(EndOfLevelPopups, NextDoesNothingOutsideTheGameScene) {
     EXPECT_EQ(manager().lastSelectedLevel, 2);
 }
 
-TEST_F(EndOfLevelPopups, SharingSendsLevelScoreAndTheStorePage) {
+TEST_F(EndOfLevelPopups, SharingSendsLevelScoreAndTheStorePageAndSaysWhereItWent) {
     OpenLevel(3);
     StartPlaying();
     scene->board->gameState.score = 777;
-    WinPopup& win = Win(1, 0);
-    win.ExecuteShare();
+    Win(1, 0);
+    RunSeconds(0.5f);
+    Engine::GameObject* share = world->Find("ShareButton");
+    ASSERT_NE(share, nullptr);
+    Tap(*share);
     ASSERT_EQ(device.Count(Engine::RecordingDevice::Kind::Share), 1);
     EXPECT_EQ(device.Calls().back().text, "Level 3, Score 777 Down Link : https://veldane.example/store");
+    auto toasts = All<Core::Toast>();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0]->label->text, WinPopup::SHARE_COPIED);
+    device.SetSharesAndLinksWork(false);
+    RunSeconds(0.6f);
+    Tap(*share);
+    toasts = All<Core::Toast>();
+    ASSERT_EQ(toasts.size(), 1u) << "the newer word replaces the older";
+    EXPECT_EQ(toasts[0]->label->text, WinPopup::SHARE_UNAVAILABLE);
 }
 
 // --- the back key -------------------------------------------------------------------------------

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "core/ProtectedSettingsStore.h"
+#include "core/Toast.h"
+#include "define/Links.h"
 #include "define/SceneNames.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/common/profile/Loader.h"
 #include "game/common/profile/PuzzleMatchManager.h"
@@ -379,4 +382,85 @@ TEST_F(LevelMap, ALockedChestSaysHowManyStarsItStillWants) {
     RunSeconds(2.5f);
     EXPECT_FALSE(map.starBoxHint->gameObject().activeSelf());  // it fades away again
     EXPECT_EQ(LevelScene::StarsMissingText(9, 10), "1 more star");
+}
+
+// The mouse wheel scrolls the map as a drag would (turned up, the rows above come into view),
+// stops at the ends, and leaves the map alone while a popup covers it.
+TEST_F(LevelMap, TheMouseWheelScrollsTheMapButNotUnderAPopup) {
+    GiftAlreadyTakenToday();
+    ProtectedSettingsStore::SetInt("next_level", 30);
+    LevelScene& map = OpenMap();
+    Engine::RectTransform& content = *map.levelList->content;
+    const Engine::RectF view = map.levelMaker->scrollRect->viewScreenRect();
+    const Engine::Vec2 middle{view.x + view.w * 0.5f, view.y + view.h * 0.5f};
+    const auto wheel = [&](float notches, Engine::Vec2 at) {
+        world->input().Queue({Engine::InputEventType::Wheel, at, Engine::NavKey::None, notches});
+        Step(2);
+        return content.anchoredPosition().y;
+    };
+    const float start = content.anchoredPosition().y;
+    ASSERT_GT(start, 0.0f) << "level 30 sits below the first rows";
+    const float up = wheel(1.0f, middle);
+    EXPECT_LT(up, start) << "turned up, the list goes back toward level 1";
+    EXPECT_FLOAT_EQ(wheel(-1.0f, middle), start) << "and down again by as much";
+    for (int i = 0; i < 40; ++i) wheel(3.0f, middle);
+    EXPECT_FLOAT_EQ(content.anchoredPosition().y, 0.0f) << "never past the top";
+    EXPECT_TRUE(Buttons().count(1));
+    EXPECT_FLOAT_EQ(wheel(-1.0f, {view.x - 5.0f, middle.y}), 0.0f) << "beside the map nothing moves";
+
+    map.OnSettingsButtonPressed();
+    RunSeconds(1.0f);
+    ASSERT_FALSE(OpenPopupKeys().empty());
+    EXPECT_FLOAT_EQ(wheel(-2.0f, middle), 0.0f) << "the popup's overlay takes the wheel";
+}
+
+// The heart opens the social page in the browser; where nothing can open it, the map says so.
+TEST_F(LevelMap, TheHeartOpensTheSocialPageOrSaysWhyNot) {
+    GiftAlreadyTakenToday();
+    OpenMap();
+    Engine::GameObject* heart = world->Find("SocialButton");
+    ASSERT_NE(heart, nullptr);
+    Tap(*heart);
+    ASSERT_EQ(device.Count(Engine::RecordingDevice::Kind::OpenUrl), 1);
+    EXPECT_EQ(device.Calls().back().text, Define::Links::SOCIAL_PAGE);
+    EXPECT_TRUE(All<Core::Toast>().empty()) << "an opened page needs no word";
+    device.SetSharesAndLinksWork(false);
+    RunSeconds(0.6f);
+    Tap(*heart);
+    auto toasts = All<Core::Toast>();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0]->label->text, Core::Toast::NO_BROWSER);
+    RunSeconds(Core::Toast::SHOW_SECONDS + Core::Toast::FADE_SECONDS + 0.5f);
+    EXPECT_TRUE(All<Core::Toast>().empty()) << "it goes by itself";
+}
+
+// Left alone, the map asks the window for its calm rate; a drag, the list still coasting, or a
+// popup over it ask for every frame again.
+TEST_F(LevelMap, TheMapAtRestAsksForFewerFramesUntilSomethingMoves) {
+    GiftAlreadyTakenToday();
+    ProtectedSettingsStore::SetInt("next_level", 30);
+    LevelScene& map = OpenMap();
+    RunSeconds(1.0f);
+    EXPECT_EQ(world->calmFramesPerSecond, LevelScene::CALM_FRAMES_PER_SECOND);
+
+    const Engine::RectF view = map.levelMaker->scrollRect->viewScreenRect();
+    Engine::Vec2 at{view.x + view.w * 0.5f, view.y + view.h * 0.5f};
+    world->input().Queue({Engine::InputEventType::PointerDown, at});
+    Step();
+    for (int i = 0; i < 4; ++i) {
+        at.y -= 40.0f;
+        world->input().Queue({Engine::InputEventType::PointerMove, at});
+        Step();
+    }
+    ASSERT_TRUE(map.levelMaker->scrollRect->isDragging());
+    EXPECT_EQ(world->calmFramesPerSecond, 0) << "dragging";
+    world->input().Queue({Engine::InputEventType::PointerUp, at});
+    Step();
+    EXPECT_EQ(world->calmFramesPerSecond, 0) << "still coasting";
+    RunSeconds(4.0f);
+    EXPECT_EQ(world->calmFramesPerSecond, LevelScene::CALM_FRAMES_PER_SECOND) << "settled again";
+
+    map.OnSettingsButtonPressed();
+    Step();
+    EXPECT_EQ(world->calmFramesPerSecond, 0) << "a popup opening";
 }
