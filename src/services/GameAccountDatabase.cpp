@@ -8,6 +8,7 @@
 
 #include "logging/DebugLog.h"
 #include "services/SqliteDataFile.h"
+#include "services/SqliteQuery.h"
 
 namespace Veldane::Core {
 
@@ -22,40 +23,6 @@ constexpr const char* kSchema =
     " id TEXT PRIMARY KEY NOT NULL,"
     " progress REAL NOT NULL,"
     " unlocked_at INTEGER NOT NULL);";
-
-class Query {
-public:
-    Query(sqlite3* db, const char* sql) { prepared = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK; }
-    ~Query() { sqlite3_finalize(stmt); }
-    Query(const Query&) = delete;
-    Query& operator=(const Query&) = delete;
-    bool Ok() const { return prepared; }
-    Query& Bind(int index, const std::string& text) {
-        sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Query& Bind(int index, double value) {
-        sqlite3_bind_double(stmt, index, value);
-        return *this;
-    }
-    Query& Bind(int index, int64_t value) {
-        sqlite3_bind_int64(stmt, index, value);
-        return *this;
-    }
-    int Step() { return rc = sqlite3_step(stmt); }
-    std::string Text(int column) const {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
-    }
-    double Real(int column) const { return sqlite3_column_double(stmt, column); }
-    int64_t Int(int column) const { return sqlite3_column_int64(stmt, column); }
-    int Code() const { return rc; }
-
-private:
-    sqlite3_stmt* stmt = nullptr;
-    bool prepared = false;
-    int rc = SQLITE_OK;  // the last step's result
-};
 
 }  // namespace
 
@@ -94,8 +61,8 @@ std::unique_ptr<GameAccountDatabase> GameAccountDatabase::Open(const std::string
 
 bool GameAccountDatabase::Prepare(std::string* reason) {
     if (!OpenSqliteDataFile(path, kSchema, &db, reason)) return false;
-    Query probe(db, "SELECT id, progress, unlocked_at FROM achievements LIMIT 0");
-    Query probe2(db, "SELECT key, value FROM account LIMIT 0");
+    SqliteQuery probe(db, "SELECT id, progress, unlocked_at FROM achievements LIMIT 0");
+    SqliteQuery probe2(db, "SELECT key, value FROM account LIMIT 0");
     if (!probe.Ok() || !probe2.Ok()) {
         *reason = "damaged: its tables are not the account's";
         return false;
@@ -108,13 +75,13 @@ GameAccountDatabase::~GameAccountDatabase() {
 }
 
 std::string GameAccountDatabase::Value(const char* key) const {
-    Query find(db, "SELECT value FROM account WHERE key = ?1");
+    SqliteQuery find(db, "SELECT value FROM account WHERE key = ?1");
     find.Bind(1, std::string(key));
     return find.Ok() && find.Step() == SQLITE_ROW ? find.Text(0) : std::string();
 }
 
 bool GameAccountDatabase::SetValue(const char* key, const std::string& value) {
-    Query set(db, "INSERT OR REPLACE INTO account (key, value) VALUES (?1, ?2)");
+    SqliteQuery set(db, "INSERT OR REPLACE INTO account (key, value) VALUES (?1, ?2)");
     set.Bind(1, std::string(key)).Bind(2, value);
     if (set.Ok() && set.Step() == SQLITE_DONE) return true;
     DebugLog::Error("account: cannot write '" + path + "' (" + SqliteErrorText(db, set.Code()) + ")");
@@ -140,10 +107,11 @@ bool GameAccountDatabase::SetPlayerName(const std::string& name) {
 bool GameAccountDatabase::ReportProgress(const std::string& id, double percent, int64_t now) {
     percent = std::clamp(percent, 0.0, 100.0);
     // The unlock time is set once, by the first report that reaches 100, and never moved.
-    Query upsert(db,
-                 "INSERT INTO achievements (id, progress, unlocked_at) VALUES (?1, ?2, CASE WHEN ?2 >= 100 THEN ?3 "
-                 "ELSE 0 END) ON CONFLICT(id) DO UPDATE SET progress = MAX(progress, excluded.progress), "
-                 "unlocked_at = CASE WHEN unlocked_at = 0 AND excluded.progress >= 100 THEN ?3 ELSE unlocked_at END");
+    SqliteQuery upsert(
+        db,
+        "INSERT INTO achievements (id, progress, unlocked_at) VALUES (?1, ?2, CASE WHEN ?2 >= 100 THEN ?3 "
+        "ELSE 0 END) ON CONFLICT(id) DO UPDATE SET progress = MAX(progress, excluded.progress), "
+        "unlocked_at = CASE WHEN unlocked_at = 0 AND excluded.progress >= 100 THEN ?3 ELSE unlocked_at END");
     upsert.Bind(1, id).Bind(2, percent).Bind(3, now);
     if (upsert.Ok() && upsert.Step() == SQLITE_DONE) return true;
     DebugLog::Error("account: cannot record achievement progress (" + SqliteErrorText(db, upsert.Code()) + ")");
@@ -151,7 +119,7 @@ bool GameAccountDatabase::ReportProgress(const std::string& id, double percent, 
 }
 
 std::optional<AchievementRecord> GameAccountDatabase::Find(const std::string& id) const {
-    Query find(db, "SELECT id, progress, unlocked_at FROM achievements WHERE id = ?1");
+    SqliteQuery find(db, "SELECT id, progress, unlocked_at FROM achievements WHERE id = ?1");
     find.Bind(1, id);
     if (!find.Ok() || find.Step() != SQLITE_ROW) return std::nullopt;
     return AchievementRecord{find.Text(0), find.Real(1), find.Int(2)};
@@ -159,7 +127,7 @@ std::optional<AchievementRecord> GameAccountDatabase::Find(const std::string& id
 
 std::vector<AchievementRecord> GameAccountDatabase::All() const {
     std::vector<AchievementRecord> all;
-    Query list(db, "SELECT id, progress, unlocked_at FROM achievements ORDER BY id");
+    SqliteQuery list(db, "SELECT id, progress, unlocked_at FROM achievements ORDER BY id");
     while (list.Ok() && list.Step() == SQLITE_ROW) all.push_back({list.Text(0), list.Real(1), list.Int(2)});
     return all;
 }

@@ -7,6 +7,7 @@
 
 #include "logging/DebugLog.h"
 #include "services/SqliteDataFile.h"
+#include "services/SqliteQuery.h"
 
 namespace Veldane::Core {
 
@@ -27,34 +28,7 @@ constexpr const char* kSchema =
 
 constexpr int kMaxId = 999999999;
 
-class Query {
-public:
-    Query(sqlite3* db, const char* sql) { prepared = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK; }
-    ~Query() { sqlite3_finalize(stmt); }
-    Query(const Query&) = delete;
-    Query& operator=(const Query&) = delete;
-    bool Ok() const { return prepared; }
-    Query& Bind(int index, const std::string& text) {
-        sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Query& Bind(int index, sqlite3_int64 value) {
-        sqlite3_bind_int64(stmt, index, value);
-        return *this;
-    }
-    int Step() { return prepared ? sqlite3_step(stmt) : SQLITE_ERROR; }
-    std::string Text(int column) const {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
-    }
-    sqlite3_int64 Int(int column) const { return sqlite3_column_int64(stmt, column); }
-
-private:
-    sqlite3_stmt* stmt = nullptr;
-    bool prepared = false;
-};
-
-ReminderSchedule::Entry Read(const Query& q) {
+ReminderSchedule::Entry Read(const SqliteQuery& q) {
     ReminderSchedule::Entry e;
     e.id = static_cast<int>(q.Int(0));
     e.kind = q.Int(1) == 1 ? ReminderSchedule::Kind::Comeback : ReminderSchedule::Kind::Daily;
@@ -95,8 +69,8 @@ std::unique_ptr<ReminderSchedule> ReminderSchedule::Open(const std::string& dir,
 bool ReminderSchedule::Prepare(std::string* reason) {
     if (!OpenSqliteDataFile(path, kSchema, &db, reason)) return false;
     // A file with our table names but other columns is not ours.
-    Query probe(db, "SELECT id, kind, text, due, state, server_id FROM reminders LIMIT 0");
-    Query probe2(db, "SELECT name, value FROM counters LIMIT 0");
+    SqliteQuery probe(db, "SELECT id, kind, text, due, state, server_id FROM reminders LIMIT 0");
+    SqliteQuery probe2(db, "SELECT name, value FROM counters LIMIT 0");
     if (!probe.Ok() || !probe2.Ok()) {
         *reason = "damaged: its tables are not the reminders'";
         return false;
@@ -110,15 +84,15 @@ ReminderSchedule::~ReminderSchedule() {
 
 bool ReminderSchedule::Put(const Entry& e) {
     std::lock_guard<std::recursive_mutex> lock(mutex);
-    Query q(db,
-            "INSERT OR REPLACE INTO reminders (id, kind, text, due, state, server_id) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    q.Bind(1, sqlite3_int64{e.id})
-        .Bind(2, sqlite3_int64{e.kind == Kind::Comeback ? 1 : 0})
-        .Bind(3, sqlite3_int64{e.text})
+    SqliteQuery q(db,
+                  "INSERT OR REPLACE INTO reminders (id, kind, text, due, state, server_id) "
+                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    q.Bind(1, e.id)
+        .Bind(2, e.kind == Kind::Comeback ? 1 : 0)
+        .Bind(3, e.text)
         .Bind(4, e.due)
-        .Bind(5, sqlite3_int64{e.state == State::Shown ? 1 : 0})
-        .Bind(6, sqlite3_int64{e.serverId});
+        .Bind(5, e.state == State::Shown ? 1 : 0)
+        .Bind(6, e.serverId);
     if (q.Step() == SQLITE_DONE) return true;
     DebugLog::Error("reminders: cannot record reminder " + std::to_string(e.id) + " (" +
                     SqliteErrorText(db, sqlite3_errcode(db)) + ")");
@@ -127,45 +101,45 @@ bool ReminderSchedule::Put(const Entry& e) {
 
 std::optional<ReminderSchedule::Entry> ReminderSchedule::Find(int id) const {
     std::lock_guard<std::recursive_mutex> lock(mutex);
-    Query q(db, "SELECT id, kind, text, due, state, server_id FROM reminders WHERE id = ?1");
-    q.Bind(1, sqlite3_int64{id});
+    SqliteQuery q(db, "SELECT id, kind, text, due, state, server_id FROM reminders WHERE id = ?1");
+    q.Bind(1, id);
     if (q.Step() != SQLITE_ROW) return std::nullopt;
     return Read(q);
 }
 
 bool ReminderSchedule::MarkShown(int id, int64_t serverId) {
     std::lock_guard<std::recursive_mutex> lock(mutex);
-    Query q(db, "UPDATE reminders SET state = 1, server_id = ?2 WHERE id = ?1");
-    q.Bind(1, sqlite3_int64{id}).Bind(2, sqlite3_int64{serverId});
+    SqliteQuery q(db, "UPDATE reminders SET state = 1, server_id = ?2 WHERE id = ?1");
+    q.Bind(1, id).Bind(2, serverId);
     return q.Step() == SQLITE_DONE && sqlite3_changes(db) == 1;
 }
 
 bool ReminderSchedule::Remove(int id) {
     std::lock_guard<std::recursive_mutex> lock(mutex);
-    Query q(db, "DELETE FROM reminders WHERE id = ?1");
-    q.Bind(1, sqlite3_int64{id});
+    SqliteQuery q(db, "DELETE FROM reminders WHERE id = ?1");
+    q.Bind(1, id);
     return q.Step() == SQLITE_DONE;
 }
 
 std::vector<ReminderSchedule::Entry> ReminderSchedule::All() const {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     std::vector<Entry> out;
-    Query q(db, "SELECT id, kind, text, due, state, server_id FROM reminders ORDER BY due, id");
+    SqliteQuery q(db, "SELECT id, kind, text, due, state, server_id FROM reminders ORDER BY due, id");
     while (q.Step() == SQLITE_ROW) out.push_back(Read(q));
     return out;
 }
 
 int ReminderSchedule::NextDailyId(int reserved) {
     std::lock_guard<std::recursive_mutex> lock(mutex);
-    Query read(db, "SELECT value FROM counters WHERE name = 'daily'");
+    SqliteQuery read(db, "SELECT value FROM counters WHERE name = 'daily'");
     int64_t next = read.Step() == SQLITE_ROW ? read.Int(0) : 1;
     for (int tries = 0; tries < 1000; ++tries) {
         if (next < 1 || next > kMaxId) next = 1;
         if (next != reserved && !Find(static_cast<int>(next))) break;
         ++next;
     }
-    Query write(db, "INSERT OR REPLACE INTO counters (name, value) VALUES ('daily', ?1)");
-    write.Bind(1, sqlite3_int64{next + 1});
+    SqliteQuery write(db, "INSERT OR REPLACE INTO counters (name, value) VALUES ('daily', ?1)");
+    write.Bind(1, next + 1);
     write.Step();
     return static_cast<int>(next);
 }

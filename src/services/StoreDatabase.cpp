@@ -12,6 +12,7 @@
 
 #include "logging/DebugLog.h"
 #include "services/SqliteDataFile.h"
+#include "services/SqliteQuery.h"
 
 namespace Veldane::Core {
 
@@ -31,36 +32,6 @@ constexpr const char* kSchema =
     " profile_id TEXT NOT NULL,"
     " delivered_at INTEGER NOT NULL,"
     " PRIMARY KEY (order_id, profile_id));";
-
-// A prepared statement that finalises itself.
-class Query {
-public:
-    Query(sqlite3* db, const std::string& sql) { prepared = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK; }
-    ~Query() { sqlite3_finalize(stmt); }
-    Query(const Query&) = delete;
-    Query& operator=(const Query&) = delete;
-    bool Ok() const { return prepared; }
-    Query& Bind(int index, const std::string& text) {
-        sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Query& Bind(int index, sqlite3_int64 value) {
-        sqlite3_bind_int64(stmt, index, value);
-        return *this;
-    }
-    int Step() { return rc = sqlite3_step(stmt); }
-    std::string Text(int column) const {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
-    }
-    sqlite3_int64 Int(int column) const { return sqlite3_column_int64(stmt, column); }
-    int Code() const { return rc; }
-
-private:
-    sqlite3_stmt* stmt = nullptr;
-    bool prepared = false;
-    int rc = SQLITE_OK;  // the last step's result
-};
 
 }  // namespace
 
@@ -114,8 +85,8 @@ std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::string& dir, std::
 bool StoreDatabase::Prepare(std::string* reason) {
     if (!OpenSqliteDataFile(path, kSchema, &db, reason)) return false;
     // A file with our table names but other columns is not ours.
-    Query probe(db, "SELECT order_id, product_id, consumable, created_at FROM orders LIMIT 0");
-    Query probe2(db, "SELECT order_id, profile_id, delivered_at FROM deliveries LIMIT 0");
+    SqliteQuery probe(db, "SELECT order_id, product_id, consumable, created_at FROM orders LIMIT 0");
+    SqliteQuery probe2(db, "SELECT order_id, profile_id, delivered_at FROM deliveries LIMIT 0");
     if (!probe.Ok() || !probe2.Ok()) {
         *reason = "damaged: its tables are not the store's";
         return false;
@@ -129,7 +100,8 @@ StoreDatabase::~StoreDatabase() {
 
 std::string StoreDatabase::CreateOrder(const std::string& productId, bool consumable) {
     const std::string id = NewId();
-    Query insert(db, "INSERT INTO orders (order_id, product_id, consumable, created_at) VALUES (?1, ?2, ?3, ?4)");
+    SqliteQuery insert(
+        db, "INSERT INTO orders (order_id, product_id, consumable, created_at) VALUES (?1, ?2, ?3, ?4)");
     insert.Bind(1, id).Bind(2, productId).Bind(3, consumable ? 1 : 0).Bind(4, static_cast<sqlite3_int64>(std::time(nullptr)));
     if (!insert.Ok() || insert.Step() != SQLITE_DONE) {
         DebugLog::Error("store: cannot record an order (" + SqliteErrorText(db, insert.Code()) + ")");
@@ -139,29 +111,30 @@ std::string StoreDatabase::CreateOrder(const std::string& productId, bool consum
 }
 
 std::optional<StoreDatabase::Order> StoreDatabase::FindOrder(const std::string& orderId) const {
-    Query find(db, "SELECT order_id, product_id, consumable FROM orders WHERE order_id = ?1");
+    SqliteQuery find(db, "SELECT order_id, product_id, consumable FROM orders WHERE order_id = ?1");
     find.Bind(1, orderId);
     if (!find.Ok() || find.Step() != SQLITE_ROW) return std::nullopt;
     return Order{find.Text(0), find.Text(1), find.Int(2) != 0};
 }
 
 std::optional<StoreDatabase::Order> StoreDatabase::OwnedOrder(const std::string& productId) const {
-    Query find(db,
-               "SELECT order_id, product_id, consumable FROM orders WHERE product_id = ?1 AND consumable = 0 "
-               "ORDER BY created_at, rowid LIMIT 1");
+    SqliteQuery find(
+        db,
+        "SELECT order_id, product_id, consumable FROM orders WHERE product_id = ?1 AND consumable = 0 "
+        "ORDER BY created_at, rowid LIMIT 1");
     find.Bind(1, productId);
     if (!find.Ok() || find.Step() != SQLITE_ROW) return std::nullopt;
     return Order{find.Text(0), find.Text(1), false};
 }
 
 bool StoreDatabase::IsDelivered(const std::string& orderId, const std::string& profileId) const {
-    Query find(db, "SELECT 1 FROM deliveries WHERE order_id = ?1 AND profile_id = ?2");
+    SqliteQuery find(db, "SELECT 1 FROM deliveries WHERE order_id = ?1 AND profile_id = ?2");
     find.Bind(1, orderId).Bind(2, profileId);
     return find.Ok() && find.Step() == SQLITE_ROW;
 }
 
 int StoreDatabase::DeliveryCount(const std::string& orderId) const {
-    Query count(db, "SELECT COUNT(*) FROM deliveries WHERE order_id = ?1");
+    SqliteQuery count(db, "SELECT COUNT(*) FROM deliveries WHERE order_id = ?1");
     count.Bind(1, orderId);
     return count.Ok() && count.Step() == SQLITE_ROW ? static_cast<int>(count.Int(0)) : 0;
 }
@@ -175,8 +148,9 @@ bool StoreDatabase::RecordDelivery(const std::string& orderId, const std::string
 
 bool StoreDatabase::InsertDelivery(sqlite3* connection, const char* schema, const std::string& orderId,
                                    const std::string& profileId, std::string* reason) {
-    Query insert(connection, std::string("INSERT INTO ") + schema +
-                                 ".deliveries (order_id, profile_id, delivered_at) VALUES (?1, ?2, ?3)");
+    SqliteQuery insert(connection,
+                       std::string("INSERT INTO ") + schema +
+                           ".deliveries (order_id, profile_id, delivered_at) VALUES (?1, ?2, ?3)");
     insert.Bind(1, orderId).Bind(2, profileId).Bind(3, static_cast<sqlite3_int64>(std::time(nullptr)));
     if (!insert.Ok() || insert.Step() != SQLITE_DONE) {
         *reason = SqliteErrorText(connection, insert.Code());
