@@ -1,10 +1,8 @@
 #include "services/GameAccountDatabase.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "logging/DebugLog.h"
 #include "services/SqliteDataFile.h"
@@ -14,7 +12,6 @@ namespace Veldane::Core {
 
 namespace {
 
-namespace fs = std::filesystem;
 using Logging::DebugLog;
 
 constexpr const char* kSchema =
@@ -24,50 +21,23 @@ constexpr const char* kSchema =
     " progress REAL NOT NULL,"
     " unlocked_at INTEGER NOT NULL);";
 
+const SqliteDataFileKind kFile = {
+    .fileName = GameAccountDatabase::kFileName,
+    .schema = kSchema,
+    .probes = {"SELECT id, progress, unlocked_at FROM achievements LIMIT 0",
+               "SELECT key, value FROM account LIMIT 0"},
+    .owner = "account",
+    .ownerOf = "the account's",
+    .afresh = "starting a new account",
+};
+
 }  // namespace
 
 std::unique_ptr<GameAccountDatabase> GameAccountDatabase::Open(const std::string& dir, std::string* problem) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
     std::unique_ptr<GameAccountDatabase> account(new GameAccountDatabase());
-    account->path = (fs::path(dir) / kFileName).string();
-    struct stat info {};
-    if (::lstat(account->path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        *problem = "'" + account->path + "' is not a plain file (a link or a folder); signing in is off";
-        return nullptr;
-    }
-    std::string reason;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (account->Prepare(&reason)) return account;
-        const int code = sqlite3_errcode(account->db) & 0xFF;
-        sqlite3_close_v2(account->db);
-        account->db = nullptr;
-        if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT && reason.rfind("damaged", 0) != 0) break;
-        std::string target;
-        for (int n = 1;; ++n) {
-            target = account->path + ".corrupt-" + std::to_string(n);
-            if (!fs::exists(target, ec)) break;
-        }
-        fs::rename(account->path, target, ec);
-        if (ec) break;
-        if (fs::exists(account->path + "-wal", ec)) fs::rename(account->path + "-wal", target + "-wal", ec);
-        fs::remove(account->path + "-shm", ec);
-        DebugLog::Error("account: '" + account->path + "' is damaged (" + reason + "); moved it to '" + target +
-                        "' and starting a new account");
-    }
-    *problem = "cannot open '" + account->path + "' (" + reason + "); signing in is off";
+    if (OpenSqliteDataDir(dir, kFile, &account->path, &account->db, problem)) return account;
+    *problem += "; signing in is off";
     return nullptr;
-}
-
-bool GameAccountDatabase::Prepare(std::string* reason) {
-    if (!OpenSqliteDataFile(path, kSchema, &db, reason)) return false;
-    SqliteQuery probe(db, "SELECT id, progress, unlocked_at FROM achievements LIMIT 0");
-    SqliteQuery probe2(db, "SELECT key, value FROM account LIMIT 0");
-    if (!probe.Ok() || !probe2.Ok()) {
-        *reason = "damaged: its tables are not the account's";
-        return false;
-    }
-    return true;
 }
 
 GameAccountDatabase::~GameAccountDatabase() {

@@ -42,7 +42,6 @@ public:
 
 private:
     GameAccountDatabase() = default;
-    bool Prepare(std::string* reason);
     std::string Value(const char* key) const;
     bool SetValue(const char* key, const std::string& value);
 

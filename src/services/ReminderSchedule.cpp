@@ -1,9 +1,6 @@
 #include "services/ReminderSchedule.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
-
-#include <filesystem>
 
 #include "logging/DebugLog.h"
 #include "services/SqliteDataFile.h"
@@ -13,7 +10,6 @@ namespace Veldane::Core {
 
 namespace {
 
-namespace fs = std::filesystem;
 using Logging::DebugLog;
 
 constexpr const char* kSchema =
@@ -25,6 +21,16 @@ constexpr const char* kSchema =
     " state INTEGER NOT NULL,"
     " server_id INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);";
+
+const SqliteDataFileKind kFile = {
+    .fileName = ReminderSchedule::kFileName,
+    .schema = kSchema,
+    .probes = {"SELECT id, kind, text, due, state, server_id FROM reminders LIMIT 0",
+               "SELECT name, value FROM counters LIMIT 0"},
+    .owner = "reminders",
+    .ownerOf = "the reminders'",
+    .afresh = "starting with no reminders",
+};
 
 constexpr int kMaxId = 999999999;
 
@@ -42,40 +48,9 @@ ReminderSchedule::Entry Read(const SqliteQuery& q) {
 }  // namespace
 
 std::unique_ptr<ReminderSchedule> ReminderSchedule::Open(const std::string& dir, std::string* problem) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
     std::unique_ptr<ReminderSchedule> schedule(new ReminderSchedule());
-    schedule->path = (fs::path(dir) / kFileName).string();
-    struct stat info {};
-    if (::lstat(schedule->path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        *problem = "'" + schedule->path + "' is not a plain file (a link or a folder)";
-        return nullptr;
-    }
-    std::string reason;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (schedule->Prepare(&reason)) return schedule;
-        if (!IsSqliteCorruption(sqlite3_errcode(schedule->db)) && reason.find("damaged") == std::string::npos) break;
-        sqlite3_close_v2(schedule->db);
-        schedule->db = nullptr;
-        std::string movedTo;
-        if (!MoveSqliteFileAside(schedule->path, &movedTo)) break;
-        DebugLog::Error("reminders: '" + schedule->path + "' is damaged (" + reason + "); moved it to '" +
-                        movedTo + "' and starting with no reminders");
-    }
-    *problem = "cannot open '" + schedule->path + "' (" + reason + ")";
+    if (OpenSqliteDataDir(dir, kFile, &schedule->path, &schedule->db, problem)) return schedule;
     return nullptr;
-}
-
-bool ReminderSchedule::Prepare(std::string* reason) {
-    if (!OpenSqliteDataFile(path, kSchema, &db, reason)) return false;
-    // A file with our table names but other columns is not ours.
-    SqliteQuery probe(db, "SELECT id, kind, text, due, state, server_id FROM reminders LIMIT 0");
-    SqliteQuery probe2(db, "SELECT name, value FROM counters LIMIT 0");
-    if (!probe.Ok() || !probe2.Ok()) {
-        *reason = "damaged: its tables are not the reminders'";
-        return false;
-    }
-    return true;
 }
 
 ReminderSchedule::~ReminderSchedule() {

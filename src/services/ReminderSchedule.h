@@ -52,7 +52,6 @@ public:
 
 private:
     ReminderSchedule() = default;
-    bool Prepare(std::string* reason);
 
     std::string path;
     sqlite3* db = nullptr;  // owned

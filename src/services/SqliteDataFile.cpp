@@ -1,6 +1,11 @@
 #include "services/SqliteDataFile.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
+
+#include "logging/DebugLog.h"
+#include "services/SqliteQuery.h"
 
 namespace Veldane::Core {
 
@@ -63,6 +68,46 @@ bool OpenSqliteDataFile(const std::string& path, const char* schema, sqlite3** d
         return false;
     }
     return true;
+}
+
+namespace {
+
+bool OpenAndProbe(const std::string& path, const SqliteDataFileKind& kind, sqlite3** db, std::string* reason) {
+    if (!OpenSqliteDataFile(path, kind.schema, db, reason)) return false;
+    for (const char* probe : kind.probes) {
+        if (!SqliteQuery(*db, probe).Ok()) {
+            *reason = std::string("damaged: its tables are not ") + kind.ownerOf;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool OpenSqliteDataDir(const std::string& dir, const SqliteDataFileKind& kind, std::string* path, sqlite3** db,
+                       std::string* problem) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    *path = (fs::path(dir) / kind.fileName).string();
+    struct stat info {};
+    if (::lstat(path->c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        *problem = "'" + *path + "' is not a plain file (a link or a folder)";
+        return false;
+    }
+    std::string reason;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (OpenAndProbe(*path, kind, db, &reason)) return true;
+        const bool damaged = IsSqliteCorruption(sqlite3_errcode(*db)) || reason.rfind("damaged", 0) == 0;
+        sqlite3_close_v2(*db);
+        *db = nullptr;
+        std::string movedTo;
+        if (!damaged || !MoveSqliteFileAside(*path, &movedTo)) break;
+        Logging::DebugLog::Error(std::string(kind.owner) + ": '" + *path + "' is damaged (" + reason +
+                                 "); moved it to '" + movedTo + "' and " + kind.afresh);
+    }
+    *problem = "cannot open '" + *path + "' (" + reason + ")";
+    return false;
 }
 
 }  // namespace Veldane::Core

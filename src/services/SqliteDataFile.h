@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 namespace Veldane::Core {
 
@@ -19,5 +20,23 @@ bool IsSqliteCorruption(int rc);
 // Moves a damaged file aside to the first free "<path>.corrupt-N", its log with it, so a fresh file
 // can start in its place and nothing of the old one is lost. False when the file cannot be moved.
 bool MoveSqliteFileAside(const std::string& path, std::string* movedTo);
+
+// One data class's file in the data folder.
+struct SqliteDataFileKind {
+    const char* fileName;  // "store.db"
+    const char* schema;
+    // A query per table naming every column the class reads: a file with our table names but other
+    // columns is not ours.
+    std::vector<const char*> probes;
+    const char* owner;    // starts the log lines: "store: ..."
+    const char* ownerOf;  // whose tables a foreign file lacks: "the store's"
+    const char* afresh;   // what the log says follows a damaged file: "starting with no orders"
+};
+
+// Opens the kind's file in `dir`, making the folder: a link or folder in the file's place is
+// refused, and a damaged or foreign file is moved aside (and logged) for a fresh one. False with
+// `problem` set and *db closed.
+bool OpenSqliteDataDir(const std::string& dir, const SqliteDataFileKind& kind, std::string* path, sqlite3** db,
+                       std::string* problem);
 
 }  // namespace Veldane::Core

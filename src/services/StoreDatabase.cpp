@@ -2,12 +2,10 @@
 
 #include <sqlite3.h>
 #include <sys/random.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <random>
 
 #include "logging/DebugLog.h"
@@ -18,7 +16,6 @@ namespace Veldane::Core {
 
 namespace {
 
-namespace fs = std::filesystem;
 using Logging::DebugLog;
 
 constexpr const char* kSchema =
@@ -32,6 +29,16 @@ constexpr const char* kSchema =
     " profile_id TEXT NOT NULL,"
     " delivered_at INTEGER NOT NULL,"
     " PRIMARY KEY (order_id, profile_id));";
+
+const SqliteDataFileKind kFile = {
+    .fileName = StoreDatabase::kFileName,
+    .schema = kSchema,
+    .probes = {"SELECT order_id, product_id, consumable, created_at FROM orders LIMIT 0",
+               "SELECT order_id, profile_id, delivered_at FROM deliveries LIMIT 0"},
+    .owner = "store",
+    .ownerOf = "the store's",
+    .afresh = "starting with no orders",
+};
 
 }  // namespace
 
@@ -58,40 +65,10 @@ std::string StoreDatabase::NewId() {
 }
 
 std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::string& dir, std::string* problem) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
     std::unique_ptr<StoreDatabase> store(new StoreDatabase());
-    store->path = (fs::path(dir) / kFileName).string();
-    struct stat info {};
-    if (::lstat(store->path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        *problem = "'" + store->path + "' is not a plain file (a link or a folder); the store is closed";
-        return nullptr;
-    }
-    std::string reason;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (store->Prepare(&reason)) return store;
-        if (!IsSqliteCorruption(sqlite3_errcode(store->db)) && reason.find("damaged") == std::string::npos) break;
-        sqlite3_close_v2(store->db);
-        store->db = nullptr;
-        std::string movedTo;
-        if (!MoveSqliteFileAside(store->path, &movedTo)) break;
-        DebugLog::Error("store: '" + store->path + "' is damaged (" + reason + "); moved it to '" + movedTo +
-                        "' and starting with no orders");
-    }
-    *problem = "cannot open '" + store->path + "' (" + reason + "); the store is closed";
+    if (OpenSqliteDataDir(dir, kFile, &store->path, &store->db, problem)) return store;
+    *problem += "; the store is closed";
     return nullptr;
-}
-
-bool StoreDatabase::Prepare(std::string* reason) {
-    if (!OpenSqliteDataFile(path, kSchema, &db, reason)) return false;
-    // A file with our table names but other columns is not ours.
-    SqliteQuery probe(db, "SELECT order_id, product_id, consumable, created_at FROM orders LIMIT 0");
-    SqliteQuery probe2(db, "SELECT order_id, profile_id, delivered_at FROM deliveries LIMIT 0");
-    if (!probe.Ok() || !probe2.Ok()) {
-        *reason = "damaged: its tables are not the store's";
-        return false;
-    }
-    return true;
 }
 
 StoreDatabase::~StoreDatabase() {

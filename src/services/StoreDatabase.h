@@ -53,7 +53,6 @@ public:
 
 private:
     StoreDatabase() = default;
-    bool Prepare(std::string* reason);
 
     std::string path;
     sqlite3* db = nullptr;  // owned
