@@ -1,41 +1,27 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "sim/SimCommandLine.h"
+#include "sim/SimTestSupport.h"
 
 namespace {
 
-using Veldane::Game::Common::RunSimCommand;
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result Sim(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = RunSimCommand(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using Veldane::Testing::JsonLines;
+using Veldane::Testing::Sim;
+using Veldane::Testing::SimResult;
 
 // The summary line of a --plays run.
-nlohmann::json Summary(const Result& r) {
-    std::istringstream in(r.out);
-    nlohmann::json last;
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) last = nlohmann::json::parse(line);
-    return last;
+nlohmann::json Summary(const SimResult& r) {
+    const auto lines = JsonLines(r.out);
+    return lines.empty() ? nlohmann::json() : lines.back();
 }
 
 TEST(LookaheadBot, IsSeededAndPlaysTheSameGameTwice) {
     const std::vector<std::string> args = {"--level", "3", "--seed", "5", "--bot", "lookahead", "--clock",
                                            "instant", "--moves", "4", "--dump", "-"};
-    const Result a = Sim(args), b = Sim(args);
+    const SimResult a = Sim(args), b = Sim(args);
     ASSERT_EQ(a.code, 0) << a.err;
     EXPECT_EQ(a.out, b.out);
     const auto dump = nlohmann::json::parse(a.out);
@@ -45,7 +31,7 @@ TEST(LookaheadBot, IsSeededAndPlaysTheSameGameTwice) {
 }
 
 TEST(LookaheadBot, ASwapOffTheBoardIsStillAnError) {
-    const Result r = Sim({"--level", "1", "--bot", "lookahead", "--swap", "0,0,-1,0"});
+    const SimResult r = Sim({"--level", "1", "--bot", "lookahead", "--swap", "0,0,-1,0"});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("leaves the"), std::string::npos) << r.err;
 }
@@ -54,7 +40,8 @@ TEST(LookaheadBot, ASwapOffTheBoardIsStillAnError) {
 // reward planning (chains to break before the honey spreads): the same eight seeds for both.
 TEST(LookaheadBot, WinsMoreThanTheGreedyBotWhereGoalsAskForPlanning) {
     auto rate = [](const char* bot) {
-        const Result r = Sim({"--level", "45", "--seed", "1", "--plays", "8", "--bot", bot, "--clock", "instant"});
+        const SimResult r =
+            Sim({"--level", "45", "--seed", "1", "--plays", "8", "--bot", bot, "--clock", "instant"});
         EXPECT_EQ(r.code, 0) << r.err;
         return Summary(r).value("winRate", -1.0);
     };

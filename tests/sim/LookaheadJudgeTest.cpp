@@ -1,19 +1,20 @@
-#include "sim/LookaheadJudge.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/common/BoardFixture.h"
 #include "game/common/board/GameBoard.h"
-#include "sim/SimCommandLine.h"
+#include "sim/LookaheadJudge.h"
+#include "sim/SimTestSupport.h"
 
 namespace {
+
+using Veldane::Testing::Sim;
+using Veldane::Testing::SimResult;
 
 using Veldane::Game::Common::LookaheadJudge;
 
@@ -139,18 +140,6 @@ TEST(LookaheadJudge, ASpecialJewelHeldCounts) {
     EXPECT_NEAR(fourInARow - threeInARow, LookaheadJudge::SPECIAL_HELD, 1e-9);
 }
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result Sim(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = Veldane::Game::Common::RunSimCommand(args, out, err);
-    return {code, out.str(), err.str()};
-}
-
 // The first swap of a play, as its trace records it: "x1,y1-x2,y2".
 std::string FirstSwap(const std::string& traceFile) {
     std::ifstream in(traceFile);
@@ -175,8 +164,8 @@ TEST(LookaheadJudge, TheLookaheadBotUncoversTheBarWhereGreedyTakesTheBiggerMatch
         SCOPED_TRACE(seed);
         auto first = [&](const char* bot) {
             const std::string trace = ::testing::TempDir() + "lookahead_bar_" + bot + "_" + seed + ".jsonl";
-            const Result r = Sim({"--level-file", level, "--seed", seed, "--bot", bot, "--clock", "instant",
-                                  "--moves", "1", "--trace", trace});
+            const SimResult r = Sim({"--level-file", level, "--seed", seed, "--bot", bot, "--clock",
+                                     "instant", "--moves", "1", "--trace", trace});
             EXPECT_EQ(r.code, 0) << r.err;
             return FirstSwap(trace);
         };

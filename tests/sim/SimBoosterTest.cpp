@@ -4,37 +4,19 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/common/BoardFixture.h"
-#include "sim/SimCommandLine.h"
+#include "sim/SimTestSupport.h"
 
 namespace {
 
-using Veldane::Game::Common::RunSimCommand;
+using Veldane::Testing::JsonLines;
+using Veldane::Testing::Sim;
+using Veldane::Testing::SimResult;
+
 using Json = nlohmann::json;
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result Sim(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = RunSimCommand(args, out, err);
-    return {code, out.str(), err.str()};
-}
-
-std::vector<Json> Lines(const std::string& text) {
-    std::vector<Json> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) out.push_back(Json::parse(line));
-    return out;
-}
 
 std::string FreshDir(const std::string& name) {
     const std::string dir = ::testing::TempDir() + name;
@@ -61,7 +43,7 @@ TEST(SimBooster, TheCrossBombBlastsItsRowAndColumnAndItsStockStaysSpent) {
     const std::string dir = FreshDir("sim_booster_profile");
     const std::vector<std::string> args = {"--level", "1", "--seed", "3", "--stock", "1", "--booster", "Bomb,4,4",
                                            "--dump", "-", "--data-dir", dir};
-    const Result r = Sim(args);
+    const SimResult r = Sim(args);
     ASSERT_EQ(r.code, 0) << r.err;
     const Json dump = Json::parse(r.out);
     EXPECT_EQ(dump["movesLeft"], 15);  // the level's moves, untouched
@@ -86,10 +68,10 @@ TEST(SimBooster, TheCrossBombBlastsItsRowAndColumnAndItsStockStaysSpent) {
     EXPECT_EQ(Sim(second).out, r.out);
 
     // A restart: the stored stock is what is left.
-    const Result restart = Sim({"--level", "1", "--booster", "Bomb,4,4", "--data-dir", dir});
+    const SimResult restart = Sim({"--level", "1", "--booster", "Bomb,4,4", "--data-dir", dir});
     EXPECT_EQ(restart.code, 2);
     EXPECT_NE(restart.err.find("no Cross Bomb left"), std::string::npos) << restart.err;
-    const Result hook = Sim({"--level", "1", "--booster", "Hook,0,0", "--data-dir", dir, "--dump", "-"});
+    const SimResult hook = Sim({"--level", "1", "--booster", "Hook,0,0", "--data-dir", dir, "--dump", "-"});
     ASSERT_EQ(hook.code, 0) << hook.err;
     EXPECT_EQ(Json::parse(hook.out)["stock"]["Lollipop"], 0);
 }
@@ -98,12 +80,20 @@ TEST(SimBooster, TheCrossBombBlastsItsRowAndColumnAndItsStockStaysSpent) {
 // booster is no move, so --moves 0 still plays it.
 TEST(SimBooster, RefusedTargetsUseNothingAndStepsPlayInTheirOrder) {
     const std::string level = FixtureLevel();
-    const Result r = Sim({"--level-file", level, "--stock", "1", "--moves", "1", "--booster", "CrossBomb,1,1",
-                          "--booster", "RainbowBomb,3,1", "--booster", "Hook,4,3", "--swap", "0,0,0,1",
-                          "--booster", "Hook,1,1", "--swap", "1,0,2,0", "--dump", "-", "--trace", "-"});
+    const SimResult r = Sim({"--level-file", level,
+                             "--stock",      "1",
+                             "--moves",      "1",
+                             "--booster",    "CrossBomb,1,1",
+                             "--booster",    "RainbowBomb,3,1",
+                             "--booster",    "Hook,4,3",
+                             "--swap",       "0,0,0,1",
+                             "--booster",    "Hook,1,1",
+                             "--swap",       "1,0,2,0",
+                             "--dump",       "-",
+                             "--trace",      "-"});
     ASSERT_EQ(r.code, 0) << r.err;
     std::vector<std::string> steps;
-    const auto lines = Lines(r.out.substr(0, r.out.rfind('\n', r.out.size() - 2) + 1));
+    const auto lines = JsonLines(r.out.substr(0, r.out.rfind('\n', r.out.size() - 2) + 1));
     for (const Json& l : lines) {
         if (l["event"] == "booster")
             steps.push_back(l["type"].get<std::string>() + " " + l["cell"].dump() + " " +
@@ -121,8 +111,8 @@ TEST(SimBooster, RefusedTargetsUseNothingAndStepsPlayInTheirOrder) {
     EXPECT_EQ(dump["stock"], (Json{{"Lollipop", 0}, {"Bomb", 1}, {"ColorBomb", 1}}));
     EXPECT_EQ(dump["cells"][1 + 1 * 5]["forward"], "None");  // the hook broke the ice
 
-    const Result boosterOnly = Sim({"--level", "1", "--stock", "1", "--moves", "0", "--booster", "RainbowBomb,2,2",
-                                    "--bot", "greedy", "--dump", "-"});
+    const SimResult boosterOnly = Sim({"--level", "1", "--stock", "1", "--moves", "0", "--booster",
+                                       "RainbowBomb,2,2", "--bot", "greedy", "--dump", "-"});
     ASSERT_EQ(boosterOnly.code, 0) << boosterOnly.err;
     const Json only = Json::parse(boosterOnly.out);
     EXPECT_EQ(only["movesLeft"], 15);
@@ -133,10 +123,10 @@ TEST(SimBooster, RefusedTargetsUseNothingAndStepsPlayInTheirOrder) {
 // Given stock, the greedy bot plays boosters once the moves run low (the Cross and Rainbow Bombs
 // always find a target); without stock, none, and its dump is as it always was.
 TEST(SimBooster, TheGreedyBotPlaysItsStockWhenTheMovesRunLow) {
-    const Result with = Sim({"--level", "2", "--seed", "5", "--bot", "greedy", "--stock", "1", "--dump", "-",
-                             "--trace", "-"});
+    const SimResult with = Sim(
+        {"--level", "2", "--seed", "5", "--bot", "greedy", "--stock", "1", "--dump", "-", "--trace", "-"});
     ASSERT_EQ(with.code, 0) << with.err;
-    const auto lines = Lines(with.out.substr(0, with.out.rfind('\n', with.out.size() - 2) + 1));
+    const auto lines = JsonLines(with.out.substr(0, with.out.rfind('\n', with.out.size() - 2) + 1));
     int lastMovesLeft = -1, boosters = 0;
     for (const Json& l : lines) {
         if (l["event"] == "move") lastMovesLeft = l["movesLeft"];
@@ -152,7 +142,7 @@ TEST(SimBooster, TheGreedyBotPlaysItsStockWhenTheMovesRunLow) {
         for (const char* type : {"Bomb", "ColorBomb"}) EXPECT_EQ(dump["stock"][type], 0) << type;
     }
 
-    const Result without = Sim({"--level", "2", "--seed", "5", "--bot", "greedy", "--dump", "-"});
+    const SimResult without = Sim({"--level", "2", "--seed", "5", "--bot", "greedy", "--dump", "-"});
     ASSERT_EQ(without.code, 0) << without.err;
     EXPECT_FALSE(Json::parse(without.out).contains("boosters"));
 }

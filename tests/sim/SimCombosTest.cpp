@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "sim/SimCommandLine.h"
+#include "sim/SimTestSupport.h"
 
 namespace {
 
-using Veldane::Game::Common::RunSimCommand;
 using Json = nlohmann::json;
 
 // The trace of `veldane sim --level-file <fixture> --swap ... --trace -`, one event a line.
@@ -20,13 +18,9 @@ std::vector<Json> Trace(const char* fixture, std::vector<std::string> swaps) {
         args.push_back("--swap");
         args.push_back(s);
     }
-    std::ostringstream out, err;
-    EXPECT_EQ(RunSimCommand(args, out, err), 0) << err.str();
-    std::vector<Json> lines;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(Json::parse(line));
-    return lines;
+    const Veldane::Testing::SimResult r = Veldane::Testing::Sim(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    return Veldane::Testing::JsonLines(r.out);
 }
 
 std::vector<Json> Events(const std::vector<Json>& lines, const char* event) {

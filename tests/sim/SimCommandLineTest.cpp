@@ -2,40 +2,22 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/common/BoardFixture.h"
-#include "sim/SimCommandLine.h"
+#include "sim/SimTestSupport.h"
 
 namespace {
 
-using Veldane::Game::Common::RunSimCommand;
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result Sim(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = RunSimCommand(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using Veldane::Testing::ReadFile;
+using Veldane::Testing::Sim;
+using Veldane::Testing::SimResult;
 
 std::string WriteFile(const std::string& name, const std::string& text) {
     const std::string path = ::testing::TempDir() + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // A level with one of everything the dump reports, and random jewels so the seed matters.
@@ -73,7 +55,7 @@ TEST(SimCommand, RefusesBadArgumentsWithExitTwo) {
         {{"--level-file", file, "--clock", "instant", "--dt", "0.1"}, "--dt sets the frame"},
     };
     for (const Case& c : cases) {
-        const Result r = Sim(c.args);
+        const SimResult r = Sim(c.args);
         EXPECT_EQ(r.code, 2) << c.says;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("usage: veldane sim"), std::string::npos);
@@ -95,14 +77,14 @@ TEST(SimCommand, AnUnreadableLevelIsAClearErrorWithExitTwo) {
         {{"--level", "987654"}, "Levels/987654"},
     };
     for (const Case& c : cases) {
-        const Result r = Sim(c.args);
+        const SimResult r = Sim(c.args);
         EXPECT_EQ(r.code, 2) << c.says;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
 }
 
 TEST(SimCommand, HelpNamesEveryFlag) {
-    const Result r = Sim({"--help"});
+    const SimResult r = Sim({"--help"});
     EXPECT_EQ(r.code, 0);
     for (const char* flag : {"--level N", "--level-file PATH", "--seed S", "--dt SECONDS", "--clock frames|instant", "--dump PATH|-"})
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
@@ -116,7 +98,7 @@ TEST(SimCommand, TheDumpIsByteIdenticalForTheSameSeed) {
     const std::string first = ReadFile(a);
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first, ReadFile(b));
-    const Result toStdout = Sim({"--level-file", file, "--seed", "42", "--dump", "-"});
+    const SimResult toStdout = Sim({"--level-file", file, "--seed", "42", "--dump", "-"});
     EXPECT_EQ(toStdout.out, first);
     // Another seed colours the random jewels differently.
     bool differs = false;
@@ -126,7 +108,7 @@ TEST(SimCommand, TheDumpIsByteIdenticalForTheSameSeed) {
 
 TEST(SimCommand, TheDumpDescribesEveryCellByName) {
     const std::string file = WriteFile("sim_cells.json", Fixture().Text());
-    const Result r = Sim({"--level-file", file, "--seed", "7", "--dump", "-"});
+    const SimResult r = Sim({"--level-file", file, "--seed", "7", "--dump", "-"});
     ASSERT_EQ(r.code, 0) << r.err;
     const auto dump = nlohmann::ordered_json::parse(r.out);
     std::vector<std::string> keys;

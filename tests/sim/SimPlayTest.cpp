@@ -2,46 +2,21 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/common/BoardFixture.h"
-#include "sim/SimCommandLine.h"
+#include "sim/SimTestSupport.h"
 
 namespace {
 
-using Veldane::Game::Common::RunSimCommand;
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result Sim(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = RunSimCommand(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using Veldane::Testing::JsonLines;
+using Veldane::Testing::ReadFile;
+using Veldane::Testing::Sim;
+using Veldane::Testing::SimResult;
 
 std::string Temp(const std::string& name) {
     return ::testing::TempDir() + name;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<nlohmann::json> Lines(const std::string& text) {
-    std::vector<nlohmann::json> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) out.push_back(nlohmann::json::parse(line));
-    return out;
 }
 
 int CountEvents(const std::vector<nlohmann::json>& lines, const char* event) {
@@ -72,8 +47,8 @@ TEST(SimPlay, TheSameSeedAndArgumentsGiveTheSameDumpAndTrace) {
     auto run = [&](const char* tag) {
         const std::string dump = Temp(std::string("play_dump_") + tag),
                           trace = Temp(std::string("play_trace_") + tag);
-        const Result r = Sim({"--level-file", file, "--seed", "9", "--bot", "greedy", "--moves", "5",
-                              "--dump", dump, "--trace", trace});
+        const SimResult r = Sim({"--level-file", file, "--seed", "9", "--bot", "greedy", "--moves", "5",
+                                 "--dump", dump, "--trace", trace});
         EXPECT_EQ(r.code, 0) << r.err;
         return std::make_pair(ReadFile(dump), ReadFile(trace));
     };
@@ -83,7 +58,7 @@ TEST(SimPlay, TheSameSeedAndArgumentsGiveTheSameDumpAndTrace) {
     ASSERT_FALSE(a.second.empty());
     EXPECT_EQ(a.first, b.first);
     EXPECT_EQ(a.second, b.second);
-    const auto lines = Lines(a.second);
+    const auto lines = JsonLines(a.second);
     EXPECT_EQ(CountEvents(lines, "move"), 5);
     EXPECT_EQ(CountEvents(lines, "turnEnd"), 5);
     EXPECT_GE(CountEvents(lines, "match"), 5);
@@ -102,9 +77,9 @@ TEST(SimPlay, TheSameSeedAndArgumentsGiveTheSameDumpAndTrace) {
 
 TEST(SimPlay, APlayIsWonAtTheTurnEndThatMeetsItsGoalsAndLostWhenItsMovesRunOut) {
     const std::string file = FixtureFile();
-    const Result r = Sim({"--level-file", file, "--seed", "3", "--bot", "random", "--plays", "3"});
+    const SimResult r = Sim({"--level-file", file, "--seed", "3", "--bot", "random", "--plays", "3"});
     ASSERT_EQ(r.code, 0) << r.err;
-    const auto lines = Lines(r.out);
+    const auto lines = JsonLines(r.out);
     ASSERT_EQ(lines.size(), 4u);
     double movesUsed = 0;
     for (int i = 0; i < 3; ++i) {
@@ -138,9 +113,9 @@ TEST(SimPlay, GivenSwapsArePlayedThroughThePointerAndARefusedOneIsTracedAsSwungB
     BoardFixture::LevelText text("RRBY / GBRG / YGYB", {"Cyan", "Purple"});
     const std::string file = Temp("sim_swaps.json");
     std::ofstream(file, std::ios::binary) << text.Text();
-    const Result r = Sim({"--level-file", file, "--swap", "0,0,2,0", "--swap", "2,1,2,0", "--trace", "-"});
+    const SimResult r = Sim({"--level-file", file, "--swap", "0,0,2,0", "--swap", "2,1,2,0", "--trace", "-"});
     ASSERT_EQ(r.code, 0) << r.err;
-    const auto lines = Lines(r.out);
+    const auto lines = JsonLines(r.out);
     std::vector<std::string> swaps;
     for (const auto& l : lines)
         if (l["event"] == "swap")
@@ -173,7 +148,7 @@ TEST(SimPlay, BadPlayArgumentsAndSwapsOffTheBoardAreErrorsWithExitTwo) {
         {{"--level", "1", "--stock", "-1"}, "--stock needs a whole number"},
     };
     for (const Case& c : cases) {
-        const Result r = Sim(c.args);
+        const SimResult r = Sim(c.args);
         EXPECT_EQ(r.code, 2) << c.says;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
@@ -181,9 +156,10 @@ TEST(SimPlay, BadPlayArgumentsAndSwapsOffTheBoardAreErrorsWithExitTwo) {
 }
 
 TEST(SimPlay, AGreedyPlayOfTheFirstLevelTracesTheWholeTurnCycle) {
-    const Result r = Sim({"--level", "1", "--seed", "7", "--bot", "greedy", "--moves", "30", "--trace", "-"});
+    const SimResult r =
+        Sim({"--level", "1", "--seed", "7", "--bot", "greedy", "--moves", "30", "--trace", "-"});
     ASSERT_EQ(r.code, 0) << r.err;
-    const auto lines = Lines(r.out);
+    const auto lines = JsonLines(r.out);
     for (const char* event : {"play", "swap", "match", "specialQueued", "specialCreated", "explosion", "move",
                               "cascade", "endOfTurn", "turnEnd", "result"})
         EXPECT_GT(CountEvents(lines, event), 0) << event;
@@ -201,21 +177,23 @@ TEST(SimPlay, TheInstantClockPlaysTheSameTurnCycleInAHandfulOfFramesAMove) {
         args.insert(args.end(), more.begin(), more.end());
         return Sim(args);
     };
-    const Result timed = with({"--clock", "frames"});
-    const Result instant = with({"--clock", "instant", "--trace", Temp("instant_a.jsonl"), "--dump", Temp("instant_a.json")});
-    const Result again = with({"--clock", "instant", "--trace", Temp("instant_b.jsonl"), "--dump", Temp("instant_b.json")});
+    const SimResult timed = with({"--clock", "frames"});
+    const SimResult instant =
+        with({"--clock", "instant", "--trace", Temp("instant_a.jsonl"), "--dump", Temp("instant_a.json")});
+    const SimResult again =
+        with({"--clock", "instant", "--trace", Temp("instant_b.jsonl"), "--dump", Temp("instant_b.json")});
     ASSERT_EQ(timed.code, 0) << timed.err;
     ASSERT_EQ(instant.code, 0) << instant.err;
     ASSERT_EQ(again.code, 0) << again.err;
     EXPECT_EQ(ReadFile(Temp("instant_a.json")), ReadFile(Temp("instant_b.json")));
     EXPECT_EQ(ReadFile(Temp("instant_a.jsonl")), ReadFile(Temp("instant_b.jsonl")));
 
-    const auto lines = Lines(ReadFile(Temp("instant_a.jsonl")));
+    const auto lines = JsonLines(ReadFile(Temp("instant_a.jsonl")));
     for (const char* event : {"swap", "match", "specialCreated", "explosion", "move", "cascade", "endOfTurn", "turnEnd"})
         EXPECT_GT(CountEvents(lines, event), 0) << event;
     EXPECT_EQ(lines.back()["state"], "won");
 
-    const auto timedPlay = Lines(timed.out)[0], instantPlay = Lines(instant.out)[0];
+    const auto timedPlay = JsonLines(timed.out)[0], instantPlay = JsonLines(instant.out)[0];
     ASSERT_GT(instantPlay["movesUsed"].get<int>(), 0);
     const double timedFrames = timedPlay["frames"].get<double>() / timedPlay["movesUsed"].get<int>();
     const double instantFrames = instantPlay["frames"].get<double>() / instantPlay["movesUsed"].get<int>();
