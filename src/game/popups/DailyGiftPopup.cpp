@@ -7,29 +7,17 @@
 #include "engine/World.h"
 #include "engine/ui/Image.h"
 #include "game/popups/PopupFrame.h"
+#include "game/ui/BuyBoosterButton.h"
 #include "services/AdvertiseManager.h"
 
 namespace Veldane::Game::Popups {
 
 using Core::UiKit;
 
-const char* DailyGiftPopup::BoosterSpriteName(Common::BoosterType type) {
-    switch (type) {
-        case Common::BoosterType::Lollipop:
-            return "BoosterLollipop";
-        case Common::BoosterType::Bomb:
-            return "BoosterBomb";
-        case Common::BoosterType::ColorBomb:
-            return "BoosterColorBomb";
-        default:
-            return "";
-    }
-}
-
 void DailyGiftPopup::Initialize(Common::BoosterType type) {
     boosterType = type;
     if (!boosterIconImage) return;
-    const std::string name = BoosterSpriteName(type);
+    const std::string name = UI::BuyBoosterButton::IconSprite(type);
     boosterIconImage->sprite =
         Core::ResourceManager::instance ? Core::ResourceManager::instance->GetCommonSprite(name) : name;
 }

@@ -24,7 +24,6 @@ public:
     void OnAdsButtonPressed();
     void OnPushedBack() override {}
 
-    static const char* BoosterSpriteName(Common::BoosterType type);
     static void RegisterTemplate(Engine::World& world);
 };
 

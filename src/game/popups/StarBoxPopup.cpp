@@ -18,6 +18,7 @@
 #include "game/common/profile/StarSystem.h"
 #include "game/popups/PopupFrame.h"
 #include "game/popups/PopupWidgets.h"
+#include "game/ui/BuyBoosterButton.h"
 #include "services/AdvertiseManager.h"
 
 namespace Veldane::Game::Popups {
@@ -46,16 +47,7 @@ void AddBooster(Core::BaseScene* scene, BoosterType type) {
 }  // namespace
 
 std::string StarBoxPopup::GetBoosterIconSprite(BoosterType boosterType) {
-    switch (boosterType) {
-        case BoosterType::Lollipop:
-            return "BoosterLollipop";
-        case BoosterType::Bomb:
-            return "BoosterBomb";
-        case BoosterType::ColorBomb:
-            return "BoosterColorBomb";
-        default:
-            return "";
-    }
+    return UI::BuyBoosterButton::IconSprite(boosterType);
 }
 
 void StarBoxPopup::FillSlot(int slot, int gold, BoosterType booster) {

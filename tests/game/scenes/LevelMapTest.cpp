@@ -204,9 +204,9 @@ TEST_F(LevelMap, TheFirstVisitHandsOutTheGiftAndTheNextDayAnother) {
     ASSERT_EQ(OpenPopupKeys(), std::vector<std::string>{"DailyGiftPopUp"});
     auto* gift = map.TopPopup()->gameObject().GetComponent<Game::Popups::DailyGiftPopup>();
     const int kind = static_cast<int>(gift->boosterType);
-    EXPECT_TRUE(kind == 0 || kind == 1 || kind == 3) << kind;
-    EXPECT_EQ(gift->boosterIconImage->sprite,
-              Game::Popups::DailyGiftPopup::BoosterSpriteName(gift->boosterType));
+    const std::map<int, std::string> icons = {{0, "BoosterLollipop"}, {1, "BoosterBomb"}, {3, "BoosterColorBomb"}};
+    ASSERT_TRUE(icons.count(kind)) << kind;
+    EXPECT_EQ(gift->boosterIconImage->sprite, icons.at(kind));
     EXPECT_EQ(ProtectedSettingsStore::GetInt("num_boosters_" + std::to_string(kind)), 1);
     EXPECT_EQ(ProtectedSettingsStore::GetInt("GiftDay"), 3151030);
     EXPECT_EQ(reminders.dailyGiftRequests, 1);
