@@ -36,8 +36,7 @@ ShuffleWave& ShuffleWave::Create(Engine::World& world, Engine::GameObject& paren
     const Core::SceneChanger::WavePieces pieces = Core::SceneChanger::MakeWave(world, root);
     auto& wave = root.AddComponent<ShuffleWave>();
     wave.onCovered = std::move(onCovered);
-    wave.fill = pieces.fill;
-    wave.crest = pieces.crest;
+    wave.pieces = pieces;
     wave.ApplyLook();
     root.SetActive(true);
     return wave;
@@ -54,7 +53,7 @@ void ShuffleWave::Update() {
 }
 
 void ShuffleWave::ApplyLook() {
-    Core::SceneChanger::PlaceWave({fill, crest}, gameObject(), Coverage(elapsed));
+    Core::SceneChanger::PlaceWave(pieces, gameObject(), Coverage(elapsed));
 }
 
 }  // namespace Veldane::Game::Scenes

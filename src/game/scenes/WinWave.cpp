@@ -29,8 +29,7 @@ WinWave& WinWave::Create(Engine::World& world, Engine::GameObject& parent, std::
     const Core::SceneChanger::WavePieces pieces = Core::SceneChanger::MakeWave(world, root);
     auto& wave = root.AddComponent<WinWave>();
     wave.onEndWave = std::move(onEndWave);
-    wave.fill = pieces.fill;
-    wave.crest = pieces.crest;
+    wave.pieces = pieces;
     Core::SceneChanger::PlaceWave(pieces, root, 0.0f);
     root.SetActive(true);
     return wave;
@@ -38,7 +37,7 @@ WinWave& WinWave::Create(Engine::World& world, Engine::GameObject& parent, std::
 
 void WinWave::Update() {
     elapsed += world().time().deltaTime;
-    Core::SceneChanger::PlaceWave({fill, crest}, gameObject(), Coverage(elapsed));
+    Core::SceneChanger::PlaceWave(pieces, gameObject(), Coverage(elapsed));
     if (elapsed < RISE_SECONDS + DRAIN_SECONDS) return;
     if (auto action = std::move(onEndWave)) action();
     onEndWave = nullptr;

@@ -1,12 +1,12 @@
 #pragma once
 #include <functional>
 
+#include "core/SceneChanger.h"
 #include "engine/Component.h"
 
 namespace Veldane::Engine {
 class World;
 class GameObject;
-class RectTransform;
 }  // namespace Veldane::Engine
 
 namespace Veldane::Game::Scenes {
@@ -22,8 +22,7 @@ public:
     static constexpr float ALPHA = 0.55f;
 
     std::function<void()> onEndWave;
-    Engine::RectTransform* fill = nullptr;  // non-owning: the wave's own pieces
-    Engine::RectTransform* crest = nullptr;
+    Core::SceneChanger::WavePieces pieces;  // non-owning: the wave's own fill and crest
 
     // How much of the screen the wave covers `seconds` after it started.
     static float Coverage(float seconds);
