@@ -7,7 +7,7 @@
 #include "game/popups/WinPopup.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameScenes.h"
-#include "game/scenes/SceneFixture.h"
+#include "game/scenes/PointerPlayFixture.h"
 #include "engine/SpriteRenderer.h"
 #include "game/common/tiles/Tile.h"
 #include "sim/SimBot.h"
@@ -19,29 +19,13 @@ using Game::Scenes::GameScene;
 namespace {
 
 // The level scene as the window builds it, with the first shipped level, played by pointer.
-class LevelInTheWindow : public Testing::SceneTest {
+class LevelInTheWindow : public Testing::PointerPlayTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
+        PointerPlayTest::SetUp();
         Game::Scenes::RegisterGameScenes(*world);
-        world->LoadScene(Define::SceneName::GAME);
-        RunSeconds(1.0f);
-        scene = Scene<GameScene>();
-        ASSERT_NE(scene, nullptr);
-        ASSERT_TRUE(scene->levelLoaded);
+        OpenGameScene();
     }
-    // A press on one cell, a drag onto the other and a release, one frame each.
-    void Swipe(const Game::Common::SimSwap& s) {
-        const Engine::Vec2 from = scene->tileCamera.WorldToScreen(scene->board->GetTilePosition(s.x1, s.y1));
-        const Engine::Vec2 to = scene->tileCamera.WorldToScreen(scene->board->GetTilePosition(s.x2, s.y2));
-        world->input().Queue({Engine::InputEventType::PointerDown, from});
-        Step();
-        world->input().Queue({Engine::InputEventType::PointerMove, to});
-        Step();
-        world->input().Queue({Engine::InputEventType::PointerUp, to});
-        Step();
-    }
-    GameScene* scene = nullptr;
 };
 
 TEST_F(LevelInTheWindow, AWonLevelShowsItsResultAndLeadsBackToTheMap) {
@@ -49,10 +33,7 @@ TEST_F(LevelInTheWindow, AWonLevelShowsItsResultAndLeadsBackToTheMap) {
     Game::Common::SimBot bot(Game::Common::SimBotKind::Greedy, 1);
     int moves = 0;
     for (int frame = 0; frame < 60 * 180 && scene->outcome() == GameScene::Outcome::Playing; ++frame) {
-        // Play starts once the level's goals have closed and their overlay, which takes presses
-        // while it fades, has gone.
-        if (scene->gameStarted && !scene->backPanel->activeSelf() && board.IsSettled() &&
-            !board.inputLocked && !scene->gameFinished() && moves < 40) {
+        if (ReadyForAMove() && !scene->gameFinished() && moves < 40) {
             Game::Common::SimSwap next;
             ASSERT_TRUE(bot.Choose(board, next));
             Swipe(next);
@@ -112,8 +93,7 @@ TEST_F(LevelInTheWindow, ThePressThatClosesTheGoalsNeverReachesTheBoard) {
 
 TEST_F(LevelInTheWindow, PiecesEnteringTheBoardAreSeenOnlyInsideIt) {
     Game::Common::GameBoard& board = *scene->board;
-    while (!(scene->gameStarted && !scene->backPanel->activeSelf() && board.IsSettled() && !board.inputLocked))
-        Step();
+    while (!ReadyForAMove()) Step();
     const float top = board.GetTilePosition(0, 0).y + board.tileH * 0.5f;
     Game::Common::SimBot bot(Game::Common::SimBotKind::Greedy, 1);
     int entering = 0;

@@ -9,7 +9,7 @@
 #include "game/common/board/GameBoard.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameScenes.h"
-#include "game/scenes/SceneFixture.h"
+#include "game/scenes/PointerPlayFixture.h"
 #include "game/ui/GameUi.h"
 #include "game/ui/GoalUiElement.h"
 #include "presentation/PellaraAnimation.h"
@@ -27,7 +27,7 @@ struct AwardCounter final : Game::Common::BoardTrace {
 };
 
 // The first level, played by pointer until it is won, then its award watched frame by frame.
-class WinMoment : public Testing::SceneTest {
+class WinMoment : public Testing::PointerPlayTest {
 protected:
     struct Run {
         int movesLeftAtWin = 0;
@@ -51,21 +51,7 @@ protected:
         world->LoadScene(Define::SceneName::GAME);
         Step();
         manager().lastSelectedLevel = level;
-        world->LoadScene(Define::SceneName::GAME);
-        RunSeconds(1.0f);
-        scene = Scene<GameScene>();
-        ASSERT_NE(scene, nullptr);
-        ASSERT_TRUE(scene->levelLoaded);
-    }
-    void Swipe(const Game::Common::SimSwap& s) {
-        const Engine::Vec2 from = scene->tileCamera.WorldToScreen(scene->board->GetTilePosition(s.x1, s.y1));
-        const Engine::Vec2 to = scene->tileCamera.WorldToScreen(scene->board->GetTilePosition(s.x2, s.y2));
-        world->input().Queue({Engine::InputEventType::PointerDown, from});
-        Step();
-        world->input().Queue({Engine::InputEventType::PointerMove, to});
-        Step();
-        world->input().Queue({Engine::InputEventType::PointerUp, to});
-        Step();
+        OpenGameScene();
     }
     // Plays until the level is won; with `hold` the pointer is held down over the board from the
     // moment the speed-up is offered until the win popup opens.
@@ -76,7 +62,7 @@ protected:
         board.trace = &counter;
         Game::Common::SimBot bot(Game::Common::SimBotKind::Greedy, 1);
         for (int frame = 0; frame < 60 * 180 && !scene->gameFinished(); ++frame) {
-            if (scene->gameStarted && !scene->backPanel->activeSelf() && board.IsSettled() && !board.inputLocked) {
+            if (ReadyForAMove()) {
                 Game::Common::SimSwap next;
                 if (!bot.Choose(board, next)) break;
                 Swipe(next);
@@ -119,8 +105,6 @@ protected:
         EXPECT_EQ(OpenPopupKeys(), (std::vector<std::string>{"WinPopup"}));
         return run;
     }
-
-    GameScene* scene = nullptr;
 };
 
 }  // namespace
