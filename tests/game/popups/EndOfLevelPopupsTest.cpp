@@ -6,6 +6,8 @@
 #include "core/ProtectedSettingsStore.h"
 #include "core/Toast.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/common/level/Goal.h"
 #include "game/common/profile/CoinsSystem.h"
@@ -144,6 +146,22 @@ TEST_F(EndOfLevelPopups, TheGoalsLeaveTheScoreGoalOutTheLosePopupShowsItToo) {
     ASSERT_EQ(offer.missingElements.size(), 2u);
     EXPECT_EQ(offer.missingElements[0]->amountText->text, "1600");
     EXPECT_EQ(offer.missingElements[1]->amountText->text, "7");
+    // ...and leaves the level's goal panel in view: nothing of it reaches up over the panel.
+    Engine::GameObject* goalPanel = world->Find("GoalPanel");
+    ASSERT_NE(goalPanel, nullptr);
+    const Engine::RectF hud = goalPanel->GetComponent<Engine::RectTransform>()->ScreenRect();
+    std::vector<Engine::RectTransform*> parts;
+    Testing::CollectComponents(offer.gameObject(), parts);
+    int drawn = 0;
+    for (Engine::RectTransform* part : parts) {
+        const auto* image = part->gameObject().GetComponent<Engine::Image>();
+        if (!image || !part->gameObject().activeInHierarchy() || image->sprite.empty()) continue;
+        const Engine::RectF r = part->ScreenRect();
+        if (r.w >= 700.0f && r.h >= 1200.0f) continue;  // the see-through backdrop over the screen
+        ++drawn;
+        EXPECT_GE(r.y, hud.y + hud.h) << part->gameObject().name() << " covers the goal panel";
+    }
+    EXPECT_GT(drawn, 5);
     offer.OnExitButtonPressed();  // ...and so does the lose popup, once the offer is turned down
     RunSeconds(0.5f);
     auto* lose = Top<LosePopup>();
