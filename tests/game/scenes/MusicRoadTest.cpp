@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/ProtectedSettingsStore.h"
 #include "core/SoundNames.h"
 #include "define/SceneNames.h"
 #include "engine/headless/NullAudio.h"
 #include "game/common/board/GameAudio.h"
+#include "game/common/board/GameBoard.h"
 #include "game/common/profile/Loader.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/SceneFixture.h"
 #include "services/AdvertiseManager.h"
+#include "sim/SimBot.h"
 
 using namespace Veldane;
 using Game::Scenes::GameScene;
@@ -46,6 +50,19 @@ protected:
         map->OnLevelButtonPressed(1);
         RunSeconds(4.0f);  // the wave, the level's start and its music fading in
         ASSERT_EQ(world->activeSceneName(), Define::SceneName::GAME);
+    }
+
+    // A press on one cell, a drag onto the other and a release, one frame each.
+    void Swipe(GameScene& game, const Game::Common::SimSwap& s) {
+        const auto at = [&game](int x, int y) {
+            return game.tileCamera.WorldToScreen(game.board->GetTilePosition(x, y));
+        };
+        world->input().Queue({Engine::InputEventType::PointerDown, at(s.x1, s.y1)});
+        Step();
+        world->input().Queue({Engine::InputEventType::PointerMove, at(s.x2, s.y2)});
+        Step();
+        world->input().Queue({Engine::InputEventType::PointerUp, at(s.x2, s.y2)});
+        Step();
     }
 
     Engine::NullAudio device;
@@ -90,5 +107,38 @@ TEST_F(MusicRoad, AReplayAfterAnAdvertStartsTheLevelMusicAgain) {
     EXPECT_GE(ads.interstitialShowCount, 1);
     EXPECT_TRUE(device.IsMusicPlaying());
     EXPECT_EQ(Music(), "GameMusic");
+    EXPECT_NEAR(device.MusicVolume(), 1.0f, 1e-3);
+}
+
+// The award's blasts play over a lowered music; the win music comes in at full volume.
+TEST_F(MusicRoad, TheAwardLowersTheMusicAndTheWinBringsItBack) {
+    world->LoadScene(Define::SceneName::LEVEL);
+    RunSeconds(2.0f);
+    OpenLevelFromTheMap();
+    GameScene* game = Scene<GameScene>();
+    ASSERT_NE(game, nullptr);
+    Game::Common::GameBoard& board = *game->board;
+    Game::Common::SimBot bot(Game::Common::SimBotKind::Greedy, 1);
+    for (int frame = 0; frame < 60 * 180 && !game->gameFinished(); ++frame) {
+        if (game->gameStarted && !game->backPanel->activeSelf() && board.IsSettled() && !board.inputLocked) {
+            Game::Common::SimSwap next;
+            ASSERT_TRUE(bot.Choose(board, next));
+            Swipe(*game, next);
+        } else {
+            Step();
+        }
+    }
+    ASSERT_TRUE(game->gameFinished());
+    EXPECT_EQ(Music(), "GameMusic");
+    EXPECT_NEAR(device.MusicVolume(), 1.0f, 1e-3) << "full until the award";
+    float lowest = 1.0f;
+    for (int frame = 0; frame < 60 * 60 && OpenPopupKeys().empty(); ++frame) {
+        if (board.canSkipAward && Music() == "GameMusic") lowest = std::min(lowest, device.MusicVolume());
+        Step();
+    }
+    ASSERT_EQ(OpenPopupKeys(), (std::vector<std::string>{"WinPopup"}));
+    EXPECT_NEAR(lowest, 0.4f, 0.05f) << "lowered, not silenced";
+    EXPECT_EQ(Music(), "ClearMusic");
+    RunSeconds(1.5f);  // its fade in
     EXPECT_NEAR(device.MusicVolume(), 1.0f, 1e-3);
 }

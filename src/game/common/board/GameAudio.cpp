@@ -9,6 +9,10 @@
 
 namespace Veldane::Game::Common {
 
+namespace {
+constexpr float kAwardMusicDip = 0.6f;  // share of the volume the award's fade takes away
+}  // namespace
+
 using Core::SoundManager;
 
 GameAudio& GameAudio::Shared() {
@@ -51,6 +55,11 @@ void GameAudio::FadeMusicDown() {
 
 void GameAudio::FadeMusicBackUp() {
     if (SoundManager::Instance) SoundManager::Instance->FadeVolumeBGM(false, 1.0f);
+}
+
+void GameAudio::DipMusic() {
+    // Down to 40 %: the award's blasts carry over the music, which the win music restores.
+    if (SoundManager::Instance) SoundManager::Instance->FadeVolumeBGM(true, kAwardMusicDip);
 }
 
 void GameAudio::StopMusic() {

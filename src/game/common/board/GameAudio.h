@@ -26,6 +26,7 @@ public:
     void StopSound(std::string_view name) override;
     void FadeMusicDown() override;
     void FadeMusicBackUp() override;
+    void DipMusic() override;
     void StopMusic() override;
     void SetEffectsMuted(bool muted) override;
     void SetMusicMuted(bool muted) override;
