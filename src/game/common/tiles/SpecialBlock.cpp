@@ -22,21 +22,11 @@ void SpecialBlock::ShowColorSprite(TileColor spriteColor, const char* stem) {
 }
 
 bool SpecialBlock::IsUnmovable() const {
-    const int t = static_cast<int>(type);
-    return t >= static_cast<int>(SpecialBlockType::WoodenBox1) && t <= static_cast<int>(SpecialBlockType::SilverCoinBox);
+    return IsUnmovableBlockType(type);
 }
 
 bool SpecialBlock::IsUndroppable() const {
-    switch (type) {
-        case SpecialBlockType::Barrel1:
-        case SpecialBlockType::Barrel2:
-        case SpecialBlockType::Orange:
-        case SpecialBlockType::CrystalOn:
-        case SpecialBlockType::CrystalOff:
-            return false;
-        default:
-            return true;
-    }
+    return IsUndroppableBlockType(type);
 }
 
 void SpecialBlock::ShowExplosionFx(FxPool& pool) { FxPool::Spawn(pool.GetSpecialBlockExplosion(type), Position()); }
