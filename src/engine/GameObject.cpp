@@ -1,20 +1,10 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/World.h"
 
 namespace Veldane::Engine {
-
-namespace {
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-Vec2 Rotate(Vec2 v, float degrees) {
-    if (degrees == 0.0f) return v;
-    const float r = degrees * kDegToRad, c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-}  // namespace
 
 // --- Transform -----------------------------------------------------------------------------
 
@@ -56,7 +46,8 @@ Vec2 Transform::TransformPoint(Vec2 local) const {
         if (IsIdentity(t->localPosition, t->localRotation, t->localScale))
             p = {p.x + 0.0f, p.y + 0.0f};
         else
-            p = Rotate({p.x * t->localScale.x, p.y * t->localScale.y}, t->localRotation) + t->localPosition;
+            p = Vec2::Rotate({p.x * t->localScale.x, p.y * t->localScale.y}, t->localRotation) +
+                t->localPosition;
         t = t->parentTransform;
     }
     return p;
@@ -116,7 +107,7 @@ void PlacementBatch::SetPosition(Transform& transform, Vec2 world) {
 }
 
 Vec2 Transform::UndoLocal(Vec2 p) const {
-    p = Rotate(p - localPosition, -localRotation);
+    p = Vec2::Rotate(p - localPosition, -localRotation);
     return {localScale.x != 0 ? p.x / localScale.x : p.x, localScale.y != 0 ? p.y / localScale.y : p.y};
 }
 

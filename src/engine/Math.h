@@ -24,6 +24,12 @@ struct Vec2 {
     static constexpr Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
     // Moves `from` toward `to` by at most `maxStep`, never past it.
     static Vec2 MoveTowards(Vec2 from, Vec2 to, float maxStep);
+    // `v` turned `degrees` about the origin; inline, as every transform and canvas frame uses it.
+    static Vec2 Rotate(Vec2 v, float degrees) {
+        if (degrees == 0.0f) return v;
+        const float r = degrees * (3.14159265358979f / 180.0f), c = std::cos(r), s = std::sin(r);
+        return {v.x * c - v.y * s, v.x * s + v.y * c};
+    }
 };
 
 // Colour with alpha, each channel 0..1.

@@ -5,23 +5,13 @@
 
 namespace Veldane::Engine {
 
-namespace {
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-
-Vec2 Rotate(Vec2 v, float degrees) {
-    if (degrees == 0.0f) return v;
-    const float r = degrees * kDegToRad, c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-}  // namespace
-
 Vec2 UiFrame::ToCanvas(Vec2 local) const {
-    return origin + Rotate({local.x * scale.x, local.y * scale.y}, rotation);
+    return origin + Vec2::Rotate({local.x * scale.x, local.y * scale.y}, rotation);
 }
 
 bool UiFrame::ToLocal(Vec2 canvas, Vec2& local) const {
     if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f) return false;
-    const Vec2 p = Rotate(canvas - origin, -rotation);
+    const Vec2 p = Vec2::Rotate(canvas - origin, -rotation);
     local = {p.x / scale.x, p.y / scale.y};
     return true;
 }
