@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/DamagedSqliteFile.h"
 #include "logging/DebugLog.h"
 
 namespace Veldane::Engine {
@@ -47,11 +48,6 @@ private:
     sqlite3_stmt* stmt = nullptr;
     int rc = SQLITE_OK;
 };
-
-bool IsCorruption(int rc) {
-    const int primary = rc & 0xFF;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
 
 std::string ErrorText(sqlite3* db, int rc) {
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -154,7 +150,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& dir) {
     OpenResult result = store->TryOpen(&reason);
     if (result == OpenResult::Corrupt) {
         std::string movedTo, moveError;
-        if (!store->MoveAside(&movedTo, &moveError)) {
+        if (!MoveSqliteFileAside(store->path, &movedTo, &moveError)) {
             store->problem = "'" + store->path + "' is damaged (" + reason + ") and could not be moved aside (" +
                              moveError + ")";
             DebugLog::Error("settings: " + store->problem + "; settings are kept in memory only and will not be saved");
@@ -212,7 +208,7 @@ SettingsStore::OpenResult SettingsStore::TryOpen(std::string* reason) {
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     const auto fail = [&](int code, const std::string& what) {
         *reason = what.empty() ? ErrorText(db, code) : what;
-        const OpenResult r = IsCorruption(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
+        const OpenResult r = IsSqliteCorruption(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
         CloseDb();
         return r;
     };
@@ -335,7 +331,7 @@ SettingsStore::OpenResult SettingsStore::LoadRows(std::string* reason) {
     int rc = SQLITE_OK;
     const auto fail = [&](int code) {
         *reason = ErrorText(db, code);
-        const OpenResult r = IsCorruption(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
+        const OpenResult r = IsSqliteCorruption(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
         CloseDb();
         return r;
     };
@@ -383,26 +379,6 @@ SettingsStore::OpenResult SettingsStore::LoadRows(std::string* reason) {
         repaired = true;
     }
     return OpenResult::Ok;
-}
-
-bool SettingsStore::MoveAside(std::string* movedTo, std::string* reason) const {
-    std::error_code ec;
-    std::string target;
-    for (int n = 1;; ++n) {
-        target = path + ".corrupt-" + std::to_string(n);
-        if (!fs::exists(target, ec) && !fs::exists(target + "-wal", ec)) break;
-    }
-    fs::rename(path, target, ec);
-    if (ec) {
-        *reason = ec.message();
-        return false;
-    }
-    // A leftover log belongs to the damaged file; replayed onto a new one it would bring the damage back.
-    if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", target + "-wal", ec);
-    if (ec) fs::remove(path + "-wal", ec);
-    fs::remove(path + "-shm", ec);
-    *movedTo = target;
-    return true;
 }
 
 int SettingsStore::GetInt(const std::string& key, int def) const {

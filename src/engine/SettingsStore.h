@@ -82,8 +82,8 @@ private:
     OpenResult TryOpen(std::string* reason);
     OpenResult LoadRows(std::string* reason);
     void CloseDb();
-    bool DropForeignObjects(const std::vector<std::pair<std::string, std::string>>& objects, std::string* reason);
-    bool MoveAside(std::string* movedTo, std::string* reason) const;
+    bool DropForeignObjects(const std::vector<std::pair<std::string, std::string>>& objects,
+                            std::string* reason);
     bool WriteChanges(std::string* reason,
                       const std::function<bool(sqlite3*, std::string*)>* alsoWrite = nullptr);
     void Set(const std::string& key, Value value);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/DamagedSqliteFile.h"
 #include "logging/DebugLog.h"
 #include "services/SqliteDataFile.h"
 
@@ -113,7 +114,7 @@ std::unique_ptr<LevelStatsStore> LevelStatsStore::Open(const std::string& dir, i
     if (!store->OpenFile(file, true, false, &reason, &damaged)) {
         if (!damaged) return inMemory("cannot open '" + file + "' (" + reason + ")");
         std::string movedTo, moveError;
-        if (!store->MoveAside(&movedTo, &moveError))
+        if (!Engine::MoveSqliteFileAside(file, &movedTo, &moveError))
             return inMemory("'" + file + "' is damaged (" + reason + ") and could not be moved aside (" +
                             moveError + ")");
         DebugLog::Error("statistics: '" + file + "' is damaged (" + reason + "); moved it to '" + movedTo +
@@ -142,7 +143,7 @@ bool LevelStatsStore::OpenFile(const std::string& file, bool create, bool readOn
     int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     const auto fail = [&](int code, const std::string& what) {
         *reason = what.empty() ? ErrorText(db) : what;
-        *damaged = IsSqliteCorruption(code);
+        *damaged = Engine::IsSqliteCorruption(code);
         Close();
         return false;
     };
@@ -180,7 +181,7 @@ bool LevelStatsStore::OpenFile(const std::string& file, bool create, bool readOn
     }
     if (!Exec(db, "PRAGMA synchronous=FULL")) return fail(sqlite3_errcode(db), "");
     if (!CreateTables(reason)) {
-        *damaged = IsSqliteCorruption(sqlite3_errcode(db));
+        *damaged = Engine::IsSqliteCorruption(sqlite3_errcode(db));
         Close();
         return false;
     }
@@ -192,27 +193,6 @@ bool LevelStatsStore::CreateTables(std::string* reason) {
     *reason = ErrorText(db);
     Exec(db, "ROLLBACK");
     return false;
-}
-
-bool LevelStatsStore::MoveAside(std::string* movedTo, std::string* reason) const {
-    std::error_code ec;
-    std::string target;
-    for (int n = 1;; ++n) {
-        target = path + ".corrupt-" + std::to_string(n);
-        if (!fs::exists(fs::symlink_status(target, ec)) && !fs::exists(fs::symlink_status(target + "-wal", ec)))
-            break;
-    }
-    fs::rename(path, target, ec);
-    if (ec) {
-        *reason = ec.message();
-        return false;
-    }
-    // The log belongs to the damaged file; replayed onto a new one it would bring the damage back.
-    if (fs::exists(fs::symlink_status(path + "-wal", ec))) fs::rename(path + "-wal", target + "-wal", ec);
-    if (ec) fs::remove(path + "-wal", ec);
-    fs::remove(path + "-shm", ec);
-    *movedTo = target;
-    return true;
 }
 
 bool LevelStatsStore::Increment(int level, std::string_view kind) {

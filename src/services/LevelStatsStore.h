@@ -77,7 +77,6 @@ private:
     LevelStatsStore() = default;
     bool OpenFile(const std::string& file, bool create, bool readOnly, std::string* reason, bool* damaged);
     bool CreateTables(std::string* reason);
-    bool MoveAside(std::string* movedTo, std::string* reason) const;
     bool TrimOutbox();
     void Close();
 

@@ -4,33 +4,13 @@
 
 #include <filesystem>
 
+#include "engine/DamagedSqliteFile.h"
 #include "logging/DebugLog.h"
 #include "services/SqliteQuery.h"
 
 namespace Veldane::Core {
 
 namespace fs = std::filesystem;
-
-bool IsSqliteCorruption(int rc) {
-    const int primary = rc & 0xFF;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-bool MoveSqliteFileAside(const std::string& path, std::string* movedTo) {
-    std::error_code ec;
-    std::string target;
-    for (int n = 1;; ++n) {
-        target = path + ".corrupt-" + std::to_string(n);
-        if (!fs::exists(target, ec) && !fs::exists(target + "-wal", ec)) break;
-    }
-    fs::rename(path, target, ec);
-    if (ec) return false;
-    // The log belongs to the damaged file; replayed onto a new one it would bring the damage back.
-    if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", target + "-wal", ec);
-    fs::remove(path + "-shm", ec);
-    *movedTo = target;
-    return true;
-}
 
 std::string SqliteErrorText(sqlite3* db, int rc) {
     return std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + " (code " +
@@ -98,11 +78,12 @@ bool OpenSqliteDataDir(const std::string& dir, const SqliteDataFileKind& kind, s
     std::string reason;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (OpenAndProbe(*path, kind, db, &reason)) return true;
-        const bool damaged = IsSqliteCorruption(sqlite3_errcode(*db)) || reason.rfind("damaged", 0) == 0;
+        const bool damaged =
+            Engine::IsSqliteCorruption(sqlite3_errcode(*db)) || reason.rfind("damaged", 0) == 0;
         sqlite3_close_v2(*db);
         *db = nullptr;
-        std::string movedTo;
-        if (!damaged || !MoveSqliteFileAside(*path, &movedTo)) break;
+        std::string movedTo, moveError;
+        if (!damaged || !Engine::MoveSqliteFileAside(*path, &movedTo, &moveError)) break;
         Logging::DebugLog::Error(std::string(kind.owner) + ": '" + *path + "' is damaged (" + reason +
                                  "); moved it to '" + movedTo + "' and " + kind.afresh);
     }

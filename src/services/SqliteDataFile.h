@@ -14,13 +14,6 @@ bool OpenSqliteDataFile(const std::string& path, const char* schema, sqlite3** d
 // SQLite's message for a failed call, with its extended code.
 std::string SqliteErrorText(sqlite3* db, int rc);
 
-// Whether a result code says the file is not a database or is damaged (not merely busy or unreadable).
-bool IsSqliteCorruption(int rc);
-
-// Moves a damaged file aside to the first free "<path>.corrupt-N", its log with it, so a fresh file
-// can start in its place and nothing of the old one is lost. False when the file cannot be moved.
-bool MoveSqliteFileAside(const std::string& path, std::string* movedTo);
-
 // One data class's file in the data folder.
 struct SqliteDataFileKind {
     const char* fileName;  // "store.db"
