@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/DamagedSqliteFile.h"
+#include "engine/SqliteQuery.h"
 #include "logging/DebugLog.h"
 
 namespace Veldane::Engine {
@@ -33,22 +34,6 @@ constexpr const char* kCreateTable =
     "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL CHECK (type IN (0, 1, 2)), "
     "value)";
 
-// Owns a prepared statement for the length of one scope.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); }
-    ~Statement() { sqlite3_finalize(stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    bool Ok() const { return rc == SQLITE_OK; }
-    int PrepareCode() const { return rc; }
-    sqlite3_stmt* Get() const { return stmt; }
-
-private:
-    sqlite3_stmt* stmt = nullptr;
-    int rc = SQLITE_OK;
-};
-
 std::string ErrorText(sqlite3* db, int rc) {
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     return text + " (code " + std::to_string(rc) + ")";
@@ -61,7 +46,7 @@ bool Exec(sqlite3* db, const char* sql, int* rcOut) {
 
 // Runs a one-value query such as a pragma; empty text for no row.
 bool QueryText(sqlite3* db, const char* sql, std::string* out, int* rcOut) {
-    Statement st(db, sql);
+    SqliteQuery st(db, sql);
     if (!st.Ok()) {
         *rcOut = st.PrepareCode();
         return false;
@@ -81,7 +66,7 @@ bool QueryText(sqlite3* db, const char* sql, std::string* out, int* rcOut) {
 // Every row of a one-column query such as a pragma.
 bool QueryRows(sqlite3* db, const char* sql, std::vector<std::string>* out, int* rcOut) {
     out->clear();
-    Statement st(db, sql);
+    SqliteQuery st(db, sql);
     if (!st.Ok()) {
         *rcOut = st.PrepareCode();
         return false;
@@ -238,7 +223,7 @@ SettingsStore::OpenResult SettingsStore::TryOpen(std::string* reason) {
     std::vector<std::string> tables;
     std::vector<std::pair<std::string, std::string>> foreign;  // (type, name)
     {
-        Statement st(db, "SELECT type, name FROM sqlite_master ORDER BY name");
+        SqliteQuery st(db, "SELECT type, name FROM sqlite_master ORDER BY name");
         if (!st.Ok()) return fail(st.PrepareCode(), "");
         while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW) {
             const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 0));
@@ -265,7 +250,7 @@ SettingsStore::OpenResult SettingsStore::TryOpen(std::string* reason) {
         }
         std::string columns;
         bool keyIsPrimary = false;
-        Statement st(db, "PRAGMA table_info(settings)");
+        SqliteQuery st(db, "PRAGMA table_info(settings)");
         if (!st.Ok()) return fail(st.PrepareCode(), "");
         while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW) {
             const std::string name(reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 1)));
@@ -335,7 +320,7 @@ SettingsStore::OpenResult SettingsStore::LoadRows(std::string* reason) {
         CloseDb();
         return r;
     };
-    Statement st(db, "SELECT key, type, value FROM settings");
+    SqliteQuery st(db, "SELECT key, type, value FROM settings");
     if (!st.Ok()) return fail(st.PrepareCode());
     int skipped = 0;
     std::string skippedKeys;
@@ -484,7 +469,7 @@ bool SettingsStore::SaveWithAttached(const std::string& otherPath,
     if (!db) return Save();
     int rc = SQLITE_OK;
     {
-        Statement attach(db, "ATTACH DATABASE ?1 AS other");
+        SqliteQuery attach(db, "ATTACH DATABASE ?1 AS other");
         if (!attach.Ok()) return false;
         sqlite3_bind_text(attach.Get(), 1, otherPath.data(), static_cast<int>(otherPath.size()),
                           SQLITE_STATIC);
@@ -525,8 +510,8 @@ bool SettingsStore::WriteChanges(std::string* reason,
         *reason = ErrorText(db, rc);
         return false;
     }
-    Statement upsert(db, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)");
-    Statement remove(db, "DELETE FROM settings WHERE key = ?1");
+    SqliteQuery upsert(db, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)");
+    SqliteQuery remove(db, "DELETE FROM settings WHERE key = ?1");
     if (!upsert.Ok() || !remove.Ok()) {
         *reason = ErrorText(db, upsert.Ok() ? remove.PrepareCode() : upsert.PrepareCode());
         return false;

@@ -8,29 +8,16 @@
 #include <system_error>
 
 #include "engine/DamagedSqliteFile.h"
+#include "engine/SqliteQuery.h"
 #include "logging/DebugLog.h"
 #include "services/SqliteDataFile.h"
 
 namespace Veldane::Core {
 namespace fs = std::filesystem;
+using Engine::SqliteQuery;
 using Logging::DebugLog;
 
 namespace {
-
-// Owns a prepared statement for one scope.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); }
-    ~Statement() { sqlite3_finalize(stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    bool Ok() const { return rc == SQLITE_OK; }
-    sqlite3_stmt* Get() const { return stmt; }
-
-private:
-    sqlite3_stmt* stmt = nullptr;
-    int rc = SQLITE_OK;
-};
 
 constexpr const char* kCreateTables =
     "CREATE TABLE IF NOT EXISTS counters (level INTEGER NOT NULL, kind TEXT NOT NULL, "
@@ -154,7 +141,7 @@ bool LevelStatsStore::OpenFile(const std::string& file, bool create, bool readOn
 
     // Checked before anything is written, so a file that is not ours is moved aside as it was.
     {
-        Statement st(db, "PRAGMA quick_check(5)");
+        SqliteQuery st(db, "PRAGMA quick_check(5)");
         if (!st.Ok()) return fail(sqlite3_errcode(db), "");
         rc = sqlite3_step(st.Get());
         if (rc != SQLITE_ROW) return fail(rc, "");
@@ -163,7 +150,8 @@ bool LevelStatsStore::OpenFile(const std::string& file, bool create, bool readOn
             return fail(SQLITE_CORRUPT, std::string("integrity check: ") + (text ? text : "?"));
     }
     {
-        Statement st(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+        SqliteQuery st(db,
+                       "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
         if (!st.Ok()) return fail(sqlite3_errcode(db), "");
         while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW) {
             const std::string name(reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 0)));
@@ -176,7 +164,7 @@ bool LevelStatsStore::OpenFile(const std::string& file, bool create, bool readOn
 
     // WAL: a kill never tears a commit. FULL: a counted win survives a power cut as well.
     if (file != ":memory:") {
-        Statement st(db, "PRAGMA journal_mode=WAL");
+        SqliteQuery st(db, "PRAGMA journal_mode=WAL");
         if (!st.Ok() || sqlite3_step(st.Get()) != SQLITE_ROW) return fail(sqlite3_errcode(db), "");
     }
     if (!Exec(db, "PRAGMA synchronous=FULL")) return fail(sqlite3_errcode(db), "");
@@ -207,16 +195,16 @@ bool LevelStatsStore::Increment(int level, std::string_view kind) {
     if (id.empty()) return fail("no random id");
     if (!Exec(db, "BEGIN IMMEDIATE")) return fail("begin");
     {
-        Statement st(db,
-                     "INSERT INTO counters (level, kind, count) VALUES (?1, ?2, 1) "
-                     "ON CONFLICT (level, kind) DO UPDATE SET count = count + 1");
+        SqliteQuery st(db,
+                       "INSERT INTO counters (level, kind, count) VALUES (?1, ?2, 1) "
+                       "ON CONFLICT (level, kind) DO UPDATE SET count = count + 1");
         if (!st.Ok()) return fail("counter");
         sqlite3_bind_int(st.Get(), 1, level);
         sqlite3_bind_text(st.Get(), 2, kind.data(), static_cast<int>(kind.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(st.Get()) != SQLITE_DONE) return fail("counter");
     }
     {
-        Statement st(db, "INSERT INTO outbox (id, level, kind) VALUES (?1, ?2, ?3)");
+        SqliteQuery st(db, "INSERT INTO outbox (id, level, kind) VALUES (?1, ?2, ?3)");
         if (!st.Ok()) return fail("outbox");
         sqlite3_bind_text(st.Get(), 1, id.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(st.Get(), 2, level);
@@ -231,22 +219,22 @@ bool LevelStatsStore::Increment(int level, std::string_view kind) {
 bool LevelStatsStore::TrimOutbox() {
     int64_t size = 0;
     {
-        Statement st(db, "SELECT count(*) FROM outbox");
+        SqliteQuery st(db, "SELECT count(*) FROM outbox");
         if (!st.Ok() || sqlite3_step(st.Get()) != SQLITE_ROW) return false;
         size = sqlite3_column_int64(st.Get(), 0);
     }
     const int64_t excess = size - outboxLimit;
     if (excess <= 0) return true;
     {
-        Statement st(db, "DELETE FROM outbox WHERE seq IN (SELECT seq FROM outbox ORDER BY seq LIMIT ?1)");
+        SqliteQuery st(db, "DELETE FROM outbox WHERE seq IN (SELECT seq FROM outbox ORDER BY seq LIMIT ?1)");
         if (!st.Ok()) return false;
         sqlite3_bind_int64(st.Get(), 1, excess);
         if (sqlite3_step(st.Get()) != SQLITE_DONE) return false;
     }
     {
-        Statement st(db,
-                     "INSERT INTO meta (key, value) VALUES ('outbox_dropped', ?1) "
-                     "ON CONFLICT (key) DO UPDATE SET value = value + ?1");
+        SqliteQuery st(db,
+                       "INSERT INTO meta (key, value) VALUES ('outbox_dropped', ?1) "
+                       "ON CONFLICT (key) DO UPDATE SET value = value + ?1");
         if (!st.Ok()) return false;
         sqlite3_bind_int64(st.Get(), 1, excess);
         if (sqlite3_step(st.Get()) != SQLITE_DONE) return false;
@@ -259,7 +247,7 @@ bool LevelStatsStore::TrimOutbox() {
 
 uint64_t LevelStatsStore::Count(int level, std::string_view kind) const {
     if (!db) return 0;
-    Statement st(db, "SELECT count FROM counters WHERE level = ?1 AND kind = ?2");
+    SqliteQuery st(db, "SELECT count FROM counters WHERE level = ?1 AND kind = ?2");
     if (!st.Ok()) return 0;
     sqlite3_bind_int(st.Get(), 1, level);
     sqlite3_bind_text(st.Get(), 2, kind.data(), static_cast<int>(kind.size()), SQLITE_TRANSIENT);
@@ -271,7 +259,7 @@ uint64_t LevelStatsStore::Count(int level, std::string_view kind) const {
 std::vector<LevelStatRow> LevelStatsStore::Levels() const {
     std::vector<LevelStatRow> rows;
     if (!db) return rows;
-    Statement st(db, "SELECT level, kind, count FROM counters WHERE level > 0 ORDER BY level");
+    SqliteQuery st(db, "SELECT level, kind, count FROM counters WHERE level > 0 ORDER BY level");
     if (!st.Ok()) return rows;
     while (sqlite3_step(st.Get()) == SQLITE_ROW) {
         const int level = sqlite3_column_int(st.Get(), 0);
@@ -290,7 +278,7 @@ std::vector<LevelStatRow> LevelStatsStore::Levels() const {
 std::vector<OutboxEntry> LevelStatsStore::PendingOutbox(int limit) const {
     std::vector<OutboxEntry> entries;
     if (!db) return entries;
-    Statement st(db, "SELECT seq, id, level, kind FROM outbox ORDER BY seq LIMIT ?1");
+    SqliteQuery st(db, "SELECT seq, id, level, kind FROM outbox ORDER BY seq LIMIT ?1");
     if (!st.Ok()) return entries;
     sqlite3_bind_int(st.Get(), 1, limit);
     while (sqlite3_step(st.Get()) == SQLITE_ROW) {
@@ -310,7 +298,7 @@ bool LevelStatsStore::RemoveFromOutbox(const std::vector<int64_t>& seqs) {
     if (!db) return false;
     if (seqs.empty()) return true;
     if (!Exec(db, "BEGIN IMMEDIATE")) return false;
-    Statement st(db, "DELETE FROM outbox WHERE seq = ?1");
+    SqliteQuery st(db, "DELETE FROM outbox WHERE seq = ?1");
     bool ok = st.Ok();
     for (size_t i = 0; ok && i < seqs.size(); ++i) {
         sqlite3_reset(st.Get());
@@ -324,14 +312,14 @@ bool LevelStatsStore::RemoveFromOutbox(const std::vector<int64_t>& seqs) {
 
 int64_t LevelStatsStore::OutboxSize() const {
     if (!db) return 0;
-    Statement st(db, "SELECT count(*) FROM outbox");
+    SqliteQuery st(db, "SELECT count(*) FROM outbox");
     if (!st.Ok() || sqlite3_step(st.Get()) != SQLITE_ROW) return 0;
     return sqlite3_column_int64(st.Get(), 0);
 }
 
 uint64_t LevelStatsStore::DroppedFromOutbox() const {
     if (!db) return 0;
-    Statement st(db, "SELECT value FROM meta WHERE key = 'outbox_dropped'");
+    SqliteQuery st(db, "SELECT value FROM meta WHERE key = 'outbox_dropped'");
     if (!st.Ok() || sqlite3_step(st.Get()) != SQLITE_ROW) return 0;
     const sqlite3_int64 v = sqlite3_column_int64(st.Get(), 0);
     return v > 0 ? static_cast<uint64_t>(v) : 0;

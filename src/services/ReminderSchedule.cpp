@@ -2,14 +2,15 @@
 
 #include <sqlite3.h>
 
+#include "engine/SqliteQuery.h"
 #include "logging/DebugLog.h"
 #include "services/SqliteDataFile.h"
-#include "services/SqliteQuery.h"
 
 namespace Veldane::Core {
 
 namespace {
 
+using Engine::SqliteQuery;
 using Logging::DebugLog;
 
 constexpr const char* kSchema =

@@ -5,12 +5,13 @@
 #include <filesystem>
 
 #include "engine/DamagedSqliteFile.h"
+#include "engine/SqliteQuery.h"
 #include "logging/DebugLog.h"
-#include "services/SqliteQuery.h"
 
 namespace Veldane::Core {
 
 namespace fs = std::filesystem;
+using Engine::SqliteQuery;
 
 std::string SqliteErrorText(sqlite3* db, int rc) {
     return std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + " (code " +

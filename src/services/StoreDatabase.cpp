@@ -8,14 +8,15 @@
 #include <ctime>
 #include <random>
 
+#include "engine/SqliteQuery.h"
 #include "logging/DebugLog.h"
 #include "services/SqliteDataFile.h"
-#include "services/SqliteQuery.h"
 
 namespace Veldane::Core {
 
 namespace {
 
+using Engine::SqliteQuery;
 using Logging::DebugLog;
 
 constexpr const char* kSchema =

@@ -4,18 +4,22 @@
 #include <concepts>
 #include <string>
 
-namespace Veldane::Core {
+namespace Veldane::Engine {
 
 // A prepared statement that finalises itself. Binds and reads by index; a statement that did not
 // prepare steps to SQLITE_ERROR, so a caller that forgets Ok() still sees a failure.
 class SqliteQuery {
 public:
-    SqliteQuery(sqlite3* db, const std::string& sql);
+    SqliteQuery(sqlite3* db, const char* sql);
+    SqliteQuery(sqlite3* db, const std::string& sql) : SqliteQuery(db, sql.c_str()) {}
     ~SqliteQuery();
     SqliteQuery(const SqliteQuery&) = delete;
     SqliteQuery& operator=(const SqliteQuery&) = delete;
 
-    bool Ok() const { return prepared; }
+    bool Ok() const { return prepareCode == SQLITE_OK; }
+    int PrepareCode() const { return prepareCode; }
+    // The statement itself, for the calls this class does not wrap.
+    sqlite3_stmt* Get() const { return stmt; }
     SqliteQuery& Bind(int index, const std::string& text);
     SqliteQuery& Bind(int index, double value);
     // Every integer type binds as a 64-bit integer, never as a double.
@@ -34,8 +38,8 @@ private:
     SqliteQuery& BindInt(int index, sqlite3_int64 value);
 
     sqlite3_stmt* stmt = nullptr;
-    bool prepared = false;
+    int prepareCode = SQLITE_OK;
     int rc = SQLITE_OK;
 };
 
-}  // namespace Veldane::Core
+}  // namespace Veldane::Engine

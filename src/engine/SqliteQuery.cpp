@@ -1,9 +1,9 @@
-#include "services/SqliteQuery.h"
+#include "engine/SqliteQuery.h"
 
-namespace Veldane::Core {
+namespace Veldane::Engine {
 
-SqliteQuery::SqliteQuery(sqlite3* db, const std::string& sql) {
-    prepared = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK;
+SqliteQuery::SqliteQuery(sqlite3* db, const char* sql) {
+    prepareCode = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
 }
 
 SqliteQuery::~SqliteQuery() {
@@ -26,7 +26,7 @@ SqliteQuery& SqliteQuery::BindInt(int index, sqlite3_int64 value) {
 }
 
 int SqliteQuery::Step() {
-    return rc = prepared ? sqlite3_step(stmt) : SQLITE_ERROR;
+    return rc = Ok() ? sqlite3_step(stmt) : SQLITE_ERROR;
 }
 
 std::string SqliteQuery::Text(int column) const {
@@ -34,4 +34,4 @@ std::string SqliteQuery::Text(int column) const {
     return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
 }
 
-}  // namespace Veldane::Core
+}  // namespace Veldane::Engine
