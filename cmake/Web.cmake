@@ -34,10 +34,12 @@ target_include_directories(veldane_web_sdl INTERFACE ${_web}/include/SDL2)
 target_link_libraries(veldane_web_sdl INTERFACE veldane_web_sdl2_image veldane_web_sdl2_mixer
   veldane_web_sdl2_ttf veldane_web_freetype veldane_web_sdl2)
 
-# The JSON reader catches parse errors, so exceptions are on; libc++ 13 has coroutines only as
-# <experimental/coroutine>, which clang marks as deprecated.
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=8388608)
+# The JSON reader catches parse errors, so exceptions are on: WebAssembly's own, which every
+# browser of the last years runs and which cost nothing until thrown (the JavaScript-emulated
+# ones wrap every call that may throw, and make the sim well under half as fast). libc++ 13 has
+# coroutines only as <experimental/coroutine>, which clang marks as deprecated.
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=8388608)
 
 # SDL built outside emscripten's port needs these two library functions for its audio. A "$" in a
 # link option would be eaten by the build tool's shell, so they go through a response file.

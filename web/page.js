@@ -17,6 +17,8 @@ Module.preRun.push(function () {
 (function () {
   var writing = false;
   var again = false;
+  var vanished = 0;
+  var ENOENT = 44;  // the file system's "no such file"
   Module.veldaneSaves = 0;  // writes finished, for the page's tests
   Module.veldanePersist = function () {
     if (writing) {
@@ -26,8 +28,17 @@ Module.preRun.push(function () {
     writing = true;
     FS.syncfs(false, function (err) {
       writing = false;
-      if (err) console.error('profile: not written to the browser storage (' + err + ')');
-      else Module.veldaneSaves++;
+      // The folder is listed at once and read a moment later, while the game runs on: a journal
+      // that SQLite removed in between is gone, not lost. A new pass writes what is there now
+      // (the other files of this pass were written all the same).
+      if (err && err.errno === ENOENT && vanished < 5) {
+        vanished++;
+        again = true;
+      } else {
+        vanished = 0;
+        if (err) console.error('profile: not written to the browser storage (' + err + ')');
+        else Module.veldaneSaves++;
+      }
       if (again) {
         again = false;
         Module.veldanePersist();

@@ -225,6 +225,37 @@ test('a damaged saved game is set aside and the game starts fresh with a notice'
   await page.close();
 });
 
+test('a file that goes while the storage is written does not stop the write', { skip }, async () => {
+  const page = await phonePage();
+  await page.goto(baseUrl);
+  await waitFor(page, 'the title', (s) => s.scene === 'HomeScene' && s.frame > 10);
+  // Between two writes (the title saves nothing more), a journal comes and goes as SQLite's do:
+  // the folder is listed with it, and it is gone when the write reaches it.
+  const saves = await page.evaluate(() => new Promise((resolve) => {
+    let seen = Module.veldaneSaves;
+    const quiet = setInterval(() => {
+      if (Module.veldaneSaves !== seen) {
+        seen = Module.veldaneSaves;
+        return;
+      }
+      clearInterval(quiet);
+      FS.writeFile('/profile/kept.txt', 'kept');
+      FS.writeFile('/profile/settings.db-journal', 'fleeting');
+      Module.veldanePersist();
+      FS.unlink('/profile/settings.db-journal');
+      resolve(seen);
+    }, 300);
+  }));
+  await page.waitFor('the write', (n) => Module.veldaneSaves > n, saves, 15000);
+  assert.deepEqual(page.gameErrors(), []);
+  await page.reload();
+  await waitFor(page, 'the title after the reload', (t) => t.scene === 'HomeScene' && t.frame > 10);
+  const files = await page.evaluate(() => FS.readdir('/profile'));
+  assert.ok(files.includes('kept.txt'), `the file written with it is stored: ${files}`);
+  assert.ok(!files.includes('settings.db-journal'), `the journal that went is not brought back: ${files}`);
+  await page.close();
+});
+
 test('leaving from the title stops the game and the page offers to sail again', { skip }, async () => {
   const page = await phonePage();
   await page.goto(baseUrl);
