@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <openssl/evp.h>
 #include <spawn.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,6 +120,15 @@ bool DesktopDevice::OpenUrl(const std::string& url) {
         return false;
     }
     DebugLog::Info("device: open url " + url);
+#ifdef __EMSCRIPTEN__
+    // In the page a link opens in a new tab of the player's browser (none under node).
+    // With "noopener" the browser answers nothing, so a tab it was asked for counts as opened.
+    return EM_ASM_INT({
+        if (typeof window === 'undefined') return 0;
+        window.open(UTF8ToString($0), '_blank', 'noopener');
+        return 1;
+    }, url.c_str()) != 0;
+#else
     // Openers that have finished are reaped here (only ours), so none lingers as a zombie.
     static std::vector<pid_t> running;
     running.erase(std::remove_if(running.begin(), running.end(),
@@ -130,6 +142,7 @@ bool DesktopDevice::OpenUrl(const std::string& url) {
     }
     running.push_back(pid);
     return true;
+#endif
 }
 
 LocalDateTime DesktopDevice::LocalTime() {
