@@ -69,6 +69,7 @@ struct PopupAnswer {
 constexpr PopupAnswer kAnswers[] = {
     {"WinPopup", "NextButton"},        {"GameOutOfMovesPopUp", "ExitButton"},
     {"GameOverPopUp", "ReplayButton"}, {"GameStartPopUp", "PlayButton"},
+    {"GameTutorialPopUp", "TapToClose"},
     {"DailyGiftPopUp", "GetButton"},
 };
 constexpr double kReadSeconds = 1.2;  // a popup is read (and done growing in) before it is answered

@@ -76,8 +76,9 @@ protected:
 };
 
 TEST_F(ScriptedRun, TapsThroughTheTitleAndPlaysMovesOnTheBoard) {
-    ASSERT_EQ(Play("wait 1\nscreenshot a.png\ntap PlayButton\nwait-scene GameScene\nbot-moves 2\nscreenshot "
-                   "b.png\n"),
+    // Level 1 opens with its lesson after the goals; one tap reads it.
+    ASSERT_EQ(Play("wait 1\nscreenshot a.png\ntap PlayButton\nwait-scene GameScene\ntap TapToClose 10\n"
+                   "bot-moves 2\nscreenshot b.png\n"),
               "");
     EXPECT_EQ(world->activeSceneName(), "GameScene");
     auto* scene = Scene<Game::Scenes::GameScene>();
@@ -91,7 +92,7 @@ TEST_F(ScriptedRun, TapsThroughTheTitleAndPlaysMovesOnTheBoard) {
 }
 
 TEST_F(ScriptedRun, SwapsTheCellsNamedAndRefusesCellsOffTheBoard) {
-    ASSERT_EQ(Play("tap PlayButton\nwait-scene GameScene\nwait-no-popup\n"), "");
+    ASSERT_EQ(Play("tap PlayButton\nwait-scene GameScene\ntap TapToClose 10\nwait-no-popup\n"), "");
     auto* scene = Scene<Game::Scenes::GameScene>();
     ASSERT_NE(scene, nullptr);
     Game::Common::SimBot bot(Game::Common::SimBotKind::Greedy, 1);
@@ -107,8 +108,10 @@ TEST_F(ScriptedRun, SwapsTheCellsNamedAndRefusesCellsOffTheBoard) {
 TEST_F(ScriptedRun, WaitsForWhatTheBoardShows) {
     // Left alone, the board hints a move; a level that ends before the event asked for fails the step.
     ASSERT_EQ(
-        Play("tap PlayButton\nwait-scene GameScene\nwait-event hint 30\nbot-until reshuffle 200\n", 300.0f),
-        "script line 4 (bot-until): the level ended without 'reshuffle'");
+        Play("tap PlayButton\nwait-scene GameScene\ntap TapToClose 10\nwait-event hint 30\n"
+             "bot-until reshuffle 200\n",
+             300.0f),
+        "script line 5 (bot-until): the level ended without 'reshuffle'");
     auto* scene = Scene<Game::Scenes::GameScene>();
     ASSERT_NE(scene, nullptr);
     // The script's observer stays with the board, so a script may end before its world.

@@ -127,10 +127,13 @@ async function drag(page, from, to) {
   await page.touch('touchEnd', b);
 }
 
-// The title, PLAY, the first level on the board and ready for a move.
+// The title, PLAY, the first level's lesson read with a tap, and the board ready for a move.
 async function openFirstLevel(page) {
   await waitFor(page, 'the title', (s) => s.scene === 'HomeScene' && s.frame > 30);
   await tapButton(page, 'PlayButton');
+  await waitFor(page, 'the first lesson', (s) => s.popups.includes('GameTutorialPopUp'), 90000);
+  await sleep(500);  // it fades in
+  await tapButton(page, 'TapToClose');
   return waitFor(page, 'the first level, ready for a move', (s) => s.level && s.level.started &&
     s.level.settled && !s.level.inputLocked && s.level.swap && s.popups.length === 0, 90000);
 }

@@ -18,8 +18,10 @@
 #include "game/popups/BuyCoinsPopup.h"
 #include "game/popups/DailyGiftPopup.h"
 #include "game/popups/GameQuitPopup.h"
+#include "game/popups/GameTutorialPopup.h"
 #include "game/popups/InGameSettingsPopup.h"
 #include "game/popups/LevelGoalsPopup.h"
+#include "game/popups/LevelTutorial.h"
 #include "game/popups/LosePopup.h"
 #include "game/popups/NoMovesOrTimePopup.h"
 #include "game/popups/PopupFrame.h"
@@ -66,22 +68,6 @@ std::string EmptyLine() {
     return "";
 }
 
-// "Popups/GameTutorialPopUp": a board on which the level's tutorial is placed ("Content").
-void RegisterTutorialPopup(Engine::World& world) {
-    world.RegisterTemplate(
-        "Popups/GameTutorialPopUp", [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
-            PopupFrame frame = PopupFrame::Begin(w, parent, "GameTutorialPopUp", {640, 820}, "How to Play");
-            auto& popup = frame.root->AddComponent<Core::Popup>();
-            UiKit::MakeCentered(w, *frame.panel, "Content", {0, 40}, {580, 600});
-            Engine::ComponentRef<Core::Popup> self(&popup);
-            UiKit::MakeTextButton(w, *frame.panel, "OkButton", "button_green", "Got it!", {0, -330},
-                                  {280, 104}, [self] {
-                                      if (Core::Popup* p = self.get()) p->Close();
-                                  });
-            return frame.Finish(popup);
-        });
-}
-
 }  // namespace
 
 void RegisterPopupTemplates(Engine::World& world) {
@@ -104,7 +90,8 @@ void RegisterPopupTemplates(Engine::World& world) {
     SettingsPopup::RegisterTemplate(world);
     InGameSettingsPopup::RegisterTemplate(world);
     AccessibilityPopup::RegisterTemplate(world);
-    RegisterTutorialPopup(world);
+    GameTutorialPopup::RegisterTemplate(world);
+    LevelTutorial::RegisterTemplates(world);
     RegisterMessagePopup(world, "Popups/AdsRewardPopUp", "AdsRewardPopUp", "Reward!", "coin_stack",
                          &RewardedCoinsLine);
     RegisterMessagePopup(world, "Popups/PurchaseCompletePopUp", "PurchaseCompletePopUp", "Thank You!",

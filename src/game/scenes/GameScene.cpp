@@ -26,6 +26,7 @@
 #include "game/common/profile/SessionRandom.h"
 #include "game/popups/AlertPopup.h"
 #include "game/popups/InGameSettingsPopup.h"
+#include "game/popups/LevelTutorial.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/scenes/WindowGamePopups.h"
 #include "game/scenes/WinWave.h"
@@ -139,7 +140,7 @@ void GameScene::OnStartGameScene() {
     PlayMusic("GameMusic");
     if (board) board->inputLocked = true;
     const bool hasTutorial =
-        level && world().HasTemplate("Popups/Tutorial/Tutorial" + std::to_string(level->id));
+        level && world().HasTemplate(Popups::LevelTutorial::TEMPLATE_PREFIX + std::to_string(level->id));
     if (popups)
         popups->OpenGameStartPopup(*this, hasTutorial, [this] { StartGame(); });
     else

@@ -134,7 +134,8 @@ void LevelScene::Update() {
     // At rest (no popup, no scrolling, no scene change) only the wheel, the ship and the glow
     // move: half the display's frames show them as well.
     const Engine::ScrollRect* scroll = levelMaker ? levelMaker->scrollRect : nullptr;
-    const bool still = !scroll || (!scroll->isDragging() && scroll->velocity.x == 0.0f && scroll->velocity.y == 0.0f);
+    const bool still =
+        !scroll || (!scroll->isDragging() && scroll->velocity.x == 0.0f && scroll->velocity.y == 0.0f);
     world().calmFramesPerSecond = still && canPopup() && !isSceneChanging() ? CALM_FRAMES_PER_SECOND : 0;
 }
 

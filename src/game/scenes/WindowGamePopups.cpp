@@ -6,7 +6,9 @@
 #include "engine/World.h"
 #include "engine/ui/ComponentRef.h"
 #include "game/common/board/GameBoard.h"
+#include "game/popups/GameTutorialPopup.h"
 #include "game/popups/LevelGoalsPopup.h"
+#include "game/popups/LevelTutorial.h"
 #include "game/popups/LosePopup.h"
 #include "game/popups/NoMovesOrTimePopup.h"
 #include "game/popups/WinPopup.h"
@@ -48,17 +50,14 @@ void WindowGamePopups::OpenGameStartPopup(GameScene& scene, bool hasTutorial,
 }
 
 void WindowGamePopups::OpenTutorial(GameScene& scene, std::function<void()> onClosed) {
-    const std::string tutorial =
-        "Popups/Tutorial/Tutorial" + std::to_string(scene.level ? scene.level->id : 0);
-    auto* popup = scene.OpenPopup<Core::Popup>("Popups/GameTutorialPopUp", [&](Core::Popup& board) {
-        Engine::GameObject* content = nullptr;
-        for (Engine::Transform* child : board.transform().children())
-            for (Engine::Transform* inner : child->children())
-                if (inner->gameObject().name() == "Content") content = &inner->gameObject();
-        if (scene.world().HasTemplate(tutorial))
-            scene.world().Instantiate(tutorial, content ? content : &board.gameObject());
-        board.AddOnCloseTweenListener(onClosed);
-    });
+    const std::string lesson =
+        std::string(Popups::LevelTutorial::TEMPLATE_PREFIX) + std::to_string(scene.level ? scene.level->id : 0);
+    auto* popup = scene.OpenPopup<Popups::GameTutorialPopup>(
+        Popups::GameTutorialPopup::TEMPLATE_PATH, [&](Popups::GameTutorialPopup& tutorial) {
+            if (scene.world().HasTemplate(lesson))
+                scene.world().Instantiate(lesson, tutorial.content ? tutorial.content : &tutorial.gameObject());
+            tutorial.AddOnCloseTweenListener(onClosed);
+        });
     if (!popup && onClosed) onClosed();
 }
 

@@ -37,7 +37,7 @@ protected:
 
 TEST_F(AccessibilityChoices, EachSwitchIsKeptInTheProfileAndDrawnWithAtOnce) {
     world->LoadScene(Define::SceneName::GAME);
-    RunSeconds(6.0f);
+    RunSecondsPastTheLesson(6.0f);
     PressBack();  // the pause menu
     RunSeconds(0.6f);
     ASSERT_EQ(OpenPopupKeys(), std::vector<std::string>{"InGameSettingsPopup"});

@@ -26,10 +26,13 @@ protected:
         ASSERT_NE(scene, nullptr);
         ASSERT_TRUE(scene->levelLoaded);
     }
-    // Closes the goals popup and waits for play to start.
+    // Closes the goals popup (and the lesson after it, on a level that has one) and waits for
+    // play to start.
     void StartPlaying() {
-        if (Core::Popup* top = scene->TopPopup()) top->Close();
-        RunSeconds(0.6f);
+        for (int i = 0; i < 2 && !scene->gameStarted; ++i) {
+            if (Core::Popup* top = scene->TopPopup()) top->Close();
+            RunSeconds(0.6f);
+        }
         ASSERT_TRUE(scene->gameStarted);
         ASSERT_TRUE(scene->canPopup());
     }

@@ -4,6 +4,7 @@
 #include "define/SceneNames.h"
 #include "engine/ui/Text.h"
 #include "game/common/board/GameBoard.h"
+#include "game/common/profile/Loader.h"
 #include "game/popups/WinPopup.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameScenes.h"
@@ -39,7 +40,7 @@ TEST_F(LevelInTheWindow, AWonLevelShowsItsResultAndLeadsBackToTheMap) {
             Swipe(next);
             ++moves;
         } else {
-            Step();
+            StepPastTheLesson();
         }
     }
     ASSERT_EQ(scene->outcome(), GameScene::Outcome::Won) << moves << " moves";
@@ -61,7 +62,8 @@ TEST_F(LevelInTheWindow, AWonLevelShowsItsResultAndLeadsBackToTheMap) {
 
 TEST_F(LevelInTheWindow, ThePressThatClosesTheGoalsNeverReachesTheBoard) {
     // The goals' Play button sits over the board: a quick click, a click within one frame and a
-    // long press, early and late in the popup's life (it also closes by itself at 2.4 s).
+    // long press, early and late in the popup's life (it also closes by itself at 2.4 s). Level 3
+    // brings nothing new, so play starts as the goals close, with no lesson between.
     struct Press {
         int framesOpen;
         int framesHeld;  // 0: down and up in the same frame
@@ -71,6 +73,8 @@ TEST_F(LevelInTheWindow, ThePressThatClosesTheGoalsNeverReachesTheBoard) {
         world.reset();
         world = std::make_unique<Engine::World>();
         Game::Scenes::RegisterGameScenes(*world);
+        world->CreateObject("Boot").AddComponent<Game::Common::Loader>();
+        manager().lastSelectedLevel = 3;
         world->LoadScene(Define::SceneName::GAME);
         Step(p.framesOpen);
         scene = Scene<GameScene>();
@@ -93,7 +97,7 @@ TEST_F(LevelInTheWindow, ThePressThatClosesTheGoalsNeverReachesTheBoard) {
 
 TEST_F(LevelInTheWindow, PiecesEnteringTheBoardAreSeenOnlyInsideIt) {
     Game::Common::GameBoard& board = *scene->board;
-    while (!ReadyForAMove()) Step();
+    while (!ReadyForAMove()) StepPastTheLesson();
     const float top = board.GetTilePosition(0, 0).y + board.tileH * 0.5f;
     Game::Common::SimBot bot(Game::Common::SimBotKind::Greedy, 1);
     int entering = 0;

@@ -34,7 +34,7 @@ protected:
         for (int i = 0; i < 60 * 20 && !(scene->gameStarted && scene->canPopup() && !scene->backPanel->activeSelf() &&
                                          scene->board->IsSettled() && !scene->board->inputLocked);
              ++i)
-            Step();
+            StepPastTheLesson();
         ASSERT_TRUE(scene->gameStarted);
     }
     void Press(NavKey key) {

@@ -22,7 +22,8 @@ protected:
         world->LoadScene(Define::SceneName::GAME);
         GameScene* game = Scene<GameScene>();
         EXPECT_NE(game, nullptr);
-        for (int i = 0; i < 600 && !(game->board->IsSettled() && !game->board->inputLocked); ++i) Step();
+        for (int i = 0; i < 600 && !(game->board->IsSettled() && !game->board->inputLocked); ++i)
+            StepPastTheLesson();
         RunSeconds(1.0f);  // the reveal wave drains away
         return *game;
     }

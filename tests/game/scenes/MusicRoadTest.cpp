@@ -125,7 +125,7 @@ TEST_F(MusicRoad, TheAwardLowersTheMusicAndTheWinBringsItBack) {
             ASSERT_TRUE(bot.Choose(board, next));
             Swipe(*game, next);
         } else {
-            Step();
+            StepPastTheLesson();
         }
     }
     ASSERT_TRUE(game->gameFinished());

@@ -75,6 +75,24 @@ protected:
         world->input().Queue({Engine::InputEventType::PointerUp, at});
         Step();
     }
+    // A level that brings something new shows its lesson after the goals; tests about what
+    // comes after it tap it away as a player would. Whether a lesson was on show to tap.
+    bool TapAwayTheLesson() {
+        auto* scene = Scene<Core::BaseScene>();
+        Core::Popup* top = scene ? scene->TopPopup() : nullptr;
+        if (!top || top->isClose || top->popupKey != "GameTutorialPopUp") return false;
+        Engine::GameObject* catcher = world->Find("TapToClose");
+        if (!catcher) return false;
+        Tap(*catcher);
+        return true;
+    }
+    // One frame, or the tap that closes a lesson on show.
+    void StepPastTheLesson() {
+        if (!TapAwayTheLesson()) Step();
+    }
+    void RunSecondsPastTheLesson(float seconds) {
+        for (int frame = static_cast<int>(seconds * 60.0f) + 1; frame > 0; --frame) StepPastTheLesson();
+    }
     template <class T>
     std::vector<T*> All() {
         std::vector<T*> out;

@@ -147,7 +147,7 @@ TEST_F(StartUpRoad, TheBackKeyOnTheTitleAsksToQuitAndTheQuitButtonQuits) {
 TEST_F(StartUpRoad, FromALevelTheBackKeyPausesAndQuitReturnsToTheMap) {
     ProtectedSettingsStore::SetInt("next_level", 4);
     world->LoadScene(Define::SceneName::GAME);
-    RunSeconds(3.5f);  // the level's goals close by themselves and play starts
+    RunSecondsPastTheLesson(3.5f);  // the level's goals close by themselves and play starts
     ASSERT_EQ(world->activeSceneName(), "GameScene");
     EXPECT_TRUE(manager().isGameStarted);
     EXPECT_TRUE(OpenPopupKeys().empty());

@@ -67,7 +67,7 @@ protected:
                 if (!bot.Choose(board, next)) break;
                 Swipe(next);
             } else {
-                Step();
+                StepPastTheLesson();
             }
         }
         EXPECT_TRUE(scene->gameFinished());

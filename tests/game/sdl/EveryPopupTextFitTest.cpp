@@ -15,6 +15,7 @@
 #include "core/BaseScene.h"
 #include "core/Popup.h"
 #include "core/ProtectedSettingsStore.h"
+#include "core/Toast.h"
 #include "engine/Accessibility.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -32,7 +33,9 @@
 #include "game/popups/ConfirmPopup.h"
 #include "game/popups/DailyGiftPopup.h"
 #include "game/popups/EndGamePopup.h"
+#include "game/popups/GameTutorialPopup.h"
 #include "game/popups/LevelGoalsPopup.h"
+#include "game/popups/LevelTutorial.h"
 #include "game/popups/LosePopup.h"
 #include "game/popups/NoMovesOrTimePopup.h"
 #include "game/popups/PopupsFixture.h"
@@ -123,6 +126,24 @@ protected:
         }
     }
 
+    // Every word a toast can bring, in normal and in large text.
+    void ExpectToastsFit(Core::BaseScene& on, const std::string& where) {
+        for (bool large : {false, true}) {
+            Engine::Accessibility::largeText = large;
+            for (const char* text :
+                 {Game::Popups::EndGamePopup::SHARE_COPIED, Game::Popups::EndGamePopup::SHARE_UNAVAILABLE,
+                  Core::Toast::NO_BROWSER}) {
+                Core::Toast* toast = Core::Toast::Show(on, text);
+                ASSERT_NE(toast, nullptr);
+                Step(2);
+                const int before = checked;
+                ExpectTextsFit(toast->gameObject(), where + (large ? ", large text" : "") + ", toast");
+                EXPECT_EQ(checked, before + 1) << text;
+            }
+        }
+        Engine::Accessibility::largeText = false;
+    }
+
     // The longest things each kind of popup is handed; popups not named here are checked as they open.
     std::vector<std::function<void()>> LongestFillings(Core::Popup& popup) {
         std::vector<std::function<void()>> out;
@@ -188,6 +209,16 @@ protected:
                 if (scene)
                     if (Game::UI::BuyBoosterButton* button = scene->BoosterButton(kind))
                         out.push_back([shop, button] { shop->SetBooster(button); });
+        // Every lesson's sentence, each on its own level's board where this is one.
+        if (auto* lesson = dynamic_cast<Game::Popups::GameTutorialPopup*>(p))
+            for (int level : Game::Popups::LevelTutorial::Levels())
+                out.push_back([this, lesson, level] {
+                    const std::vector<Engine::Transform*> placed = lesson->content->transform().children();
+                    for (Engine::Transform* t : placed) world->Destroy(t->gameObject());
+                    world->Instantiate(Game::Popups::LevelTutorial::TEMPLATE_PREFIX + std::to_string(level),
+                                       lesson->content);
+                    lesson->Layout();
+                });
         if (auto* setter = popup.gameObject().GetComponent<Presentation::TextSetter>())
             out.push_back([setter] { setter->SetText("+" + std::to_string(kBiggest)); });
         return out;
@@ -199,6 +230,8 @@ protected:
         ASSERT_NE(base, nullptr);
         for (const std::string& path : world->TemplatePaths()) {
             if (path.rfind("Popups/", 0) != 0) continue;
+            // A level's lesson is no popup of its own: it is checked inside the tutorial popup.
+            if (path.rfind(Game::Popups::LevelTutorial::TEMPLATE_PREFIX, 0) == 0) continue;
             while (base->TopPopup()) {
                 base->TopPopup()->Close();
                 RunSeconds(0.5f);
@@ -288,6 +321,7 @@ TEST_F(EveryPopupTextFits, InTheLevelAndOnItsScreen) {
         scene->DisableBoosterMode();
         RunSeconds(0.5f);
     }
+    ExpectToastsFit(*scene, "the level");
     EXPECT_GE(popupsSeen, 20);  // the walk really opened the game's popups
     EXPECT_GE(checked, 150);
 }
@@ -301,6 +335,7 @@ TEST_F(EveryPopupTextFits, OnTheMapAndTheTitle) {
     ASSERT_NE(Scene<Game::Scenes::LevelScene>(), nullptr);
     CheckEveryPopup("map");
     ExpectTextsFit(*world->Find("Canvas"), "the map");
+    ExpectToastsFit(*Scene<Core::BaseScene>(), "the map");
     world->LoadScene(Define::SceneName::HOME);
     RunSeconds(1.0f);
     ExpectTextsFit(*world->Find("Canvas"), "the title");

@@ -99,6 +99,7 @@ TEST_F(PopupClosingPress, PlayOnTheGoalsNeverPicksTheJewelUnderIt) {
     for (const Press& p : presses) {
         SCOPED_TRACE(std::to_string(p.frame) + "/" + std::to_string(p.held));
         Fresh();
+        manager().lastSelectedLevel = 3;  // a level with no lesson: play starts as the goals close
         world->LoadScene(Define::SceneName::GAME);
         GameScene* scene = nullptr;
         Engine::Vec2 play{};

@@ -39,8 +39,9 @@ protected:
         scene = Scene<Game::Scenes::GameScene>();
         ASSERT_NE(scene, nullptr);
         ASSERT_TRUE(scene->levelLoaded) << scene->loadError;
-        // Play starts once the level's goals popup has closed by itself.
-        for (int frame = 0; frame < 600 && !(scene->gameStarted && scene->canPopup()); ++frame) Step();
+        // Play starts once the level's goals popup has closed by itself (and its lesson is read).
+        for (int frame = 0; frame < 600 && !(scene->gameStarted && scene->canPopup()); ++frame)
+            StepPastTheLesson();
         ASSERT_TRUE(scene->gameStarted);
         ui = dynamic_cast<GameUi*>(scene->gameUi);
         ASSERT_NE(ui, nullptr);
