@@ -13,6 +13,8 @@
 #include "engine/RenderList.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
+#include "game/common/board/BoardGravityState.h"
+#include "game/common/board/BoardMatchState.h"
 #include "game/common/board/BoardSounds.h"
 #include "game/common/level/GameConfiguration.h"
 #include "game/common/level/GamePlayConstants.h"
@@ -67,14 +69,8 @@ struct LevelHandOver;
 // GameBoardTiles.cpp (making and removing pieces), GameBoardUpdate.cpp (the per-frame step),
 // GameBoardMissions.cpp (goal icons), GameBoardAward.cpp (the win) and GameBoardTurn.cpp (the
 // seams where the turn cycle plugs in).
-class GameBoard final : public Engine::Component {
+class GameBoard final : public Engine::Component, public BoardMatchState, public BoardGravityState {
 public:
-    // A pair of pieces whose exchange makes a match.
-    struct Swap {
-        Engine::GameObject* tileA = nullptr;
-        Engine::GameObject* tileB = nullptr;
-    };
-
     // A gold bar: the cells it covers, top-left first, row by row.
     struct GoldBarLevelData {
         GoldBarType goldBarType = GoldBarType::None;
@@ -231,7 +227,6 @@ public:
     // --- input and swaps -------------------------------------------------------------------------
     Engine::GameObject* selectInterface = nullptr;
     bool currentlySwapping = false;
-    std::vector<Swap> possibleSwaps;
 
     // --- counters the routines coordinate through ---------------------------------------------
     int runningColorbombCount = 0;
@@ -598,9 +593,7 @@ public:
     void VibratePattern(const std::vector<long>& pattern);
 
     // --- match detection (GameBoardMatching.cpp) ----------------------------------------------------
-    MatchFinder matchFinder;  // the six detectors and the plus-shape scan
-    MatchGrid matchGrid;      // what detection reads; refilled from the cells before each pass
-    MatchList matchList;      // the ordered matches of the last pass
+    // Its state: BoardMatchState.
     void FillMatchGrid();
     // Fills matchList for one pass (the plus shape only when `isPlayerMatch` is false).
     void CollectMatches(bool isPlayerMatch);
@@ -613,17 +606,6 @@ public:
     bool HasMatch(int x, int y) const;
     // possibleSwaps, refilled in place; kept as it is when no cell changed since the last search.
     void RefreshPossibleSwaps();
-    // What the last search read of each cell: the same cells give the same swaps.
-    struct SwapSearchCell {
-        const Tile* tile = nullptr;
-        TileColor color = TileColor::None;
-        TileType type = TileType::Jewel;
-        bool iced = false;
-        bool unmovable = false;
-        bool operator==(const SwapSearchCell&) const = default;
-    };
-    std::vector<SwapSearchCell> swapSearchCells;
-    bool swapSearchValid = false;  // possibleSwaps is the search's answer for swapSearchCells
     bool IsPossibleSwap(const Tile* a, const Tile* b) const;
 
     // --- match resolution (GameBoardResolution.cpp) ------------------------------------------------
@@ -689,12 +671,7 @@ public:
     Engine::Routine CorFishProcess(Tile* tile, Engine::Vec2 pos, int fishKind, bool hasHoney);
 
     // --- gravity and refill (GameBoardGravity.cpp, GameBoardRefill.cpp) ----------------------------
-    bool isNeedDropCheck = false;
-    bool hasDropTweenTile = false;
-    bool hasVerticalDrop = false;
-    bool hasSideDrop = false;
-    int tileDropTweenMoveCount = 0;
-    int TileDropTweenMoveCount() const { return tileDropTweenMoveCount; }
+    // Its state: BoardGravityState.
     void ApplyGravity() { waitGravity = true; }
     Engine::Routine ApplyGravityAsync(float delay);
     void CorApplyGravity();
@@ -755,14 +732,14 @@ private:
     void ReportComboArea(std::string_view name, SpecialJewelKind waveKind, int x, int y, int reach);
 
     // The turn cycle's own steps.
-    // Holes never change during play; the passes ask often, so they read a copy made per pass.
+    // Holes never change during play: the passes read the mask (BoardGravityState), made per pass.
     void RefreshHoleMask();
     bool Hole(int index) const {
         return static_cast<size_t>(index) < holeMask.size() ? holeMask[static_cast<size_t>(index)] != 0
                                                             : IsHole(index);
     }
-    std::vector<uint8_t> holeMask;
-    std::vector<const LevelTile*> holeMaskRecords;  // the records the mask was read from
+    // A cell that is no hole and holds no piece (by the mask as last read).
+    bool HasFreeCell() const;
     void SendThroughHole(Tile* tile, int index, int lastHole, int destination);
     void StartVerticalFall(Tile* tile, int from, int destination);
     void OnDropComplete(Tile& tile, bool arrived);

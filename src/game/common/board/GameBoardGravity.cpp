@@ -146,13 +146,22 @@ void GameBoard::SendThroughHole(Tile* tile, int index, int lastHole, int destina
 }
 
 void GameBoard::RefreshHoleMask() {
+    if (holeMaskHeld) return;  // the pass that holds it read it already, and nothing came between
     const size_t n = static_cast<size_t>(CellCount());
+    const size_t have = std::min(n, level.tiles.size());
+    const std::unique_ptr<LevelTile>* records = level.tiles.data();
+    // Nearly always every record is the one read last time: one look over them, no branch per
+    // cell. An empty record is read again below (it has no identity to keep).
+    if (have == n && holeMask.size() == n && holeMaskRecords.size() == n) {
+        const LevelTile* const* read = holeMaskRecords.data();
+        bool same = true;
+        for (size_t i = 0; i < n; ++i) same &= (records[i].get() == read[i]) & (read[i] != nullptr);
+        if (same) return;
+    }
     holeMask.resize(n);
     holeMaskRecords.resize(n, nullptr);
     // Read again only from a record that is not the one read last time (a new level, a test's
     // edit): the same record is the same hole.
-    const size_t have = std::min(n, level.tiles.size());
-    const std::unique_ptr<LevelTile>* records = level.tiles.data();
     const LevelTile** read = holeMaskRecords.data();
     for (size_t i = 0; i < have; ++i) {
         const LevelTile* record = records[i].get();
@@ -166,11 +175,24 @@ void GameBoard::RefreshHoleMask() {
     }
 }
 
+bool GameBoard::HasFreeCell() const {
+    // Every cell the mask covers; a board without newTiles has nothing to move.
+    const size_t n = std::min(holeMask.size(), newTiles.size());
+    const uint8_t* hole = holeMask.data();
+    Tile* const* tiles = newTiles.data();
+    bool free = false;
+    for (size_t i = 0; i < n; ++i) free |= (tiles[i] == nullptr) & (hole[i] == 0);
+    return free;
+}
+
 void GameBoard::CorApplyGravity() {
     RefreshHoleMask();
     hasVerticalDrop = false;
     const int w = level.width, h = level.height;
-    for (int x = 0; x < w; ++x) {
+    // A piece falls only into a free cell below it: on a full board (the pass after every
+    // landing) there is nothing to look at.
+    const int columns = HasFreeCell() ? w : 0;
+    for (int x = 0; x < columns; ++x) {
         for (int y = h - 1; y >= 0; --y) {
             const int i = x + y * w;
             // Cheap questions first (all of them only ask): most cells hold a piece resting on
@@ -204,8 +226,11 @@ void GameBoard::CorApplyGravity() {
             }
         }
     }
+    // The refill and the side pass ask for the mask again; no level edit can come in between.
+    holeMaskHeld = true;
     CorCheckCreateTileDrop();
     ApplySideGravity();
+    holeMaskHeld = false;
 }
 
 void GameBoard::CorHoleGravity() {
@@ -243,7 +268,9 @@ void GameBoard::ApplySideGravity() {
     RefreshHoleMask();
     hasSideDrop = false;
     const int w = level.width, h = level.height;
-    for (int x = 0; x < w; ++x) {
+    // A slide needs a free cell diagonally below; with none anywhere no cell acts.
+    const int columns = HasFreeCell() ? w : 0;
+    for (int x = 0; x < columns; ++x) {
         for (int y = h - 2; y >= 0; --y) {
             const int i = x + y * w;
             // Cheap questions first: most cells hold a still piece with no free cell below it.

@@ -1,6 +1,7 @@
 // Match detection on the live board: the cell tests the hints use, the snapshot the detectors
 // scan, and the search for swaps that make a match.
 #include "game/common/board/GameBoard.h"
+#include "game/common/tiles/SpecialBlock.h"
 #include "game/common/tiles/Tile.h"
 
 namespace Veldane::Game::Common {
@@ -21,13 +22,16 @@ bool IsJewel(const Tile* tile) {
 void GameBoard::FillMatchGrid() {
     if (matchGrid.width() != level.width || matchGrid.height() != level.height)
         matchGrid.Resize(level.width, level.height);
+    const int w = level.width;
+    const size_t have = newTiles.size();
+    const std::unique_ptr<LevelTile>* records = level.tiles.data();
     for (int y = 0; y < level.height; ++y) {
-        for (int x = 0; x < level.width; ++x) {
-            const size_t i = static_cast<size_t>(x + y * level.width);
-            const Tile* tile = i < newTiles.size() ? newTiles[i] : nullptr;
+        int key = matchGrid.KeyIndex(0, y);
+        for (int i = y * w, end = i + w; i < end; ++i, ++key) {
+            const size_t c = static_cast<size_t>(i);
+            const Tile* tile = c < have ? newTiles[c] : nullptr;
             const bool jewel = IsJewel(tile);
-            matchGrid.SetCell(x, y, jewel, jewel ? tile->color : TileColor::None,
-                              IsIcedRecord(level.tiles[i].get()));
+            matchGrid.SetCellAt(i, key, jewel, jewel ? tile->color : TileColor::None, IsIcedRecord(records[c].get()));
         }
     }
 }
@@ -91,16 +95,20 @@ void GameBoard::RefreshPossibleSwaps() {
     const size_t n = newTiles.empty() ? 0 : static_cast<size_t>(CellCount());
     bool unchanged = swapSearchValid && swapSearchCells.size() == n;
     swapSearchCells.resize(n);
+    const size_t haveRecords = level.tiles.size();
     for (size_t i = 0; i < n; ++i) {
         const Tile* t = newTiles[i];
+        const LevelTile* record = i < haveRecords ? level.tiles[i].get() : nullptr;
         SwapSearchCell cell;
         if (t) {
             cell.tile = t;
             cell.color = t->color;
             cell.type = t->tileType;
         }
-        cell.iced = i < level.tiles.size() && IsIcedRecord(level.tiles[i].get());
-        cell.unmovable = IsUnmovable(static_cast<int>(i));
+        cell.iced = IsIcedRecord(record);
+        // As IsUnmovable asks it: no piece, a forward element, or a block that stays put.
+        cell.unmovable = !t || (record && record->fwdElementType != ForwardElementType::None) ||
+                         (t->tileType == TileType::SpecialBlock && static_cast<const SpecialBlock*>(t)->IsUnmovable());
         if (!(cell == swapSearchCells[i])) {
             unchanged = false;
             swapSearchCells[i] = cell;
@@ -115,30 +123,27 @@ void GameBoard::RefreshPossibleSwaps() {
     // FillMatchGrid would read, taken from the cells just read.
     MatchGrid& g = matchGrid;
     if (g.width() != level.width || g.height() != level.height) g.Resize(level.width, level.height);
-    for (int y = 0; y < level.height; ++y) {
-        for (int x = 0; x < level.width; ++x) {
-            const SwapSearchCell& c = swapSearchCells[static_cast<size_t>(x + y * level.width)];
+    const int w = level.width, h = level.height;
+    const SwapSearchCell* cells = swapSearchCells.data();
+    for (int y = 0; y < h; ++y) {
+        int key = g.KeyIndex(0, y);
+        for (int i = y * w, end = i + w; i < end; ++i, ++key) {
+            const SwapSearchCell& c = cells[i];
             const bool jewel = c.tile && c.type == TileType::Jewel;
-            g.SetCell(x, y, jewel, jewel ? c.color : TileColor::None, c.iced);
+            g.SetCellAt(i, key, jewel, jewel ? c.color : TileColor::None, c.iced);
         }
     }
     // The cells just read say what can move: an empty cell is unmovable too.
-    auto movable = [&](size_t i) { return !swapSearchCells[i].unmovable; };
-    for (int y = 0; y < level.height; ++y) {
-        for (int x = 0; x < level.width; ++x) {
-            const size_t i = static_cast<size_t>(x + y * level.width);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(x + y * w);
+            if (cells[i].unmovable) continue;
             Tile* t = newTiles[i];
-            if (!t || !movable(i)) continue;
-            if (x < level.width - 1 && movable(i + 1)) {
-                Tile* u = newTiles[i + 1];
-                if (u && g.ExchangeMakesMatch(x, y, x + 1, y))
-                    possibleSwaps.push_back({&t->Object(), &u->Object()});
-            }
-            if (y < level.height - 1 && movable(i + static_cast<size_t>(level.width))) {
-                Tile* u = newTiles[i + static_cast<size_t>(level.width)];
-                if (u && g.ExchangeMakesMatch(x, y, x, y + 1))
-                    possibleSwaps.push_back({&t->Object(), &u->Object()});
-            }
+            if (x < w - 1 && !cells[i + 1].unmovable && g.ExchangeMakesMatch(x, y, x + 1, y))
+                possibleSwaps.push_back({&t->Object(), &newTiles[i + 1]->Object()});
+            const size_t below = i + static_cast<size_t>(w);
+            if (y < h - 1 && !cells[below].unmovable && g.ExchangeMakesMatch(x, y, x, y + 1))
+                possibleSwaps.push_back({&t->Object(), &newTiles[below]->Object()});
         }
     }
 }

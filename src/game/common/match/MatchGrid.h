@@ -20,9 +20,13 @@ public:
     void Resize(int w, int h);
     void SetCell(int x, int y, bool isJewel, TileColor color, bool iced) {
         if (!OnBoard(x, y)) return;
-        cells[static_cast<size_t>(Index(x, y))] = Cell{color, isJewel, iced};
-        keys[static_cast<size_t>(KeyIndex(x, y))] = KeyOf(isJewel, color, iced);
-        anchorKeys[static_cast<size_t>(KeyIndex(x, y))] = isJewel ? ColorKey(color) : uint8_t{0};
+        SetCellAt(Index(x, y), KeyIndex(x, y), isJewel, color, iced);
+    }
+    // The same by both indexes of a cell on the board, for a fill that walks them row by row.
+    void SetCellAt(int index, int keyIndex, bool isJewel, TileColor color, bool iced) {
+        cells[static_cast<size_t>(index)] = Cell{color, isJewel, iced};
+        keys[static_cast<size_t>(keyIndex)] = KeyOf(isJewel, color, iced);
+        anchorKeys[static_cast<size_t>(keyIndex)] = isJewel ? ColorKey(color) : uint8_t{0};
     }
 
     int width() const { return gridWidth; }
