@@ -17,13 +17,21 @@ bool SameItem(const RenderItem& a, const RenderItem& b) {
 
 }  // namespace
 
-bool DrawnFrame::Same(const RenderList& list, const RenderView& v) const {
-    if (!valid || v.center != view.center || v.orthographicSize != view.orthographicSize) return false;
+DrawnFrame::Change DrawnFrame::Compare(const RenderList& list, const RenderView& v,
+                                       std::vector<size_t>& changed) const {
+    changed.clear();
+    if (!valid || v.center != view.center || v.orthographicSize != view.orthographicSize) return Change::All;
     const std::vector<RenderItem>& now = list.all();
-    if (now.size() != items.size()) return false;
+    if (now.size() != items.size()) return Change::All;
+    // Item by item: an item that moved in the drawing order differs from the one now in its place.
     for (size_t i = 0; i < now.size(); ++i)
-        if (!SameItem(now[i], items[i])) return false;
-    return true;
+        if (!SameItem(now[i], items[i])) changed.push_back(i);
+    return changed.empty() ? Change::None : Change::Some;
+}
+
+bool DrawnFrame::Same(const RenderList& list, const RenderView& v) const {
+    std::vector<size_t> changed;
+    return Compare(list, v, changed) == Change::None;
 }
 
 void DrawnFrame::Remember(const RenderList& list, const RenderView& v) {

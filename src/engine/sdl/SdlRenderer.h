@@ -23,6 +23,15 @@ public:
 
     // Clears the output, fills the canvas with the background and draws every item.
     void Draw(const RenderList& sorted, const RenderView& view) override;
+    // Where the output must change to go from showing `before` to showing `now` when the items at
+    // `changed` are all that differ: a few rectangles, each the footprint of some items as they
+    // were and as they are. Empty when they cover most of the screen (draw it whole then).
+    std::vector<SDL_Rect> Damage(const RenderList& now, const std::vector<RenderItem>& before,
+                                 const std::vector<size_t>& changed, const RenderView& view);
+    // Draws only inside `areas` (output pixels, from Damage): the background and every item that
+    // reaches into them, as Draw would there. The rest of the output keeps what it showed, so
+    // this suits only a renderer whose output survives presenting (the software one).
+    void DrawAreas(const RenderList& sorted, const RenderView& view, const std::vector<SDL_Rect>& areas);
 
     const Letterbox& letterbox() const { return box; }
     SpriteTextures& sprites() { return spriteTextures; }
@@ -40,10 +49,22 @@ private:
         float designToOutput = 1.0f;  // output pixels per design pixel of a sprite's borders
     };
     Placement Place(const RenderItem& item) const;
+    void SetView(const RenderView& view);
+    // The output pixels `item` can touch, clip included (empty when nothing).
+    SDL_Rect Bounds(const RenderItem& item);
+    // The background and every item inside `area`; items wholly outside it are skipped when
+    // `cull`.
+    void DrawInside(const RenderList& sorted, const SDL_Rect& area, bool cull);
+    SDL_Rect ClipOf(const RenderItem& item) const;  // the item's own clip on the output
+    // Drawn by stretching a picture upright onto the output, which samples it differently where
+    // a clip cuts it.
+    bool Stretched(const RenderItem& item);
     void ApplyClip(const RenderItem& item);
     void DrawSprite(const RenderItem& item, const Placement& at);
     void DrawSliced(const RenderItem& item, const Placement& at, const SpriteTextures::Texture& texture,
                     const SpriteInfo& sprite);
+    // Where a text goes on the output (its texture's rectangle before turning); null for none.
+    const TextCache::Entry* PlaceText(const RenderItem& item, const Placement& at, SDL_FRect& dst);
     void DrawText(const RenderItem& item, const Placement& at);
     void DrawRect(const RenderItem& item, const Placement& at);
 
@@ -55,7 +76,9 @@ private:
     Letterbox box;
     RenderView view;
     SDL_Rect viewportRect{};
+    SDL_Rect frameClip{};  // what this pass may draw on: the canvas, or one damaged area of it
     SDL_Rect currentClip{};
+    std::vector<SDL_Rect> bounds;  // of each item of the frame being judged
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<std::string> missing;  // sprite names asked for but not in the catalogue, reported once

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/Device.h"
@@ -177,6 +178,8 @@ public:
         windowed.centred = false;
     }
     void SetWindowed(const WindowGeometry& g) { windowed = g; }
+    // The window was uncovered since last asked: what it showed must be drawn again.
+    bool TakeExposed() { return std::exchange(exposed, false); }
     std::function<void(const WindowGeometry&)> onGeometryChanged;
 
 private:
@@ -248,6 +251,9 @@ private:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE:
                         return false;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        exposed = true;
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_MOVED:
                         Refresh();
@@ -311,6 +317,7 @@ private:
     PointerTranslator pointer;
     WindowGeometry windowed;
     bool focused = true;
+    bool exposed = false;
 };
 
 // The displays' usable areas, for checking a kept window place.
@@ -395,6 +402,7 @@ bool WindowRun::Open() {
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer.get(), &info) == 0) stats.rendererName = info.name;
+    keepsPicture = stats.rendererName == "software";
 
     const SpriteCatalogue& catalogue = options.sprites ? *options.sprites : SpriteCatalogue::Current();
     const std::string fontDir = options.fontDir.empty() ? VELDANE_FONT_DIR : options.fontDir;
@@ -472,9 +480,20 @@ bool WindowRun::Frame() {
     if (outW != drawnWidth || outH != drawnHeight) drawn.Forget();
     // While playing, a frame that shows nothing new is neither drawn nor presented; a counted run
     // (a screenshot, a measurement) draws every frame.
-    const bool draw = frames != 0 || first || !shotPath.empty() || !drawn.Same(list, view);
+    if (events->TakeExposed()) drawn.Forget();  // the window system lost what it showed
+    const DrawnFrame::Change change = drawn.Compare(list, view, changedItems);
+    const bool draw = frames != 0 || first || !shotPath.empty() || change != DrawnFrame::Change::None;
     if (draw) {
-        drawer->Draw(list, view);
+        // The software renderer's picture stays between frames, so a few moving things at rest
+        // (a turning wheel, a pulsing button) are drawn again where they are and were, not the
+        // whole screen. Counted runs and screenshots draw whole.
+        damage.clear();
+        if (change == DrawnFrame::Change::Some && frames == 0 && shotPath.empty() && keepsPicture)
+            damage = drawer->Damage(list, drawn.remembered(), changedItems, view);
+        if (damage.empty())
+            drawer->Draw(list, view);
+        else
+            drawer->DrawAreas(list, view, damage);
         drawn.Remember(list, view);
         drawnWidth = outW;
         drawnHeight = outH;

@@ -48,6 +48,9 @@ private:
     std::unique_ptr<Events> events;
     RenderList list;
     DrawnFrame drawn;  // what the screen shows now
+    std::vector<size_t> changedItems;
+    std::vector<SDL_Rect> damage;
+    bool keepsPicture = false;  // the output keeps its pixels from one present to the next
     int drawnWidth = 0, drawnHeight = 0;
     std::vector<double> frameMs, steadyMs;
     Clock::time_point runStart, last, lastInput;
