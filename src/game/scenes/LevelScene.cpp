@@ -215,14 +215,17 @@ void LevelScene::OnStarBoxButtonPressed() {
         if (!starBoxHint) return;
         starBoxHint->text = StarsMissingText(ProtectedSettingsStore::GetInt("num_stars"),
                                              ProtectedSettingsStore::GetInt("num_star_price"));
-        Engine::GameObject& hint = starBoxHint->gameObject();
+        Engine::GameObject& hint = starBoxHint->gameObject().transform().parent()->gameObject();  // its tag
+        auto* tag = hint.GetComponent<Engine::Image>();
         Engine::TweenManager& tweens = world().tweens();
         tweens.KillTweensOf(hint);
         hint.SetActive(true);
         starBoxHint->color.a = 1.0f;
+        if (tag) tag->color.a = 1.0f;
         hint.transform().localScale = {0.6f, 0.6f};
         tweens.Scale(hint.transform(), {1.0f, 1.0f}, 0.25f, Engine::Ease::OutBack);
         Engine::GameObject* target = &hint;
+        if (tag) tweens.Fade(*tag, hint, 0.0f, 0.4f).SetDelay(1.6f);
         tweens.Fade(*starBoxHint, hint, 0.0f, 0.4f)
             .SetDelay(1.6f)
             .OnComplete([target] { target->SetActive(false); });

@@ -127,10 +127,11 @@ void BuildTopBar(Engine::World& world, GameObject& ui, LevelScene& scene,
                                   &LevelScene::OnStarBoxButtonPressed);
     scene.enabledStarBox = &icon(bar, "StarBoxOpen", "star_box_open", {-292, y}, {116, 102},
                                  &LevelScene::OnStarBoxButtonPressed);
-    GameObject& hint = UiKit::MakeLabel(world, bar, "StarBoxHint", "", {0, 0}, {220, 44}, 30, UiKit::GOLD, true);
-    hint.GetComponent<Engine::RectTransform>()->SetAnchors({0.5f, 1}, {0.5f, 1});
-    hint.GetComponent<Engine::RectTransform>()->SetAnchoredPosition({-250, y - 78});
-    scene.starBoxHint = hint.GetComponent<Engine::Text>();
+    // Under the chest, on a dark tag that reads over the sea, clear of the screen's edge.
+    GameObject& hint = at(bar, "StarBoxHint", {-238, y - 92}, {228, 50});
+    UiKit::AddImage(hint, "panel_dark").raycastTarget = false;
+    scene.starBoxHint =
+        UiKit::MakeLabel(world, hint, "Text", "", {0, 0}, {212, 44}, 30, UiKit::GOLD, true).GetComponent<Engine::Text>();
     scene.starBoxHint->raycastTarget = false;
     hint.SetActive(false);
 

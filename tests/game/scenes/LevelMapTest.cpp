@@ -372,15 +372,15 @@ TEST_F(LevelMap, ALockedChestSaysHowManyStarsItStillWants) {
     ProtectedSettingsStore::SetInt("num_star_price", 10);
     LevelScene& map = OpenMap();
     ASSERT_NE(map.starBoxHint, nullptr);
-    EXPECT_FALSE(map.starBoxHint->gameObject().activeSelf());
+    EXPECT_FALSE(map.starBoxHint->gameObject().activeInHierarchy());
     Engine::GameObject* chest = world->Find("StarBoxClosed");
     ASSERT_NE(chest, nullptr);
     Tap(*chest);
-    EXPECT_TRUE(map.starBoxHint->gameObject().activeSelf());
+    EXPECT_TRUE(map.starBoxHint->gameObject().activeInHierarchy());
     EXPECT_EQ(map.starBoxHint->text, "6 more stars");
     EXPECT_TRUE(OpenPopupKeys().empty());  // nothing opens
     RunSeconds(2.5f);
-    EXPECT_FALSE(map.starBoxHint->gameObject().activeSelf());  // it fades away again
+    EXPECT_FALSE(map.starBoxHint->gameObject().activeInHierarchy());  // it fades away again
     EXPECT_EQ(LevelScene::StarsMissingText(9, 10), "1 more star");
 }
 
