@@ -31,10 +31,15 @@ void Input::BeginFrame() {
                 break;
             case InputEventType::Key:
                 keys |= Bit(e.key);
+                heldKeys |= Bit(e.key);
+                break;
+            case InputEventType::KeyUp:
+                heldKeys &= static_cast<uint16_t>(~Bit(e.key));
                 break;
             case InputEventType::FocusLost:
                 lostFocus = focused;
                 focused = false;
+                heldKeys = 0;  // its release goes to the other window
                 break;
             case InputEventType::FocusGained:
                 gainedFocus = !focused;

@@ -8,7 +8,8 @@ namespace Veldane::Engine {
 
 // FocusLost: the window was minimised or another window took the keyboard; FocusGained: back.
 // Wheel: the mouse wheel turned over `position` by `amount` notches (up or away positive).
-enum class InputEventType : uint8_t { PointerDown, PointerMove, PointerUp, Back, Key, FocusLost, FocusGained, Wheel };
+// KeyUp: a navigation key was let go (only ever after its Key).
+enum class InputEventType : uint8_t { PointerDown, PointerMove, PointerUp, Back, Key, FocusLost, FocusGained, Wheel, KeyUp };
 
 // The keys a keyboard or a gamepad plays with, whatever sent them: arrows (or the pad's cross and
 // stick), Confirm (Space, Enter, the pad's south button) and the focus ring's Next and Previous
@@ -43,6 +44,8 @@ public:
     bool keyPressed(NavKey key) const { return (keys & ~usedKeys & Bit(key)) != 0; }
     void ConsumeKey(NavKey key) { usedKeys |= Bit(key); }
     bool anyKeyPressed() const { return keys != 0; }
+    // `key` is held down (pressed and not yet let go); a window that loses the keyboard lets go.
+    bool keyHeld(NavKey key) const { return (heldKeys & Bit(key)) != 0; }
     // Notches the wheel turned this frame (up positive) and where the mouse was.
     float wheel() const { return wheelAmount; }
     Vec2 wheelPosition() const { return wheelAt; }
@@ -72,6 +75,7 @@ private:
     float wheelAmount = 0.0f;
     Vec2 wheelAt{};
     uint16_t keys = 0;
+    uint16_t heldKeys = 0;
     uint16_t usedKeys = 0;
     bool claimNow = false;
     bool claimedBefore = false;

@@ -109,6 +109,9 @@ bool Gamepads::Translate(const SDL_Event& e, Input& input) {
             return true;
         }
         case SDL_CONTROLLERBUTTONUP:
+            // Held, the south button speeds things up as a held key does.
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
+                input.Queue({InputEventType::KeyUp, {}, NavKey::Confirm});
             return true;
         default:
             return false;

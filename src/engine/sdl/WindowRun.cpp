@@ -196,8 +196,25 @@ private:
         focused = now;
         input.Queue({now ? InputEventType::FocusGained : InputEventType::FocusLost, {}});
     }
+    static NavKey NavFor(const SDL_Keysym& key) {
+        switch (key.sym) {
+            case SDLK_UP: return NavKey::Up;
+            case SDLK_DOWN: return NavKey::Down;
+            case SDLK_LEFT: return NavKey::Left;
+            case SDLK_RIGHT: return NavKey::Right;
+            case SDLK_SPACE:
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER: return NavKey::Confirm;
+            case SDLK_TAB: return (key.mod & KMOD_SHIFT) ? NavKey::Previous : NavKey::Next;
+            default: return NavKey::None;
+        }
+    }
     void TranslateKey(const SDL_KeyboardEvent& key, Input& input) {
         const SDL_Keycode sym = key.keysym.sym;
+        if (key.type == SDL_KEYUP) {
+            if (const NavKey nav = NavFor(key.keysym); nav != NavKey::None) input.Queue({InputEventType::KeyUp, {}, nav});
+            return;
+        }
         if (sym == SDLK_F11) {
             if (!key.repeat) ToggleFullscreen();
             return;
@@ -206,18 +223,7 @@ private:
             if (!key.repeat) input.Queue({InputEventType::Back, {}});
             return;
         }
-        NavKey nav = NavKey::None;
-        switch (sym) {
-            case SDLK_UP: nav = NavKey::Up; break;
-            case SDLK_DOWN: nav = NavKey::Down; break;
-            case SDLK_LEFT: nav = NavKey::Left; break;
-            case SDLK_RIGHT: nav = NavKey::Right; break;
-            case SDLK_SPACE:
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER: nav = NavKey::Confirm; break;
-            case SDLK_TAB: nav = (key.keysym.mod & KMOD_SHIFT) ? NavKey::Previous : NavKey::Next; break;
-            default: break;
-        }
+        const NavKey nav = NavFor(key.keysym);
         // Held arrows and Tab repeat, as they do in any list; a held Enter presses only once.
         if (nav == NavKey::None || (key.repeat && nav == NavKey::Confirm)) return;
         input.Queue({InputEventType::Key, {}, nav});
@@ -272,6 +278,7 @@ private:
                 }
                 break;
             case SDL_KEYDOWN:
+            case SDL_KEYUP:
                 TranslateKey(e.key, input);
                 break;
             case SDL_MOUSEBUTTONDOWN:

@@ -73,6 +73,7 @@ void EventSystem::Process(Input& input) {
             case InputEventType::Key:
             case InputEventType::FocusLost:
             case InputEventType::FocusGained:
+            case InputEventType::KeyUp:
             case InputEventType::Wheel:  // scroll views read the wheel themselves
                 break;
         }

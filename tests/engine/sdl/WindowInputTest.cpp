@@ -17,8 +17,10 @@ namespace {
 // Every input event the world sees, frame by frame.
 struct Recorder : Component {
     std::vector<InputEvent> seen;
+    std::vector<bool> confirmHeld;  // frame by frame
     void Update() override {
         for (const InputEvent& e : world().input().events()) seen.push_back(e);
+        confirmHeld.push_back(world().input().keyHeld(NavKey::Confirm));
     }
 };
 
@@ -60,10 +62,10 @@ protected:
     std::map<int, std::function<void()>> at;
 };
 
-void PushKey(SDL_Keycode sym, Uint16 mod = KMOD_NONE, bool repeat = false) {
+void PushKey(SDL_Keycode sym, Uint16 mod = KMOD_NONE, bool repeat = false, bool up = false) {
     SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
+    e.type = up ? SDL_KEYUP : SDL_KEYDOWN;
+    e.key.state = up ? SDL_RELEASED : SDL_PRESSED;
     e.key.repeat = repeat ? 1 : 0;
     e.key.keysym.sym = sym;
     e.key.keysym.mod = mod;
@@ -98,6 +100,25 @@ TEST_F(WindowInput, KeysBecomeTheGamesNavigationKeys) {
                                       NavKey::Previous, NavKey::Right};
     EXPECT_EQ(Keys(), want);
     EXPECT_EQ(Count(InputEventType::Back), 1);
+}
+
+// Space held down stays held through its repeats until it is let go; Enter held when the window
+// loses the keyboard is let go then, as its release goes elsewhere.
+TEST_F(WindowInput, AHeldKeyStaysHeldUntilLetGoOrTheWindowLosesTheKeyboard) {
+    at[2] = [] { PushKey(SDLK_SPACE); };
+    at[3] = [] { PushKey(SDLK_SPACE, KMOD_NONE, true); };
+    at[4] = [] { PushKey(SDLK_SPACE, KMOD_NONE, true); };
+    at[5] = [] { PushKey(SDLK_SPACE, KMOD_NONE, false, true); };
+    at[7] = [] { PushKey(SDLK_RETURN); };
+    at[9] = [] { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); };
+    at[10] = [] { PushKey(SDLK_RETURN, KMOD_NONE, false, true); };
+    Run(12);
+    // Each push reaches the frame after it.
+    const std::vector<bool> want = {false, false, false, true, true, true, false, false,
+                                    true,  true,  false, false};
+    EXPECT_EQ(recorder->confirmHeld, want);
+    EXPECT_EQ(Keys(), (std::vector<NavKey>{NavKey::Confirm, NavKey::Confirm}));  // one press each
+    EXPECT_EQ(Count(InputEventType::KeyUp), 2);
 }
 
 // F11 goes full screen and back, telling the profile each time (and once more at the end); it

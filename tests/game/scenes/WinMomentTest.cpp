@@ -53,9 +53,10 @@ protected:
         manager().lastSelectedLevel = level;
         OpenGameScene();
     }
-    // Plays until the level is won; with `hold` the pointer is held down over the board from the
-    // moment the speed-up is offered until the win popup opens.
-    Run PlayToTheWinPopup(bool hold) {
+    enum class Hold { Nothing, Pointer, Key };
+    // Plays until the level is won; then the pointer is held down over the board, or Enter is
+    // held, from the moment the speed-up is offered until the win popup opens.
+    Run PlayToTheWinPopup(Hold hold) {
         Run run;
         Game::Common::GameBoard& board = *scene->board;
         AwardCounter counter;
@@ -86,8 +87,11 @@ protected:
                 run.skipTextShown = true;
                 if (!board.canSkipAward) run.skipTextBeforeWave = true;
             }
-            if (hold && board.canSkipAward && !holding) {
-                world->input().Queue({Engine::InputEventType::PointerDown, centre});
+            if (hold != Hold::Nothing && board.canSkipAward && !holding) {
+                if (hold == Hold::Pointer)
+                    world->input().Queue({Engine::InputEventType::PointerDown, centre});
+                else
+                    world->input().Queue({Engine::InputEventType::Key, {}, Engine::NavKey::Confirm});
                 holding = true;
             }
             run.maxTimeScale = std::max(run.maxTimeScale, world->time().timeScale);
@@ -96,7 +100,10 @@ protected:
         run.secondsToPopup = static_cast<float>(world->time().realtimeSinceStartup - start);
         run.timeScaleAtPopup = world->time().timeScale;
         if (holding) {
-            world->input().Queue({Engine::InputEventType::PointerUp, centre});
+            if (hold == Hold::Pointer)
+                world->input().Queue({Engine::InputEventType::PointerUp, centre});
+            else
+                world->input().Queue({Engine::InputEventType::KeyUp, {}, Engine::NavKey::Confirm});
             Step();
         }
         run.placed = counter.placed;
@@ -111,7 +118,7 @@ protected:
 
 TEST_F(WinMoment, TheWinHasItsBannerTicksMascotAndTheOfferToSpeedUp) {
     Load(2);
-    const Run run = PlayToTheWinPopup(false);
+    const Run run = PlayToTheWinPopup(Hold::Nothing);
     EXPECT_TRUE(run.bannerShown);
     EXPECT_TRUE(run.ticksShown);
     EXPECT_TRUE(run.clearPlayed);
@@ -123,9 +130,11 @@ TEST_F(WinMoment, TheWinHasItsBannerTicksMascotAndTheOfferToSpeedUp) {
 
 TEST_F(WinMoment, HoldingOnSpeedsTheAwardUpAndConvertsJustAsManyMoves) {
     Load(1);
-    const Run alone = PlayToTheWinPopup(false);
+    const Run alone = PlayToTheWinPopup(Hold::Nothing);
     Load(1);
-    const Run held = PlayToTheWinPopup(true);
+    const Run held = PlayToTheWinPopup(Hold::Pointer);
+    Load(1);
+    const Run keyHeld = PlayToTheWinPopup(Hold::Key);
     ASSERT_GT(alone.movesLeftAtWin, 3) << "a win with moves to spare";
     EXPECT_EQ(held.movesLeftAtWin, alone.movesLeftAtWin);  // the same play up to the win
     EXPECT_EQ(alone.placed, alone.movesLeftAtWin);          // every move left became a special jewel
@@ -134,6 +143,11 @@ TEST_F(WinMoment, HoldingOnSpeedsTheAwardUpAndConvertsJustAsManyMoves) {
     EXPECT_FLOAT_EQ(held.timeScaleAtPopup, 1.0f);  // the popup opens at normal speed
     EXPECT_FLOAT_EQ(alone.timeScaleAtPopup, 1.0f);
     EXPECT_LT(held.secondsToPopup * 2.0f, alone.secondsToPopup);
+    // Enter held does the same as a held pointer, and presses no button on the way.
+    EXPECT_EQ(keyHeld.placed, alone.placed);
+    EXPECT_EQ(keyHeld.maxTimeScale, GameScene::MAX_TIME_SCALE);
+    EXPECT_FLOAT_EQ(keyHeld.timeScaleAtPopup, 1.0f);
+    EXPECT_LT(keyHeld.secondsToPopup * 2.0f, alone.secondsToPopup);
     std::cout << "award of " << alone.movesLeftAtWin << " moves: " << alone.secondsToPopup << " s alone (score "
               << alone.score << "), " << held.secondsToPopup << " s held (score " << held.score << ")\n";
 }

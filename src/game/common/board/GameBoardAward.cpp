@@ -91,9 +91,10 @@ Engine::Routine GameBoard::WinWaveAsync() {
 }
 
 void GameBoard::CheckSkipAward() {
-    const Engine::Input& in = world().input();
+    Engine::Input& in = world().input();
     Engine::Time& time = world().time();
-    if (in.pointerHeld()) {
+    in.ClaimNavigation();  // Enter held here speeds the award up rather than pressing a button
+    if (in.pointerHeld() || in.keyHeld(Engine::NavKey::Confirm)) {
         // The scaled frame time: the speed-up gathers pace as it grows.
         if (timeScale < maxTimeScale) timeScale += time.deltaTime * skipTimeSpeed;
         timeScale = std::min(timeScale, maxTimeScale);
