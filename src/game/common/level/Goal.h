@@ -45,16 +45,22 @@ public:
     }
 };
 
-class CollectCandyGoal final : public Goal {
+// A goal met once `amount` of its kind has landed on the goal display.
+class AmountGoal : public Goal {
 public:
-    TileColor jewelType = TileColor::None;
     int amount = 0;
 
-    std::string_view TypeName() const override { return "CollectCandyGoal"; }
     bool IsComplete(const GameState& state) const override { return Collected(state) >= amount; }
+    int Target() const override { return amount; }
+};
+
+class CollectCandyGoal final : public AmountGoal {
+public:
+    TileColor jewelType = TileColor::None;
+
+    std::string_view TypeName() const override { return "CollectCandyGoal"; }
     bool IsPreComplete(const GameState& state) const override;
     int Collected(const GameState& state) const override;
-    int Target() const override { return amount; }
     std::string Text() const override;
     template <typename V>
     void Fields(V& v) {
@@ -63,16 +69,13 @@ public:
     }
 };
 
-class CollectElementGoal final : public Goal {
+class CollectElementGoal final : public AmountGoal {
 public:
     ElementType elementType = ElementType::None;
-    int amount = 0;
 
     std::string_view TypeName() const override { return "CollectElementGoal"; }
-    bool IsComplete(const GameState& state) const override { return Collected(state) >= amount; }
     bool IsPreComplete(const GameState& state) const override;
     int Collected(const GameState& state) const override;
-    int Target() const override { return amount; }
     std::string Text() const override;
     template <typename V>
     void Fields(V& v) {
@@ -81,16 +84,13 @@ public:
     }
 };
 
-class CollectForwardElementGoal final : public Goal {
+class CollectForwardElementGoal final : public AmountGoal {
 public:
     ForwardElementType fwdElementType = ForwardElementType::None;
-    int amount = 0;
 
     std::string_view TypeName() const override { return "CollectForwardElementGoal"; }
-    bool IsComplete(const GameState& state) const override { return Collected(state) >= amount; }
     bool IsPreComplete(const GameState& state) const override;
     int Collected(const GameState& state) const override;
-    int Target() const override { return amount; }
     std::string Text() const override;
     template <typename V>
     void Fields(V& v) {
@@ -99,16 +99,13 @@ public:
     }
 };
 
-class CollectSpecialBlockGoal final : public Goal {
+class CollectSpecialBlockGoal final : public AmountGoal {
 public:
     SpecialBlockType specialBlockType = SpecialBlockType::None;
-    int amount = 0;
 
     std::string_view TypeName() const override { return "CollectSpecialBlockGoal"; }
-    bool IsComplete(const GameState& state) const override { return Collected(state) >= amount; }
     bool IsPreComplete(const GameState& state) const override;
     int Collected(const GameState& state) const override;
-    int Target() const override { return amount; }
     std::string Text() const override;
     template <typename V>
     void Fields(V& v) {
@@ -117,15 +114,11 @@ public:
     }
 };
 
-class CollectGoldBarGoal final : public Goal {
+class CollectGoldBarGoal final : public AmountGoal {
 public:
-    int amount = 0;
-
     std::string_view TypeName() const override { return "CollectGoldBarGoal"; }
-    bool IsComplete(const GameState& state) const override { return Collected(state) >= amount; }
     bool IsPreComplete(const GameState& state) const override;
     int Collected(const GameState& state) const override;
-    int Target() const override { return amount; }
     std::string Text() const override;
     template <typename V>
     void Fields(V& v) {
@@ -133,16 +126,13 @@ public:
     }
 };
 
-class CollectCollectableGoal final : public Goal {
+class CollectCollectableGoal final : public AmountGoal {
 public:
     CollectableType collectableType = CollectableType::None;
-    int amount = 0;
 
     std::string_view TypeName() const override { return "CollectCollectableGoal"; }
-    bool IsComplete(const GameState& state) const override { return Collected(state) >= amount; }
     bool IsPreComplete(const GameState& state) const override;
     int Collected(const GameState& state) const override;
-    int Target() const override { return amount; }
     std::string Text() const override;
     template <typename V>
     void Fields(V& v) {
