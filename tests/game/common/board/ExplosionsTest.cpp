@@ -41,6 +41,22 @@ void RunWaves(BoardRunner& runner) {
 
 enum class Hit { Match, Line, Crash };
 
+// What cell (1, y) holds after `hit`: the level's matches handled, a line wave fired along row
+// `waveRow` from its left end, or a crash wave centred on (1, waveRow).
+std::string AfterHit(const LevelText& text, Hit hit, int waveRow, int y) {
+    auto runner = BoardFixture::Load(text);
+    GameBoard& b = runner->board();
+    if (hit == Hit::Match) {
+        if (!b.HandleMatches(false)) return "no match";
+    } else {
+        b.ExplodeSpecialAffectNoneTile(
+            hit == Hit::Line ? SpecialJewelKind::Horizontal : SpecialJewelKind::Crash,
+            hit == Hit::Line ? 0 : 1, waveRow);
+        RunWaves(*runner);
+    }
+    return Describe(b, 1, y);
+}
+
 struct LayerCase {
     const char* field;  // "fwdElementType" or "elementType"
     const char* layer;
@@ -67,17 +83,7 @@ TEST(Explosions, EachLayerUnderAHitJewelLosesOneStep) {
             SCOPED_TRACE(std::string(c.layer) + " hit " + std::to_string(static_cast<int>(hit)));
             LevelText text("RRRGB / BGBGY / GYGYB");
             text.Cell(1, 0)[c.field] = c.layer;
-            auto runner = BoardFixture::Load(text);
-            GameBoard& b = runner->board();
-            if (hit == Hit::Match) {
-                ASSERT_TRUE(b.HandleMatches(false));
-            } else {
-                b.ExplodeSpecialAffectNoneTile(
-                    hit == Hit::Line ? SpecialJewelKind::Horizontal : SpecialJewelKind::Crash,
-                    hit == Hit::Line ? 0 : 1, 0);
-                RunWaves(*runner);
-            }
-            EXPECT_EQ(Describe(b, 1, 0), hit == Hit::Match ? c.afterMatch : c.afterBlast);
+            EXPECT_EQ(AfterHit(text, hit, 0, 0), hit == Hit::Match ? c.afterMatch : c.afterBlast);
         }
     }
 }
@@ -113,17 +119,7 @@ TEST(Explosions, EachBlockTakesItsHitBesideAMatchAndUnderAWave) {
             SCOPED_TRACE(c.block.dump() + " hit " + std::to_string(static_cast<int>(hit)));
             LevelText text("RRRGB / BGBGY / GYGYB");
             text.Cell(1, 1) = c.block;
-            auto runner = BoardFixture::Load(text);
-            GameBoard& b = runner->board();
-            if (hit == Hit::Match) {
-                ASSERT_TRUE(b.HandleMatches(false));
-            } else {
-                b.ExplodeSpecialAffectNoneTile(
-                    hit == Hit::Line ? SpecialJewelKind::Horizontal : SpecialJewelKind::Crash,
-                    hit == Hit::Line ? 0 : 1, 1);
-                RunWaves(*runner);
-            }
-            EXPECT_EQ(Describe(b, 1, 1), hit == Hit::Match ? c.afterMatch : c.afterBlast);
+            EXPECT_EQ(AfterHit(text, hit, 1, 1), hit == Hit::Match ? c.afterMatch : c.afterBlast);
         }
     }
 }
@@ -132,15 +128,7 @@ TEST(Explosions, IceBesideAMatchLosesALayerButIceBesideABlastDoesNot) {
     for (Hit hit : {Hit::Match, Hit::Line}) {
         LevelText text("RRRGB / BGBGY / GYGYB");
         text.Cell(1, 1)["fwdElementType"] = "Ice2";
-        auto runner = BoardFixture::Load(text);
-        GameBoard& b = runner->board();
-        if (hit == Hit::Match) {
-            ASSERT_TRUE(b.HandleMatches(false));
-        } else {
-            b.ExplodeSpecialAffectNoneTile(SpecialJewelKind::Horizontal, 0, 0);
-            RunWaves(*runner);
-        }
-        EXPECT_EQ(Describe(b, 1, 1), hit == Hit::Match ? "Ice1 None Jewel" : "Ice2 None Jewel");
+        EXPECT_EQ(AfterHit(text, hit, 0, 1), hit == Hit::Match ? "Ice1 None Jewel" : "Ice2 None Jewel");
     }
 }
 
