@@ -3,19 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
+#include "engine/sdl/FontFiles.h"
 #include "logging/DebugLog.h"
 
 namespace Veldane::Engine::Sdl {
 namespace {
-
-std::vector<char> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 uint64_t StyleBits(const TextStyle& s) {
     return static_cast<uint64_t>(s.pixelSize) | (s.outline ? 1ull << 20 : 0) | (s.bold ? 1ull << 21 : 0) |
@@ -50,9 +43,11 @@ SurfacePtr RenderLines(TTF_Font* font, const std::string& text, SDL_Color color,
 
 TextCache::TextCache(SDL_Renderer* r, const std::string& fontDir, size_t capacity)
     : renderer(r), strings(capacity) {
-    regularBytes = ReadFile(fontDir + "/DejaVuSans.ttf");
-    boldBytes = ReadFile(fontDir + "/DejaVuSans-Bold.ttf");
-    if (regularBytes.empty()) Logging::DebugLog::Warning("text: no font at " + fontDir + "/DejaVuSans.ttf");
+    FontFiles faces = FontFiles::Read(fontDir);
+    regularBytes = std::move(faces.regular);
+    boldBytes = std::move(faces.bold);
+    if (regularBytes.empty())
+        Logging::DebugLog::Warning("text: no font at " + fontDir + "/" + FontFiles::kRegular);
     if (boldBytes.empty()) boldBytes = regularBytes;
 }
 

@@ -1,11 +1,10 @@
 #include "engine/sdl/TtfTextMetrics.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <vector>
 
+#include "engine/sdl/FontFiles.h"
 #include "engine/sdl/SdlHandles.h"
 #include "engine/sdl/TextCache.h"
 
@@ -14,14 +13,6 @@
 #endif
 
 namespace Veldane::Engine::Sdl {
-
-namespace {
-std::vector<char> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-}  // namespace
 
 struct TtfTextMetrics::Fonts {
     bool ttf = false;
@@ -45,8 +36,9 @@ struct TtfTextMetrics::Fonts {
 
 TtfTextMetrics::TtfTextMetrics(const std::string& fontDir) : fonts(std::make_unique<Fonts>()) {
     const std::string dir = fontDir.empty() ? std::string(VELDANE_FONT_DIR) : fontDir;
-    fonts->regular = ReadFile(dir + "/DejaVuSans.ttf");
-    fonts->bold = ReadFile(dir + "/DejaVuSans-Bold.ttf");
+    FontFiles faces = FontFiles::Read(dir);
+    fonts->regular = std::move(faces.regular);
+    fonts->bold = std::move(faces.bold);
     if (!fonts->regular.empty()) fonts->ttf = TTF_Init() == 0;
 }
 
