@@ -3,13 +3,12 @@
 // and nothing ever crashes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "engine/ScratchDir.h"
+#include "engine/ShellRun.h"
 
 namespace {
 
@@ -25,16 +24,8 @@ Outcome RunVeldane(const std::string& env, const std::string& args,
                    const Veldane::Testing::ScratchDir& data, const std::string& cwd = "") {
     const std::string cmd = (cwd.empty() ? "" : "cd '" + cwd + "' && ") + "XDG_DATA_HOME='" + data.Path() +
                             "' " + env + " " + VELDANE_BINARY + " " + args + " 2>&1 >/dev/null";
-    Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.err.append(buf, n);
-    const int status = pclose(p);
-    r.exited = WIFEXITED(status);
-    r.exitCode = r.exited ? WEXITSTATUS(status) : -1;
-    return r;
+    const Veldane::Testing::ShellRun run = Veldane::Testing::RunShell(cmd);
+    return {run.exited, run.exitCode, run.output};
 }
 
 struct Case {

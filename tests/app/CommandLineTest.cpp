@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
+
+#include "engine/ShellRun.h"
 
 namespace {
 
@@ -13,15 +13,8 @@ struct RunResult {
 
 RunResult RunVeldane(const std::string& args) {
     const std::string cmd = std::string(VELDANE_BINARY) + " " + args + " 2>&1";
-    RunResult r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    const Veldane::Testing::ShellRun run = Veldane::Testing::RunShell(cmd);
+    return {run.exitCode, run.output};
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "engine/ScratchDir.h"
+#include "engine/ShellRun.h"
 
 namespace {
 
@@ -30,12 +30,7 @@ LimitedRun RunLimited(const std::string& args, const ScratchDir& data) {
     const std::string cmd = "cd '" + data.Path() + "' && XDG_DATA_HOME='" + data.Path() + "' timeout -s KILL 60 prlimit --cpu=30" +
                             memory + " -- " + VELDANE_BINARY + " " + args + " 2>&1; echo \"status=$?\"";
     LimitedRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    pclose(p);
+    r.output = Veldane::Testing::RunShell(cmd).output;
     const size_t at = r.output.rfind("status=");
     if (at != std::string::npos) {
         r.status = std::stoi(r.output.substr(at + 7));

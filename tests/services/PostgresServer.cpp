@@ -8,10 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <vector>
+
+#include "engine/ShellRun.h"
 
 namespace Veldane::Testing {
 namespace fs = std::filesystem;
@@ -20,15 +21,9 @@ namespace {
 
 // Runs a shell command, collecting what it writes; its exit code.
 int Run(const std::string& command, std::string* output) {
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    size_t n;
-    std::string text;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-    const int status = pclose(pipe);
-    if (output) *output = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ShellRun run = RunShell(command + " 2>&1");
+    if (output) *output = std::move(run.output);
+    return run.exitCode;
 }
 
 std::string Quote(const std::string& s) {

@@ -1,16 +1,14 @@
 // The operator's services file and a run's flags: every entry read, every problem reported with
 // the entry's default kept, and the program refusing a bad flag.
-#include "services/ServicesSettings.h"
-
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/ScratchDir.h"
+#include "engine/ShellRun.h"
+#include "services/ServicesSettings.h"
 
 using Veldane::Core::AdsKind;
 using Veldane::Core::ServicesSettings;
@@ -196,15 +194,8 @@ struct RunOutcome {
 
 RunOutcome RunVeldane(const std::string& env, const std::string& args) {
     const std::string cmd = env + " " + VELDANE_BINARY + " " + args + " 2>&1 >/dev/null";
-    RunOutcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.err.append(buf, n);
-    const int status = pclose(p);
-    if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-    return r;
+    const Veldane::Testing::ShellRun run = Veldane::Testing::RunShell(cmd);
+    return {run.exitCode, run.output};
 }
 
 }  // namespace

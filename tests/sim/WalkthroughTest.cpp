@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "engine/ScratchDir.h"
+#include "engine/ShellRun.h"
 
 namespace {
 
@@ -38,14 +38,8 @@ TEST(Walkthroughs, EveryRecordedWalkthroughPlaysThroughHeadless) {
         Veldane::Testing::ScratchDir data;
         const std::string cmd = std::string(VELDANE_BINARY) + " --headless --data-dir " + data.Path() + " " +
                                 args + " --script " + entry.path().string() + " 2>&1";
-        std::string out;
-        FILE* p = popen(cmd.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        const int status = pclose(p);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << entry.path() << "\n" << out;
+        const Veldane::Testing::ShellRun run = Veldane::Testing::RunShell(cmd);
+        EXPECT_EQ(run.exitCode, 0) << entry.path() << "\n" << run.output;
         ++played;
     }
     EXPECT_GE(played, 2);
