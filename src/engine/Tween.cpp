@@ -127,29 +127,22 @@ TweenRef TweenManager::Create(Kind kind, uint64_t ownerId, float duration, Ease 
     return TweenRef(this, TweenId{static_cast<uint32_t>(index), generation});
 }
 
-TweenRef TweenManager::Move(Transform& target, Vec2 to, float duration, Ease ease) {
-    TweenRef r = Create(Kind::Move, target.gameObject().id(), duration, ease);
+TweenRef TweenManager::TransformTo(Kind kind, Transform& target, Vec2 to, float duration, Ease ease) {
+    TweenRef r = Create(kind, target.gameObject().id(), duration, ease);
     Slot& s = *Get(r.id());
     s.transform = &target;
     s.to[0] = to.x;
     s.to[1] = to.y;
     return r;
+}
+TweenRef TweenManager::Move(Transform& target, Vec2 to, float duration, Ease ease) {
+    return TransformTo(Kind::Move, target, to, duration, ease);
 }
 TweenRef TweenManager::MoveLocal(Transform& target, Vec2 to, float duration, Ease ease) {
-    TweenRef r = Create(Kind::MoveLocal, target.gameObject().id(), duration, ease);
-    Slot& s = *Get(r.id());
-    s.transform = &target;
-    s.to[0] = to.x;
-    s.to[1] = to.y;
-    return r;
+    return TransformTo(Kind::MoveLocal, target, to, duration, ease);
 }
 TweenRef TweenManager::Scale(Transform& target, Vec2 to, float duration, Ease ease) {
-    TweenRef r = Create(Kind::Scale, target.gameObject().id(), duration, ease);
-    Slot& s = *Get(r.id());
-    s.transform = &target;
-    s.to[0] = to.x;
-    s.to[1] = to.y;
-    return r;
+    return TransformTo(Kind::Scale, target, to, duration, ease);
 }
 TweenRef TweenManager::Rotate(Transform& target, float toDegrees, float duration, Ease ease) {
     TweenRef r = Create(Kind::Rotate, target.gameObject().id(), duration, ease);

@@ -115,6 +115,8 @@ private:
         std::function<void()> onComplete;
     };
     TweenRef Create(Kind kind, uint64_t ownerId, float duration, Ease ease);
+    // A tween of one of the target's two-component values: its position or its scale.
+    TweenRef TransformTo(Kind kind, Transform& target, Vec2 to, float duration, Ease ease);
     Slot* Get(TweenId id);
     const Slot* Get(TweenId id) const;
     void CaptureStart(Slot& s);
