@@ -25,24 +25,7 @@ import os
 import subprocess
 import sys
 
-LEVELS = os.path.join("assets", "Levels")
-
-
-def level_numbers(text):
-    out = []
-    for part in text.split(","):
-        a, _, b = part.partition("-")
-        out.extend(range(int(a), int(b or a) + 1))
-    return out
-
-
-def shipped_levels():
-    numbers = []
-    for name in os.listdir(LEVELS):
-        stem, ext = os.path.splitext(name)
-        if ext == ".json" and stem.isdigit():
-            numbers.append(int(stem))
-    return sorted(numbers)
+from levelsets import level_numbers, shipped_levels
 
 
 def play(binary, level, clock, first_seed, plays):

@@ -32,7 +32,8 @@ import subprocess
 import sys
 import tempfile
 
-LEVELS = os.path.join("assets", "Levels")
+from levelsets import LEVELS, level_numbers, shipped_levels
+
 TABLE = os.path.join(LEVELS, "README.md")
 MISSION_SCORE = 100
 JEWEL_SCORE = 10
@@ -52,14 +53,6 @@ def target(n):
 def aim(n):
     lo, hi, _ = target(n)
     return 95 if n <= 5 else (lo + hi) / 2
-
-
-def level_numbers(text):
-    out = []
-    for part in text.split(","):
-        a, _, b = part.partition("-")
-        out.extend(range(int(a), int(b or a) + 1))
-    return out
 
 
 def short_goal(g):
@@ -210,13 +203,6 @@ def table(rows, plays, seed, look_plays, hard_plays, clock):
     return "\n".join(out) + "\n"
 
 
-def shipped_levels():
-    n = 0
-    while os.path.exists(os.path.join(LEVELS, "%d.json" % (n + 1))):
-        n += 1
-    return "1-%d" % n
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--bin", default=os.path.join("build", "release", "veldane"), help="the game binary")
@@ -238,7 +224,7 @@ def main():
 
     if not os.access(a.bin, os.X_OK):
         sys.exit("%s: not found; build it first: cmake --preset release && cmake --build build/release" % a.bin)
-    numbers = level_numbers(a.levels or shipped_levels())
+    numbers = level_numbers(a.levels) if a.levels else shipped_levels()
 
     def look_plays(n):
         return a.hard_lookahead_plays if a.lookahead_plays and hard(n) else a.lookahead_plays
