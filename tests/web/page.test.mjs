@@ -259,13 +259,25 @@ test('a file that goes while the storage is written does not stop the write', { 
   await page.close();
 });
 
-test('leaving from the title stops the game and the page offers to sail again', { skip }, async () => {
+test('the quit popup opens its link in a new tab; leaving stops the game and the page offers to sail again', { skip }, async () => {
   const page = await phonePage();
   await page.goto(baseUrl);
   await waitFor(page, 'the title', (s) => s.scene === 'HomeScene' && s.frame > 30);
   await tapButton(page, 'QuitButton');
   await waitFor(page, 'the quit popup', (s) => s.popups.length === 1);
   await sleep(1000);  // its entrance; presses during it are not taken
+  // Its other button opens the game's link in a new tab (the tab is only noted here).
+  await page.evaluate(() => {
+    window.opened = [];
+    window.open = (...args) => {
+      window.opened.push(args);
+      return null;
+    };
+  });
+  await tapButton(page, 'MoreGamesButton');
+  await page.waitFor('a tab to be asked for', () => window.opened.length > 0, undefined, 5000);
+  assert.deepEqual(await page.evaluate(() => window.opened),
+    [['https://veldane.example/more-games', '_blank', 'noopener']]);
   await tapButton(page, 'QuitButton');  // the popup's own, drawn over the title's
   await page.waitFor('the page to offer another voyage', () => document.getElementById('loading').style.display === 'flex', undefined, 10000);
   assert.match(await page.evaluate(() => document.getElementById('status').textContent), /sail again/);
