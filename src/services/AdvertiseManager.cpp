@@ -351,8 +351,8 @@ void AdvertiseManager::BuildBanner() {
     auto& canvas = bannerView->AddComponent<Engine::Canvas>();
     canvas.sortOrder = 800;  // above the scenes and their popups, below a playing video
     // A slim strip on the bottom edge: presses on it reach the level below, except on its button.
-    Engine::GameObject& strip = UiKit::MakeRect(w, *bannerView, "Strip", {0.0f, 0.0f}, {1.0f, 0.0f}, {0, 38},
-                                                {0, 76});
+    Engine::GameObject& strip = UiKit::MakeRect(w, *bannerView, "Strip", {0.0f, 0.0f}, {1.0f, 0.0f},
+                                                {0, BANNER_HEIGHT * 0.5f}, {0, BANNER_HEIGHT});
     UiKit::AddImage(strip, "panel_dark").raycastTarget = false;
     bannerImage = UiKit::MakeImage(w, strip, "Image", "", {-308, 0}, {64, 64}).GetComponent<Engine::Image>();
     bannerImage->raycastTarget = false;

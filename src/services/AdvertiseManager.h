@@ -70,7 +70,9 @@ public:
     void ShowInterstitial(std::function<void()> onAdClosed);
 
     // The banner while a level is played: StartBanner/ShowBanner show it (once loaded, unless
-    // adverts are removed), HideBanner hides it and, with `isDestroy`, drops it.
+    // adverts are removed), HideBanner hides it and, with `isDestroy`, drops it. It is a strip of
+    // BANNER_HEIGHT canvas units along the bottom edge, over everything else.
+    static constexpr float BANNER_HEIGHT = 76.0f;
     static void StartBanner();
     void ShowBanner();
     void HideBanner(bool isDestroy);

@@ -20,6 +20,7 @@
 #include "game/popups/LevelTutorial.h"
 #include "game/scenes/GameScene.h"
 #include "presentation/TweenAlphaCanvas.h"
+#include "services/AdvertiseManager.h"
 
 namespace Veldane::Game::Popups {
 
@@ -147,20 +148,22 @@ void GameTutorialPopup::Layout() {
     const float panelHeight = 80.0f + lineHeight * static_cast<float>(std::max<size_t>(lines.size(), 1));
     float panelY = 0.0f;
     if (board && rect) {
-        const float aboveRoom = top - boardTop, belowRoom = boardBottom - bottom;
+        const float floor =
+            bottom + Core::AdvertiseManager::BANNER_HEIGHT;  // the advert strip lies over popups
+        const float aboveRoom = top - boardTop, belowRoom = boardBottom - floor;
         const float needs = panelHeight + 2.0f * kSentenceGap;
         const float aboveY =
             std::min(boardTop + kSentenceGap + panelHeight * 0.5f, top - kSentenceGap - panelHeight * 0.5f);
         const float belowY = std::max(boardBottom - kSentenceGap - panelHeight * 0.5f,
-                                      bottom + kSentenceGap + panelHeight * 0.5f);
+                                      floor + kSentenceGap + panelHeight * 0.5f);
         const bool litNearTop = focus.empty() || (boardTop - litTop) <= (litBottom - boardBottom);
         if (aboveRoom >= needs && (litNearTop || belowRoom < needs))
             panelY = aboveY;
         else if (belowRoom >= needs)
             panelY = belowY;
         else if (!focus.empty())
-            panelY = (litBottom - bottom) > (top - litTop) ? litBottom - kSentenceGap - panelHeight * 0.5f
-                                                           : litTop + kSentenceGap + panelHeight * 0.5f;
+            panelY = (litBottom - floor) > (top - litTop) ? litBottom - kSentenceGap - panelHeight * 0.5f
+                                                          : litTop + kSentenceGap + panelHeight * 0.5f;
     }
     if (sentencePanel) {
         auto* panelRect = sentencePanel->GetComponent<Engine::RectTransform>();

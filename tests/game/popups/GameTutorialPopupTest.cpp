@@ -16,6 +16,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneFixture.h"
+#include "services/AdvertiseManager.h"
 
 using namespace Veldane;
 using Game::Common::SpecialJewelKind;
@@ -144,7 +145,8 @@ TEST_F(Tutorials, EveryLessonLightsItsCellsAndTheHandShowsOneOfThem) {
         EXPECT_FALSE(overBoard) << "sentence at y " << panel.y << ".." << panel.y + panel.h << ", board "
                                 << boardRect.y << ".." << boardRect.y + boardRect.h;
         EXPECT_GE(panel.y, 0.0f);
-        EXPECT_LE(panel.y + panel.h, 1280.0f);
+        EXPECT_LE(panel.y + panel.h, 1280.0f - Core::AdvertiseManager::BANNER_HEIGHT)
+            << "under the advert strip";
         ASSERT_TRUE(popup->hand->activeSelf());
         const auto& lit = popup->focus.cells;
         EXPECT_TRUE(std::binary_search(lit.begin(), lit.end(), popup->focus.handFrom));
