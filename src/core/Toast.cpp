@@ -1,5 +1,7 @@
 #include "core/Toast.h"
 
+#include <vector>
+
 #include "core/BaseScene.h"
 #include "core/UiKit.h"
 #include "engine/GameObject.h"
@@ -10,14 +12,15 @@
 
 namespace Veldane::Core {
 
-Toast* Toast::Show(BaseScene& scene, const std::string& text) {
+Toast* Toast::Show(BaseScene& scene, const std::string& text, float lift) {
     Engine::GameObject* parent = scene.canvasTm;
     if (!parent) return nullptr;
     Engine::World& world = scene.world();
-    for (Engine::Transform* child : parent->transform().children())
+    const std::vector<Engine::Transform*> children = parent->transform().children();
+    for (Engine::Transform* child : children)
         if (child->gameObject().GetComponent<Toast>()) world.Destroy(child->gameObject());
-    Engine::GameObject& root = UiKit::MakeRect(world, *parent, "Toast", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 260},
-                                               {680, 84});
+    Engine::GameObject& root =
+        UiKit::MakeRect(world, *parent, "Toast", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, lift}, {680, 84});
     root.SetActive(false);
     auto& group = root.AddComponent<Engine::CanvasGroup>();
     group.blocksRaycasts = false;

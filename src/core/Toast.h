@@ -24,8 +24,12 @@ public:
 
     Engine::Text* label = nullptr;
 
-    // Shows `text` on the scene's canvas; a toast already showing gives way to the new one.
-    static Toast* Show(BaseScene& scene, const std::string& text);
+    static constexpr float LIFT = 260.0f;      // its middle above the bottom edge: clear of the map's bar
+    static constexpr float LOW_LIFT = 130.0f;  // below a popup's panel, for a word about one of its buttons
+
+    // Shows `text` on the scene's canvas, its middle `lift` canvas units above the bottom edge; a
+    // toast already showing gives way to the new one.
+    static Toast* Show(BaseScene& scene, const std::string& text, float lift = LIFT);
 
     void Start() override;
 

@@ -38,7 +38,7 @@ void EndGamePopup::ExecuteShare() {
     // The share sheet takes one text: the subject ends in its link label, the store page follows.
     const bool shared = Engine::Device::Current().Share(ShareSubject() + Define::Links::STORE_PAGE);
     if (Core::BaseScene* scene = parentScene.get())
-        Core::Toast::Show(*scene, shared ? SHARE_COPIED : SHARE_UNAVAILABLE);
+        Core::Toast::Show(*scene, shared ? SHARE_COPIED : SHARE_UNAVAILABLE, Core::Toast::LOW_LIFT);
 }
 
 }  // namespace Veldane::Game::Popups

@@ -415,6 +415,14 @@ TEST_F(EndOfLevelPopups, SharingSendsLevelScoreAndTheStorePageAndSaysWhereItWent
     auto toasts = All<Core::Toast>();
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0]->label->text, WinPopup::SHARE_COPIED);
+    // The word sits under the popup's buttons, never over one of them.
+    const Engine::RectF word = toasts[0]->gameObject().GetComponent<Engine::RectTransform>()->ScreenRect();
+    for (const char* name : {"ShareButton", "NextButton", "ReplayButton"}) {
+        Engine::GameObject* button = world->Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        const Engine::RectF r = button->GetComponent<Engine::RectTransform>()->ScreenRect();
+        EXPECT_GE(word.y, r.y + r.h) << name;
+    }
     device.SetSharesAndLinksWork(false);
     RunSeconds(0.6f);
     Tap(*share);
