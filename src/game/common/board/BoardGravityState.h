@@ -22,6 +22,7 @@ protected:
     std::vector<uint8_t> holeMask;
     std::vector<const LevelTile*> holeMaskRecords;  // the records the mask was read from
     bool holeMaskHeld = false;  // set while a pass that read the mask runs the passes inside it
+    bool holeMaskWhole = false;  // the mask was read from a record for every cell
 };
 
 }  // namespace Veldane::Game::Common

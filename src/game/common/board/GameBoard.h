@@ -270,6 +270,8 @@ public:
     void CheckSkipAward();
     // Normal speed again and the speed-up text gone.
     void ResetSkipAward();
+    // Every piece in play exactly on its cell, its fall over and its clip off (GameBoardTiles.cpp).
+    void PlaceTilesOnCells();
     bool isHoneyStage = false;
 
     // --- hints and reshuffle (GameBoardHints.cpp) -----------------------------------------------

@@ -4,6 +4,7 @@
 // GameBoardCascade.cpp.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "engine/World.h"
@@ -67,9 +68,7 @@ Engine::Routine GameBoard::ApplyGravityAsync(float delay) {
     PlayKeepSounds();
     // Tiles hang under the shaker, so their cells are local to it: a shake still running moves
     // them as one and putting each exactly on its cell is right either way.
-    Engine::PlacementBatch placement;
-    for (Tile* tile : newTiles)
-        if (tile && tile->IsActiveSelf()) tile->ResetTile(placement);
+    PlaceTilesOnCells();
     co_await Engine::WaitSeconds{sstvtConst.afterDropDelay};
 
     // --- after the board has settled: a cascade, the end-of-turn changes, or the turn end ---
@@ -150,14 +149,12 @@ void GameBoard::RefreshHoleMask() {
     const size_t n = static_cast<size_t>(CellCount());
     const size_t have = std::min(n, level.tiles.size());
     const std::unique_ptr<LevelTile>* records = level.tiles.data();
-    // Nearly always every record is the one read last time: one look over them, no branch per
-    // cell. An empty record is read again below (it has no identity to keep).
-    if (have == n && holeMask.size() == n && holeMaskRecords.size() == n) {
-        const LevelTile* const* read = holeMaskRecords.data();
-        bool same = true;
-        for (size_t i = 0; i < n; ++i) same &= (records[i].get() == read[i]) & (read[i] != nullptr);
-        if (same) return;
-    }
+    // Nearly always every record is the one read last time: one compare of the list. A list
+    // with an empty record is read again below (an empty record has no identity to keep).
+    static_assert(sizeof(std::unique_ptr<LevelTile>) == sizeof(const LevelTile*));
+    if (holeMaskWhole && have == n && holeMask.size() == n && holeMaskRecords.size() == n &&
+        std::memcmp(records, holeMaskRecords.data(), n * sizeof(const LevelTile*)) == 0)
+        return;
     holeMask.resize(n);
     holeMaskRecords.resize(n, nullptr);
     // Read again only from a record that is not the one read last time (a new level, a test's
@@ -173,16 +170,16 @@ void GameBoard::RefreshHoleMask() {
         holeMaskRecords[i] = nullptr;
         holeMask[i] = IsHole(static_cast<int>(i)) ? 1 : 0;
     }
+    holeMaskWhole = have == n && std::find(read, read + n, nullptr) == read + n;
 }
 
 bool GameBoard::HasFreeCell() const {
     // Every cell the mask covers; a board without newTiles has nothing to move.
     const size_t n = std::min(holeMask.size(), newTiles.size());
-    const uint8_t* hole = holeMask.data();
     Tile* const* tiles = newTiles.data();
-    bool free = false;
-    for (size_t i = 0; i < n; ++i) free |= (tiles[i] == nullptr) & (hole[i] == 0);
-    return free;
+    for (Tile* const* t = tiles; (t = std::find(t, tiles + n, nullptr)) != tiles + n; ++t)
+        if (!holeMask[static_cast<size_t>(t - tiles)]) return true;
+    return false;
 }
 
 void GameBoard::CorApplyGravity() {

@@ -42,9 +42,7 @@ Engine::Routine GameBoard::HighlightRandomMatchAsync() {
     }
     isDoneRegen = false;
     if (!HighlightRandomMatch()) co_await Engine::WaitUntil{[this] { return isDoneRegen; }};
-    Engine::PlacementBatch placement;
-    for (Tile* tile : newTiles)
-        if (tile && tile->IsActiveSelf()) tile->ResetTile(placement);
+    PlaceTilesOnCells();
     // Several moves: the player is left to look for one. One move only: it is shown at once.
     co_await Engine::WaitSeconds{suggestedCount > 1 ? gpGonst.TimeBetweenRandomMatchSuggestions : 0.1f};
     if (!currentlyAwarding && suggestedCount > 0) ExecuteHint();

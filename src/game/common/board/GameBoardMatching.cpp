@@ -134,16 +134,17 @@ void GameBoard::RefreshPossibleSwaps() {
         }
     }
     // The cells just read say what can move: an empty cell is unmovable too.
+    const int stride = g.keyStride();
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const size_t i = static_cast<size_t>(x + y * w);
+        int k = g.KeyIndex(0, y);
+        for (int x = 0; x < w; ++x, ++k) {
+            const int i = x + y * w;
             if (cells[i].unmovable) continue;
-            Tile* t = newTiles[i];
-            if (x < w - 1 && !cells[i + 1].unmovable && g.ExchangeMakesMatch(x, y, x + 1, y))
-                possibleSwaps.push_back({&t->Object(), &newTiles[i + 1]->Object()});
-            const size_t below = i + static_cast<size_t>(w);
-            if (y < h - 1 && !cells[below].unmovable && g.ExchangeMakesMatch(x, y, x, y + 1))
-                possibleSwaps.push_back({&t->Object(), &newTiles[below]->Object()});
+            Tile* t = newTiles[static_cast<size_t>(i)];
+            if (x < w - 1 && !cells[i + 1].unmovable && g.ExchangeMakesMatchAt(i, k, i + 1, k + 1))
+                possibleSwaps.push_back({&t->Object(), &newTiles[static_cast<size_t>(i + 1)]->Object()});
+            if (y < h - 1 && !cells[i + w].unmovable && g.ExchangeMakesMatchAt(i, k, i + w, k + stride))
+                possibleSwaps.push_back({&t->Object(), &newTiles[static_cast<size_t>(i + w)]->Object()});
         }
     }
 }

@@ -9,6 +9,14 @@
 
 namespace Veldane::Game::Common {
 
+void GameBoard::PlaceTilesOnCells() {
+    // Putting a piece back runs no code that moves the board, so the shake is read once.
+    Engine::PlacementBatch placement;
+    const Engine::Vec2 shake = ShakeOffset();
+    for (Tile* tile : newTiles)
+        if (tile && tile->IsActiveSelf()) tile->ResetTile(placement, shake);
+}
+
 namespace {
 constexpr TileColor kAllColors[] = {TileColor::Blue, TileColor::Green, TileColor::Cyan,
                                     TileColor::Purple, TileColor::Red, TileColor::Yellow};

@@ -130,8 +130,14 @@ void ScanLine(const MatchGrid& board, MatchList& out, MatchType type, int length
     int i = 0;
     while (i < length - 2) {
         const int k = k0 + i * step;
+        const uint8_t next = board.KeyAt(k + step);
+        // A run from this cell or the next needs the next two alike.
+        if (board.KeyAt(k + 2 * step) != next) {
+            i += 2;
+            continue;
+        }
         const uint8_t key = board.KeyAt(k);
-        if (key == 0 || board.KeyAt(k + step) != key || board.KeyAt(k + 2 * step) != key) {
+        if (key == 0 || next != key) {
             ++i;
             continue;
         }

@@ -59,18 +59,18 @@ bool MatchGrid::HasMatchAt(int k, uint8_t key) const {
            (at[1] == key && at[-s] == key && at[1 - s] == key) || (at[-1] == key && at[-s] == key && at[-1 - s] == key);
 }
 
-bool MatchGrid::ExchangeMakesMatch(int x, int y, int nx, int ny) {
+bool MatchGrid::ExchangeMakesMatchAt(int a, int ka, int b, int kb) {
     // Only the keys move: the detection below reads nothing else. Each cell keeps its ice.
-    const size_t ka = static_cast<size_t>(KeyIndex(x, y)), kb = static_cast<size_t>(KeyIndex(nx, ny));
-    const bool icedA = cells[static_cast<size_t>(Index(x, y))].iced;
-    const bool icedB = cells[static_cast<size_t>(Index(nx, ny))].iced;
-    const uint8_t anchorA = anchorKeys[ka], anchorB = anchorKeys[kb];
-    const uint8_t keyA = keys[ka], keyB = keys[kb];
-    keys[ka] = icedA ? uint8_t{0} : anchorB;
-    keys[kb] = icedB ? uint8_t{0} : anchorA;
-    const bool found = HasMatchAt(static_cast<int>(ka), anchorB) || HasMatchAt(static_cast<int>(kb), anchorA);
-    keys[ka] = keyA;
-    keys[kb] = keyB;
+    const bool icedA = cells[static_cast<size_t>(a)].iced;
+    const bool icedB = cells[static_cast<size_t>(b)].iced;
+    const uint8_t anchorA = anchorKeys[static_cast<size_t>(ka)], anchorB = anchorKeys[static_cast<size_t>(kb)];
+    const uint8_t keyA = keys[static_cast<size_t>(ka)], keyB = keys[static_cast<size_t>(kb)];
+    keys[static_cast<size_t>(ka)] = icedA ? uint8_t{0} : anchorB;
+    keys[static_cast<size_t>(kb)] = icedB ? uint8_t{0} : anchorA;
+    const bool found = (NeighbourHasKey(ka, anchorB) && HasMatchAt(ka, anchorB)) ||
+                       (NeighbourHasKey(kb, anchorA) && HasMatchAt(kb, anchorA));
+    keys[static_cast<size_t>(ka)] = keyA;
+    keys[static_cast<size_t>(kb)] = keyB;
     return found;
 }
 

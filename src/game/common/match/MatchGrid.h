@@ -71,7 +71,11 @@ public:
     bool HasMatch(int x, int y) const;
     // Whether exchanging the pieces of two cells (each cell keeps its ice) leaves a match through
     // either of them; the grid is as before afterwards.
-    bool ExchangeMakesMatch(int x, int y, int nx, int ny);
+    bool ExchangeMakesMatch(int x, int y, int nx, int ny) {
+        return ExchangeMakesMatchAt(Index(x, y), KeyIndex(x, y), Index(nx, ny), KeyIndex(nx, ny));
+    }
+    // The same by the cells' indexes and key indexes, for a search that walks them.
+    bool ExchangeMakesMatchAt(int a, int ka, int b, int kb);
 
 private:
     struct Cell {
@@ -83,6 +87,13 @@ private:
     int RunLength(int k, uint8_t key, int step) const;
     // HasMatch by key index, for a cell whose anchor key (a jewel's colour key, ice or not) is given.
     bool HasMatchAt(int k, uint8_t anchorKey) const;
+    // Every line and square through a cell holds one of its four neighbours: without a neighbour
+    // of its key a cell has no match, and most cells of a search have none.
+    bool NeighbourHasKey(int k, uint8_t key) const {
+        const uint8_t* at = keys.data() + k;
+        const int s = keyStride();
+        return key != 0 && (at[-1] == key || at[1] == key || at[-s] == key || at[s] == key);
+    }
 
     int gridWidth = 0;
     int gridHeight = 0;

@@ -241,10 +241,10 @@ void Tile::ResetTile() {
     if (board) SetPosition(board->GetTilePosition(x, y));
 }
 
-void Tile::ResetTile(Engine::PlacementBatch& batch) {
+void Tile::ResetTile(Engine::PlacementBatch& batch, Engine::Vec2 shake) {
     ResetDrop();
     SetClip(false);
-    if (board) batch.SetPosition(transform(), board->GetTilePosition(x, y) + board->ShakeOffset());
+    if (board) batch.SetPosition(transform(), board->GetTilePosition(x, y) + shake);
 }
 
 // --- fading -----------------------------------------------------------------------------------

@@ -131,8 +131,9 @@ public:
     void ExecuteDropComplete(bool arrived);
     void ResetDrop();
     void ResetTile();
-    // The same, for a pass over many pieces whose parents stay put meanwhile.
-    void ResetTile(Engine::PlacementBatch& batch);
+    // The same, for a pass over many pieces whose parents stay put meanwhile; `shake` is the
+    // board's shake offset, which nothing in the pass changes.
+    void ResetTile(Engine::PlacementBatch& batch, Engine::Vec2 shake);
     bool IsDrop() const { return isDrop; }
     bool IsDropOrKeep() const { return isDrop || isKeepDrop; }
     // Anything the board's per-frame step advances: a fade-in, a waiting or running fall, a swap.
