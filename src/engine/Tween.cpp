@@ -99,9 +99,11 @@ const TweenManager::Slot* TweenManager::Get(TweenId id) const { return const_cas
 bool TweenManager::IsActive(TweenId id) const { return Get(id) != nullptr; }
 
 TweenRef TweenManager::Create(Kind kind, uint64_t ownerId, float duration, Ease ease) {
+    // The lowest free slot, as ever: the slots below freeFrom are all in use.
     size_t index = slots.size();
-    for (size_t i = 0; i < slots.size(); ++i)
+    for (size_t i = freeFrom; i < slots.size(); ++i)
         if (!slots[i].inUse) { index = i; break; }
+    freeFrom = index + 1;
     if (index == slots.size()) {
         static bool warned = false;
         if (!warned) {
@@ -216,6 +218,7 @@ void TweenManager::Apply(Slot& s, float e) {
 void TweenManager::Finish(size_t index, bool callComplete) {
     std::function<void()> done = std::move(slots[index].onComplete);
     slots[index].inUse = false;
+    if (index < freeFrom) freeFrom = index;
     slots[index].apply = nullptr;
     slots[index].curve = nullptr;
     --active;

@@ -125,6 +125,7 @@ private:
 
     std::vector<Slot> slots;
     size_t usedEnd = 0;  // no slot at or after this index is in use, so a step stops there
+    size_t freeFrom = 0;  // every slot before this index is in use, so a new tween looks from there
     int active = 0;
     int highWaterMark = 0;
     bool stepping = false;

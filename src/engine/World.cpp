@@ -23,6 +23,7 @@ World::~World() {
         if (!(*it)->finalized && !(*it)->objectTransform.parent()) DestroyNow(**it);
     --phaseDepth;
     updating.clear();
+    updatingOrder.clear();
     drawables.clear();
     objects.clear();
     if (currentWorld == this) currentWorld = nullptr;
@@ -198,7 +199,7 @@ void World::RemoveDead() {
     if (!needsCleanup) return;
     needsCleanup = false;
     auto dead = [](Component* c) { return c->destroyed; };
-    updating.erase(std::remove_if(updating.begin(), updating.end(), dead), updating.end());
+    DropUpdating(dead);
     drawables.erase(std::remove_if(drawables.begin(), drawables.end(), dead), drawables.end());
     pendingStart.erase(std::remove_if(pendingStart.begin(), pendingStart.end(), dead), pendingStart.end());
     for (auto& o : objects) {
@@ -334,13 +335,26 @@ void World::PhaseStart() {
 void World::MarkUpdating(Component& c) {
     if (c.inUpdateList || !c.started || !c.receivesUpdates || !c.isActiveAndEnabled()) return;
     c.inUpdateList = true;
-    auto at = std::upper_bound(updating.begin(), updating.end(), c.order,
-                               [](uint64_t order, const Component* e) { return order < e->order; });
-    const size_t index = static_cast<size_t>(at - updating.begin());
-    updating.insert(at, &c);
+    const auto at = std::upper_bound(updatingOrder.begin(), updatingOrder.end(), c.order);
+    const size_t index = static_cast<size_t>(at - updatingOrder.begin());
+    updatingOrder.insert(at, c.order);
+    updating.insert(updating.begin() + static_cast<std::ptrdiff_t>(index), &c);
     // One listed before the entry being visited has had its turn this walk, as the walk over
     // every component would have passed it already.
     if (walking && index <= walkIndex) ++walkIndex;
+}
+
+template <class Drop>
+void World::DropUpdating(Drop drop) {
+    size_t kept = 0;
+    for (size_t i = 0; i < updating.size(); ++i) {
+        if (drop(updating[i])) continue;
+        updating[kept] = updating[i];
+        updatingOrder[kept] = updatingOrder[i];
+        ++kept;
+    }
+    updating.resize(kept);
+    updatingOrder.resize(kept);
 }
 
 void World::MarkSubtreeComponents(GameObject& object) {
@@ -362,13 +376,11 @@ void World::WalkUpdating(void (Component::*hook)()) {
 void World::DropIdleUpdating() {
     if (!updatingIdle) return;
     updatingIdle = false;
-    updating.erase(std::remove_if(updating.begin(), updating.end(),
-                                  [](Component* c) {
-                                      if (c->started && c->isActiveAndEnabled()) return false;
-                                      c->inUpdateList = false;
-                                      return true;
-                                  }),
-                   updating.end());
+    DropUpdating([](Component* c) {
+        if (c->started && c->isActiveAndEnabled()) return false;
+        c->inUpdateList = false;
+        return true;
+    });
 }
 
 void World::PhaseUpdate() { WalkUpdating(&Component::Update); }

@@ -151,6 +151,12 @@ private:
     // added whenever one is started, enabled or activated, and dropped after a walk found them
     // idle, so a frame costs only what is active, however large the pools.
     std::vector<Component*> updating;
+    // The entries' creation orders, side by side: finding a newcomer's place reads this array
+    // rather than every entry it passes.
+    std::vector<uint64_t> updatingOrder;
+    // Drops the entries `drop` answers true for from both lists, keeping the order.
+    template <class Drop>
+    void DropUpdating(Drop drop);
     size_t walkIndex = 0;  // the entry being visited while a walk runs
     bool walking = false;
     bool updatingIdle = false;  // a walk passed over an idle entry

@@ -81,7 +81,11 @@ void SimBot::FindCandidates(GameBoard& board) {
     };
     const size_t n = static_cast<size_t>(w * h);
     movable.resize(n);
-    for (size_t i = 0; i < n; ++i) movable[i] = !board.IsUnmovable(static_cast<int>(i));
+    comboRoles.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        movable[i] = !board.IsUnmovable(static_cast<int>(i));
+        comboRoles[i] = ComboDetector::ComboRole(board.newTiles[i]);
+    }
     // The board's possible swaps by cell: bit 1 for the pair with the right neighbour, bit 2 with
     // the one below. Exact while every listed piece sits in the cell its place names; otherwise
     // the pairs are searched instead.
@@ -119,7 +123,8 @@ void SimBot::FindCandidates(GameBoard& board) {
         Candidate c;
         c.swap = {x, y, nx, ny};
         ComboKind kind;
-        c.combo = ComboDetector::Classify(b, a, kind);
+        c.combo = ComboDetector::MayCombo(comboRoles[static_cast<size_t>(j)], comboRoles[static_cast<size_t>(i)]) &&
+                  ComboDetector::Classify(b, a, kind);
         // The same answer as board.IsPossibleSwap(a, b).
         if (!c.combo) {
             const bool listed =

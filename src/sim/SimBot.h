@@ -95,6 +95,7 @@ private:
     std::vector<std::pair<uintptr_t, uintptr_t>> swapPairs;
     std::vector<uint8_t> swapFlags;  // by cell: 1 the swap with the right neighbour is listed, 2 the one below
     std::vector<uint8_t> movable;    // by cell
+    std::vector<uint8_t> comboRoles;  // by cell: ComboDetector::ComboRole of its piece
 };
 
 }  // namespace Veldane::Game::Common

@@ -29,6 +29,10 @@ bool IsSpecialJewel(const Tile* t) {
 }
 }  // namespace
 
+uint8_t ComboDetector::ComboRole(const Tile* tile) {
+    return static_cast<uint8_t>((IsColorBomb(tile) ? kColorBombRole : 0) | (IsSpecialJewel(tile) ? kSpecialJewelRole : 0));
+}
+
 const char* ComboKindName(ComboKind kind) {
     switch (kind) {
         case ComboKind::TwoColorBomb:
@@ -60,7 +64,7 @@ const char* ComboKindName(ComboKind kind) {
 bool ComboDetector::Classify(const Tile* a, const Tile* b, ComboKind& kind) {
     if (!a || !b) return false;
     // Most pairs a bot or a player tries hold no colour bomb and at most one special jewel.
-    if (!IsColorBomb(a) && !IsColorBomb(b) && !(IsSpecialJewel(a) && IsSpecialJewel(b))) return false;
+    if (!MayCombo(ComboRole(a), ComboRole(b))) return false;
     auto either = [&](bool (*p)(const Tile*), bool (*q)(const Tile*)) {
         return (p(a) && q(b)) || (q(a) && p(b));
     };

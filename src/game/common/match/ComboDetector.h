@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "game/common/match/Combo.h"
@@ -14,6 +15,14 @@ public:
     std::unique_ptr<Combo> GetCombo(Tile* tileA, Tile* tileB) const;
     // The same classification without making the combo.
     static bool Classify(const Tile* tileA, const Tile* tileB, ComboKind& kind);
+    // What Classify first asks of each piece, as bits: a search over many pairs reads each piece
+    // once, and only pairs that pass MayCombo need Classify.
+    static constexpr uint8_t kColorBombRole = 1;
+    static constexpr uint8_t kSpecialJewelRole = 2;
+    static uint8_t ComboRole(const Tile* tile);
+    static bool MayCombo(uint8_t roleA, uint8_t roleB) {
+        return ((roleA | roleB) & kColorBombRole) != 0 || ((roleA & roleB) & kSpecialJewelRole) != 0;
+    }
 };
 
 }  // namespace Veldane::Game::Common

@@ -201,8 +201,9 @@ void Tile::TickDrop(float deltaTime) {
     MovingSync sync(*this);
     if (!isDrop) return;
     const Engine::Vec2 p = Position() + moveDir * (deltaTime * dropSpeed);
-    SetPosition(p);
-    // Arrival is judged on height alone, also for side slides.
+    // Arrival is judged on height alone, also for side slides; a landing piece goes straight to
+    // its target (the step's point would be overwritten before anyone looks).
+    if (!(targetPosition.y >= p.y)) SetPosition(p);
     if (targetPosition.y >= p.y) {
         isDrop = false;
         SyncMoving();  // the landing callback may look at the count
