@@ -61,6 +61,7 @@ protected:
     // A new game in a new world; the profile stays.
     void Fresh() {
         at.clear();
+        every = nullptr;
         world.reset();
         world = std::make_unique<Engine::World>();
         Game::Scenes::RegisterGameScenes(*world);
@@ -77,6 +78,7 @@ protected:
         int frame = 0;
         options.onFrame = [this, &frame](Engine::World&) {
             if (auto it = at.find(frame); it != at.end()) it->second();
+            if (every) every(frame);
             ++frame;
         };
         const int result = Engine::Sdl::RunWindow(*world, options);
@@ -84,6 +86,7 @@ protected:
         ASSERT_EQ(result, 0);
     }
     std::map<int, std::function<void()>> at;
+    std::function<void(int)> every;  // before each frame, after `at`
 };
 
 // Play on the goals popup, pressed where a jewel lies under it: quickly, within one frame, held
@@ -135,6 +138,52 @@ TEST_F(PopupClosingPress, PlayOnTheGoalsNeverPicksTheJewelUnderIt) {
         EXPECT_FALSE(selectedAfterClose) << "the press that closed the goals picked a jewel";
         EXPECT_TRUE(pickedWhilePlaying) << "a press on the board in play picks the jewel";
     }
+}
+
+// The first level's lesson closes with a tap anywhere, made here over a jewel: the lesson goes and
+// play starts with nothing picked; the next press there picks the jewel.
+TEST_F(PopupClosingPress, TheTapThatClosesALessonNeverPicksTheJewelUnderIt) {
+    manager().lastSelectedLevel = 1;
+    world->LoadScene(Define::SceneName::GAME);
+    GameScene* scene = nullptr;
+    Engine::Vec2 tap{};
+    int under = -1, tappedAt = -1;
+    bool lessonShown = false, selectedAfterClose = true, startedAfterClose = false, picked = false;
+    at[60] = [&] {  // Play on the goals, which hands over to the lesson
+        scene = Scene<GameScene>();
+        ASSERT_NE(scene, nullptr);
+        Engine::GameObject* play = world->Find("PlayButton");
+        ASSERT_NE(play, nullptr);
+        PushButton(CentreOf(*play), true);
+        PushButton(CentreOf(*play), false);
+    };
+    every = [&](int frame) {
+        if (!scene || frame < 61) return;
+        if (tappedAt < 0 && OpenPopupKeys() == std::vector<std::string>{"GameTutorialPopUp"} && frame > 120) {
+            lessonShown = true;
+            // A jewel away from the sentence, in the board's second row.
+            tap = scene->tileCamera.WorldToScreen(scene->board->GetTilePosition(3, 1));
+            ASSERT_TRUE(scene->board->GetTileIndexAtWorld(scene->tileCamera.ScreenToWorld(tap), under));
+            PushButton(tap, true);
+            tappedAt = frame;
+        } else if (tappedAt >= 0 && frame == tappedAt + 2) {
+            PushButton(tap, false);
+        } else if (tappedAt >= 0 && frame == tappedAt + 90) {
+            startedAfterClose = scene->gameStarted;
+            selectedAfterClose = scene->board->selectedTile || scene->board->selectInterface->activeSelf();
+            PushButton(tap, true);
+        } else if (tappedAt >= 0 && frame == tappedAt + 92) {
+            picked = scene->board->selectedTile == scene->board->newTiles[static_cast<size_t>(under)];
+            PushButton(tap, false);
+        }
+    };
+    Run(420);
+    if (HasFatalFailure() || IsSkipped()) return;
+    ASSERT_TRUE(lessonShown) << "level 1 opens its lesson after the goals";
+    ASSERT_LT(tappedAt + 92, 420);
+    EXPECT_TRUE(startedAfterClose);
+    EXPECT_FALSE(selectedAfterClose) << "the tap that closed the lesson picked a jewel";
+    EXPECT_TRUE(picked) << "a press on the board in play picks the jewel";
 }
 
 // On the map the daily gift opens over the level buttons; its Get button closes it. The level
