@@ -35,9 +35,9 @@ target_link_libraries(veldane_web_sdl INTERFACE veldane_web_sdl2_image veldane_w
   veldane_web_sdl2_ttf veldane_web_freetype veldane_web_sdl2)
 
 # The JSON reader catches parse errors, so exceptions are on: WebAssembly's own, which every
-# browser of the last years runs and which cost nothing until thrown (the JavaScript-emulated
-# ones wrap every call that may throw, and make the sim well under half as fast). libc++ 13 has
-# coroutines only as <experimental/coroutine>, which clang marks as deprecated.
+# browser since 2022 runs (the JavaScript-emulated ones wrap each call that may throw in a call
+# out of the program, a larger download for nothing). libc++ 13 has coroutines only as
+# <experimental/coroutine>, which clang marks as deprecated.
 add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=8388608)
 
