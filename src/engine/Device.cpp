@@ -149,7 +149,7 @@ LocalDateTime DesktopDevice::LocalTime() {
     const std::time_t now = std::time(nullptr);
     std::tm t{};
     localtime_r(&now, &t);
-    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_yday + 1};
+    return LocalDateTime::From(t);
 }
 
 std::string DesktopDevice::DeviceId() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,11 @@ struct LocalDateTime {
     int second = 0;
     int dayOfYear = 1;  // 1..366
     bool operator==(const LocalDateTime&) const = default;
+
+    // The calendar fields of a broken-down time, as localtime_r or gmtime_r fill it.
+    static LocalDateTime From(const std::tm& t) {
+        return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_yday + 1};
+    }
 };
 
 // What the game asks of the phone it runs on: vibrator, share sheet, browser, clock,

@@ -58,13 +58,7 @@ bool NetworkTime::ParseHttpDate(const std::string& header, Engine::LocalDateTime
     const time_t stamp = timegm(&utc);
     std::tm out{};
     if (stamp == static_cast<time_t>(-1) || !localtime_r(&stamp, &out)) return false;
-    local.year = out.tm_year + 1900;
-    local.month = out.tm_mon + 1;
-    local.day = out.tm_mday;
-    local.hour = out.tm_hour;
-    local.minute = out.tm_min;
-    local.second = out.tm_sec;
-    local.dayOfYear = out.tm_yday + 1;
+    local = Engine::LocalDateTime::From(out);
     return true;
 }
 

@@ -41,15 +41,7 @@ Engine::LocalDateTime NotificationManager::AddSeconds(const Engine::LocalDateTim
     const std::time_t moved = timegm(&tm) + static_cast<std::time_t>(seconds);
     std::tm out{};
     gmtime_r(&moved, &out);
-    Engine::LocalDateTime result;
-    result.year = out.tm_year + 1900;
-    result.month = out.tm_mon + 1;
-    result.day = out.tm_mday;
-    result.hour = out.tm_hour;
-    result.minute = out.tm_min;
-    result.second = out.tm_sec;
-    result.dayOfYear = out.tm_yday + 1;
-    return result;
+    return Engine::LocalDateTime::From(out);
 }
 
 void NotificationManager::Start() {
