@@ -53,13 +53,7 @@ SimPlayResult RunLookaheadPlay(const SimPlayOptions& options, std::ostream* trac
     SimPlayOptions dry = plain;
     dry.dataDir.clear();
     if (RunSimPlay(dry, nullptr, false).exitCode == 2) return RunSimPlay(plain, trace, wantDump);
-    std::vector<SimStep> played = options.steps;
-    if (played.empty())
-        for (const SimSwap& s : options.swaps) {
-            SimStep step;
-            step.swap = s;
-            played.push_back(step);
-        }
+    std::vector<SimStep> played = options.GivenSteps();
     // Partial work is judged against the level as it starts.
     std::unique_ptr<LookaheadJudge> judge;
     Replay(options, {}, [&](Scenes::GameSceneRunner& runner) { judge = std::make_unique<LookaheadJudge>(runner.board()); });

@@ -42,6 +42,17 @@ std::string BoosterDumpFields(const BoosterRecorder& recorder, int width) {
 
 }  // namespace
 
+std::vector<SimStep> SimPlayOptions::GivenSteps() const {
+    if (!steps.empty()) return steps;
+    std::vector<SimStep> given;
+    for (const SimSwap& s : swaps) {
+        SimStep step;
+        step.swap = s;
+        given.push_back(step);
+    }
+    return given;
+}
+
 SimPlayResult RunSimPlay(const SimPlayOptions& options, std::ostream* traceOut, bool wantDump) {
     if (options.bot == SimBotKind::Lookahead) return RunLookaheadPlay(options, traceOut, wantDump);
     SimPlayResult result;
@@ -56,13 +67,7 @@ SimPlayResult RunSimPlay(const SimPlayOptions& options, std::ostream* traceOut, 
         return result;
     }
     GameBoard& board = runner.board();
-    std::vector<SimStep> steps = options.steps;
-    if (steps.empty())
-        for (const SimSwap& s : options.swaps) {
-            SimStep step;
-            step.swap = s;
-            steps.push_back(step);
-        }
+    const std::vector<SimStep> steps = options.GivenSteps();
     const std::string boardSize = std::to_string(board.Width()) + " x " + std::to_string(board.Height()) + " board";
     bool anyBooster = false;
     for (const SimStep& step : steps) {

@@ -18,6 +18,9 @@ struct SimPlayOptions {
     int stock = -1;              // every booster's stock at the start of the play; -1: as stored
     SimBotKind bot = SimBotKind::None;
     int maxMoves = -1;  // stop once this many moves were made in the play (swaps included); -1: no limit
+
+    // The steps played first: `steps`, or else `swaps` as steps.
+    std::vector<SimStep> GivenSteps() const;
 };
 
 struct SimPlayResult {
