@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 #include <condition_variable>
@@ -12,6 +11,7 @@
 #include "engine/ScratchDir.h"
 #include "services/DesktopNotifier.h"
 #include "services/NotificationManager.h"
+#include "services/ReminderFixture.h"
 #include "services/ReminderSchedule.h"
 #include "services/ReminderTimers.h"
 
@@ -87,7 +87,7 @@ public:
 
 LocalDateTime At(int day, int hour, int minute) { return {2024, 3, day, hour, minute, 0, 60 + day}; }
 
-class DesktopReminders : public ::testing::Test {
+class DesktopReminders : public Testing::ReminderTest {
 protected:
     void SetUp() override {
         std::string problem;
@@ -98,19 +98,7 @@ protected:
         paths.dataDir = dir.Path();
         timers = std::make_unique<Core::ReminderTimers>(paths, runner);
         desktop = std::make_unique<DesktopNotifier>(*schedule, *timers, display);
-        previousDevice = Engine::Device::SetCurrent(&device);
-        previousNotifier = Core::Notifier::SetCurrent(desktop.get());
-        NotificationManager::instance().Reset();
-        NotificationManager::instance().SeedRandom(3);
-    }
-    void TearDown() override {
-        Core::Notifier::SetCurrent(previousNotifier);
-        Engine::Device::SetCurrent(previousDevice);
-        NotificationManager::instance().Reset();
-    }
-    void CloseAt(const LocalDateTime& t) {
-        device.SetLocalTime(t);
-        NotificationManager::instance().SendReconnectionNotification();
+        Use(desktop.get(), 3);
     }
     using ReminderTimers = Core::ReminderTimers;
     Testing::ScratchDir dir;
@@ -119,9 +107,6 @@ protected:
     RecordingDisplay display;
     std::unique_ptr<Core::ReminderTimers> timers;
     std::unique_ptr<DesktopNotifier> desktop;
-    Engine::RecordingDevice device;
-    Engine::Device* previousDevice = nullptr;
-    Core::Notifier* previousNotifier = nullptr;
 };
 
 }  // namespace

@@ -9,9 +9,10 @@
 #include "engine/World.h"
 #include "game/common/profile/Loader.h"
 #include "game/common/profile/PuzzleMatchManager.h"
-#include "services/ReminderScheduler.h"
 #include "services/NotificationManager.h"
 #include "services/Notifier.h"
+#include "services/ReminderFixture.h"
+#include "services/ReminderScheduler.h"
 
 using namespace Veldane;
 using Core::NotificationManager;
@@ -65,28 +66,10 @@ public:
 
 LocalDateTime At(int day, int hour, int minute) { return {2024, 3, day, hour, minute, 0, 60 + day}; }
 
-class Reminders : public ::testing::Test {
+class Reminders : public Testing::ReminderTest {
 protected:
-    void SetUp() override {
-        previousDevice = Engine::Device::SetCurrent(&device);
-        previousNotifier = Core::Notifier::SetCurrent(&notifier);
-        NotificationManager::instance().Reset();
-        NotificationManager::instance().SeedRandom(7);
-    }
-    void TearDown() override {
-        Core::Notifier::SetCurrent(previousNotifier);
-        Engine::Device::SetCurrent(previousDevice);
-        NotificationManager::instance().Reset();
-    }
-    // The game closes at this local time.
-    void CloseAt(const LocalDateTime& t) {
-        device.SetLocalTime(t);
-        NotificationManager::instance().SendReconnectionNotification();
-    }
-    Engine::RecordingDevice device;
+    void SetUp() override { Use(&notifier, 7); }
     RecordingNotifier notifier;
-    Engine::Device* previousDevice = nullptr;
-    Core::Notifier* previousNotifier = nullptr;
 };
 
 }  // namespace
