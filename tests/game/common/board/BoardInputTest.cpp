@@ -3,6 +3,7 @@
 #include "engine/Device.h"
 #include "engine/World.h"
 #include "game/common/BoardFixture.h"
+#include "game/common/RecordedBoard.h"
 #include "game/common/TurnTestSupport.h"
 #include "game/common/board/BoardSounds.h"
 #include "game/common/board/GameBoard.h"
@@ -18,15 +19,8 @@ using Veldane::Engine::RecordingDevice;
 const std::vector<std::string> kRefill = {"Cyan", "Purple", "Yellow", "Green"};
 
 // A board with its sounds and vibrations recorded.
-struct Played {
-    explicit Played(const LevelText& level, uint64_t seed = 1) : runner(BoardFixture::Load(level, seed)) {
-        previous = Veldane::Engine::Device::SetCurrent(&device);
-        board().soundPlayer = &sounds;
-        board().trace = &trace;
-        EXPECT_TRUE(runner->RunUntilSettled());
-    }
-    ~Played() { Veldane::Engine::Device::SetCurrent(previous == &device ? nullptr : previous); }
-    GameBoard& board() { return runner->board(); }
+struct Played : BoardFixture::RecordedBoard {
+    using RecordedBoard::RecordedBoard;
     void Press(int x, int y) {
         runner->world().input().Queue({InputEventType::PointerDown, runner->CellOnScreen(x, y)});
         runner->Step();
@@ -39,12 +33,6 @@ struct Played {
         runner->world().input().Queue({InputEventType::PointerUp, runner->world().input().pointerPosition()});
         runner->Step();
     }
-
-    std::unique_ptr<BoardRunner> runner;
-    RecordingDevice device;
-    Veldane::Engine::Device* previous = nullptr;
-    RecordingSoundPlayer sounds;
-    TurnTest::RecordingTrace trace{runner->board().Width()};
 };
 
 TEST(BoardInput, APressOnACoveredEmptyOrFixedCellSelectsNothing) {

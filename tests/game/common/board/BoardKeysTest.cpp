@@ -4,6 +4,7 @@
 #include "engine/Input.h"
 #include "engine/World.h"
 #include "game/common/BoardFixture.h"
+#include "game/common/RecordedBoard.h"
 #include "game/common/TurnTestSupport.h"
 #include "game/common/board/BoardSounds.h"
 #include "game/common/board/GameBoard.h"
@@ -19,15 +20,8 @@ using Veldane::Engine::NavKey;
 const std::vector<std::string> kRefill = {"Cyan", "Purple", "Yellow", "Green"};
 
 // A board played with the keys the window sends, its sounds and swaps recorded.
-struct Keyed {
-    explicit Keyed(const LevelText& level) : runner(BoardFixture::Load(level, 1)) {
-        previous = Veldane::Engine::Device::SetCurrent(&device);
-        board().soundPlayer = &sounds;
-        board().trace = &trace;
-        EXPECT_TRUE(runner->RunUntilSettled());
-    }
-    ~Keyed() { Veldane::Engine::Device::SetCurrent(previous == &device ? nullptr : previous); }
-    GameBoard& board() { return runner->board(); }
+struct Keyed : BoardFixture::RecordedBoard {
+    explicit Keyed(const LevelText& level) : RecordedBoard(level) {}
     void Press(NavKey key) {
         runner->world().input().Queue({InputEventType::Key, {}, key});
         runner->Step();
@@ -46,12 +40,6 @@ struct Keyed {
         }
         ASSERT_EQ(board().keyCursorIndex, x + y * w);
     }
-
-    std::unique_ptr<BoardRunner> runner;
-    Veldane::Engine::RecordingDevice device;
-    Veldane::Engine::Device* previous = nullptr;
-    RecordingSoundPlayer sounds;
-    TurnTest::RecordingTrace trace{runner->board().Width()};
 };
 
 TEST(BoardKeys, TheCursorAppearsOnTheFirstKeyStepsOverHolesAndStopsAtTheEdge) {
