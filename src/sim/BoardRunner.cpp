@@ -82,7 +82,8 @@ bool BoardRunner::RunUntilSettled() {
         Step();
         // A finished game keeps input locked; its board is done once it is still.
         const bool finished = boardPtr->turnHost && boardPtr->turnHost->gameFinished();
-        if (boardPtr->IsSettled() && (!boardPtr->inputLocked || finished)) return true;
+        // Both only ask; the cheap one first, as the board is seldom settled while input is locked.
+        if ((!boardPtr->inputLocked || finished) && boardPtr->IsSettled()) return true;
     }
     return false;
 }

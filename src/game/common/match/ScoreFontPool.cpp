@@ -31,6 +31,7 @@ ScoreFont* ScoreFontPool::CreateScore(int score, Engine::Vec2 worldPosition) {
     if (!o) return nullptr;
     ScoreFont* label = o->GetComponent<ScoreFont>();
     if (!label) return nullptr;
+    mayBeShowing = true;
     label->StartScoreFont(score, at);
     if (!label->onComplete) {
         Core::ObjectPool* pool = socreFontPool;
@@ -42,12 +43,20 @@ ScoreFont* ScoreFontPool::CreateScore(int score, Engine::Vec2 worldPosition) {
 }
 
 void ScoreFontPool::Update() {
+    // Labels show only after CreateScore: once a walk found none showing, the next walks would
+    // find none either until the next label is taken.
+    if (!mayBeShowing) return;
+    mayBeShowing = false;
     const float dt = world().time().deltaTime;
+    bool showing = false;
     // Index loop: a label that finishes goes back to the pool but stays listed.
     for (size_t i = 0; i < scoreFontList.size(); ++i) {
         ScoreFont* label = scoreFontList[i];
-        if (label->gameObject().activeSelf()) label->Tick(dt);
+        if (!label->gameObject().activeSelf()) continue;
+        showing = true;
+        label->Tick(dt);
     }
+    if (showing) mayBeShowing = true;
 }
 
 }  // namespace Veldane::Game::Common

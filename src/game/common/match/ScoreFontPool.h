@@ -31,6 +31,9 @@ public:
     void InitializePool(int size);
     void ResetPool();
     ScoreFont* CreateScore(int score, Engine::Vec2 worldPosition);
+
+private:
+    bool mayBeShowing = false;  // a label may be showing: one was taken since a walk found none
 };
 
 }  // namespace Veldane::Game::Common

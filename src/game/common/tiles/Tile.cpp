@@ -130,6 +130,14 @@ void Tile::SetClip(bool on, Engine::RectF worldRect) {
     if (!spriteRenderer) return;
     spriteRenderer->clipped = on;
     spriteRenderer->clip = worldRect;
+    clipCleared = false;
+}
+
+void Tile::ClearClip() {
+    // Every settle puts every piece back; most were never clipped since the last one.
+    if (clipCleared || !spriteRenderer) return;
+    SetClip(false);
+    clipCleared = true;
 }
 
 void Tile::SetSpriteAlpha(float alpha) {
@@ -238,13 +246,13 @@ void Tile::ResetDrop() {
 
 void Tile::ResetTile() {
     ResetDrop();
-    SetClip(false);
+    ClearClip();
     if (board) SetPosition(board->GetTilePosition(x, y));
 }
 
 void Tile::ResetTile(Engine::PlacementBatch& batch, Engine::Vec2 shake) {
     ResetDrop();
-    SetClip(false);
+    ClearClip();
     if (board) batch.SetPosition(transform(), board->GetTilePosition(x, y) + shake);
 }
 

@@ -171,6 +171,8 @@ public:
     void SetSpriteAlpha(float alpha);
     // Draws the piece only inside `worldRect` (entering or leaving the board), or everywhere.
     void SetClip(bool on, Engine::RectF worldRect = {});
+    // SetClip(false), with no look at the renderer when that was the last clip it was given.
+    void ClearClip();
 
 protected:
     // Sets the kind's tileType (and isSpecialJewel for the special jewels).
@@ -213,6 +215,9 @@ private:
     bool fadeDown = false;
     bool swapping = false;
     bool swapStopping = false;
+    // The renderer holds SetClip(false) from ClearClip and no clip since (only SetClip writes a
+    // piece's clip, and a piece keeps its renderer).
+    bool clipCleared = false;
 };
 
 }  // namespace Veldane::Game::Common
