@@ -82,14 +82,14 @@ void PlacementBatch::SetPosition(Transform& transform, Vec2 world) {
     }
     const Chain* found = nullptr;
     for (int i = 0; i < used && !found; ++i)
-        if (chains[i].parent == p) found = &chains[i];
+        if (parents[i] == p) found = &chains[i];
     if (!found) {
         if (used == kParents) {
             transform.SetPosition(world);
             return;
         }
         Chain& c = chains[used];
-        c.parent = p;
+        parents[used] = p;
         c.depth = 0;
         for (const Transform* t = p; t; t = t->parentTransform) {
             if (IsIdentity(t->localPosition, t->localRotation, t->localScale)) continue;

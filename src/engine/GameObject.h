@@ -25,10 +25,11 @@ private:
     static constexpr int kMaxDepth = 16;
     static constexpr int kParents = 8;  // pieces of one pass hang under a few pool holders
     struct Chain {
-        const Transform* parent = nullptr;
-        const Transform* steps[kMaxDepth] = {};  // the parent and its ancestors that move a point, nearest first
-        int depth = 0;
+        const Transform* steps[kMaxDepth];  // the parent and its ancestors that move a point, nearest first
+        int depth = 0;                      // steps written, of kMaxDepth
     };
+    // The parents apart from their chains: a piece's parent is looked up in one short array.
+    const Transform* parents[kParents] = {};
     Chain chains[kParents];
     int used = 0;
 };
