@@ -112,9 +112,25 @@ export class Browser {
   async close() {
     if (!this.exited && this.proc.pid !== undefined) {
       await Promise.race([this.send('Browser.close').catch(() => {}), sleep(5000)]);
-      if (!this.exited) this.proc.kill('SIGKILL');
+      // The browser answers before its processes have let go of the profile: wait for the exit.
+      await this.waitForExit(5000);
+      if (!this.exited) {
+        this.proc.kill('SIGKILL');
+        await this.waitForExit(5000);
+      }
     }
-    rmSync(this.profile, { recursive: true, force: true });
+    // A helper process may still be finishing a write into the profile; a temporary folder left
+    // behind is no test failure.
+    try {
+      rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    } catch (error) {
+      console.warn(`browser: could not remove ${this.profile}: ${error.message}`);
+    }
+  }
+
+  waitForExit(ms) {
+    if (this.exited) return Promise.resolve();
+    return Promise.race([new Promise((resolve) => this.proc.once('exit', () => resolve())), sleep(ms)]);
   }
 }
 
