@@ -83,16 +83,6 @@ protected:
         world->input().Queue({Engine::InputEventType::PointerUp, at});
         Step();
     }
-    void Drag(Engine::Vec2 a, Engine::Vec2 b) {
-        world->input().Queue({Engine::InputEventType::PointerDown, a});
-        Step();
-        for (int i = 1; i <= 4; ++i) {
-            world->input().Queue({Engine::InputEventType::PointerMove, Engine::Vec2::Lerp(a, b, i / 4.0f)});
-            Step();
-        }
-        world->input().Queue({Engine::InputEventType::PointerUp, b});
-        Step();
-    }
 };
 
 }  // namespace

@@ -29,16 +29,8 @@ protected:
     }
     // Presses a piece and drags it onto another, a few frames apart, as a finger does.
     void Drag(GameScene& game, Engine::GameObject& from, Engine::GameObject& to) {
-        const Engine::Vec2 a = game.tileCamera.WorldToScreen(from.transform().position());
-        const Engine::Vec2 b = game.tileCamera.WorldToScreen(to.transform().position());
-        world->input().Queue({Engine::InputEventType::PointerDown, a});
-        Step();
-        for (int i = 1; i <= 4; ++i) {
-            world->input().Queue({Engine::InputEventType::PointerMove, Engine::Vec2::Lerp(a, b, i / 4.0f)});
-            Step();
-        }
-        world->input().Queue({Engine::InputEventType::PointerUp, b});
-        Step();
+        SceneTest::Drag(game.tileCamera.WorldToScreen(from.transform().position()),
+                        game.tileCamera.WorldToScreen(to.transform().position()));
     }
 };
 

@@ -75,6 +75,17 @@ protected:
         world->input().Queue({Engine::InputEventType::PointerUp, at});
         Step();
     }
+    // Presses at a, moves to b over four frames and releases there, as a finger drags.
+    void Drag(Engine::Vec2 a, Engine::Vec2 b) {
+        world->input().Queue({Engine::InputEventType::PointerDown, a});
+        Step();
+        for (int i = 1; i <= 4; ++i) {
+            world->input().Queue({Engine::InputEventType::PointerMove, Engine::Vec2::Lerp(a, b, i / 4.0f)});
+            Step();
+        }
+        world->input().Queue({Engine::InputEventType::PointerUp, b});
+        Step();
+    }
     // A level that brings something new shows its lesson after the goals; tests about what
     // comes after it tap it away as a player would. Whether a lesson was on show to tap.
     bool TapAwayTheLesson() {
