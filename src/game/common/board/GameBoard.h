@@ -761,6 +761,7 @@ private:
     void ReplaceLayerObject(std::vector<Engine::GameObject*>& from, std::vector<Engine::GameObject*>* to,
                             Core::ObjectPool* toPool, int idx);
     void ShowFx(Core::ObjectPool* pool, Engine::Vec2 position);
+    bool EffectsShown() const;  // false in a world nobody looks at
     void ReportLayer(int idx, bool forward, int from, int to);
     void ShakeFromWave();
     // Made once, so starting a fall copies a small callable instead of building one.

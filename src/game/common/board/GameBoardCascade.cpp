@@ -90,7 +90,7 @@ bool GameBoard::CheckCollectables() {
         auto* collectable = static_cast<Collectable*>(t);
         const int index = t->GetTileIndex(w);
         PickCollectableMission(collectable->type, index);
-        if (fxPool) FxPool::Spawn(fxPool->collectableExplosion, t->Position());
+        if (fxPool && EffectsShown()) FxPool::Spawn(fxPool->collectableExplosion, t->Position());
         PlaySound("CommonMissionGet");
         ReturnTile(*t);
         for (size_t i = 0; i < collectables.size(); ++i) {
@@ -151,7 +151,7 @@ Engine::Routine GameBoard::ChangeRandomJewel() {
     for (size_t i = 0; i < newTiles.size(); ++i) {
         auto* jewel = AsRandomJewel(newTiles[i]);
         if (!jewel || IsIced(level.tiles[i].get())) continue;
-        if (fxPool) FxPool::Spawn(fxPool->randomJewelParticle, jewel->Position());
+        if (fxPool && EffectsShown()) FxPool::Spawn(fxPool->randomJewelParticle, jewel->Position());
         any = true;
     }
     if (!any) co_return;

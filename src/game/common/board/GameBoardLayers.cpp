@@ -5,6 +5,7 @@
 
 #include "core/ObjectPool.h"
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "game/common/board/BoardTrace.h"
 #include "game/common/board/GameBoard.h"
 #include "game/common/fx/FxPool.h"
@@ -27,8 +28,12 @@ void ReturnObjectToPool(Engine::GameObject* o) {
 
 }  // namespace
 
+// A world nobody looks at (a bot's on the instant clock, which makes no particles) gets no
+// effects or score labels at all: they only draw, and nothing on the board reads them back.
+bool GameBoard::EffectsShown() const { return world().particlesMade(); }
+
 void GameBoard::ShowFx(Core::ObjectPool* pool, Engine::Vec2 position) {
-    if (pool) FxPool::Spawn(pool, position);
+    if (pool && EffectsShown()) FxPool::Spawn(pool, position);
 }
 
 void GameBoard::ReportLayer(int idx, bool forward, int from, int to) {
@@ -63,7 +68,7 @@ void GameBoard::DestroyTile(Tile* tile, bool didAnySpecialCandyExplode, TileColo
     DestroySpecialBlocks(tile, didAnySpecialCandyExplode, jewelColor);
     if (tile->tileType == TileType::SpecialBlock || !tile->destructable) return;
     PickCandyMission(*tile);  // a jewel of a goal's colour flies to its goal
-    if (fxPool) tile->ShowExplosionFx(*fxPool);
+    if (fxPool && EffectsShown()) tile->ShowExplosionFx(*fxPool);
     DestroyTileNoneFX(tile, tile->tileType == TileType::ColorBomb);
     DestroyElements(index, hasHoney);
 }
@@ -100,7 +105,7 @@ void GameBoard::DestroyForward(Tile* tile, int idx) {
             PickForwardElementMission(ForwardElementType::Ice1, idx);
             auto* orange = AsSpecialBlock(tile);
             if (orange && orange->type == SpecialBlockType::Orange && GetNewTileDirect(idx) == orange) {
-                if (fxPool) orange->ShowExplosionFx(*fxPool);
+                if (fxPool && EffectsShown()) orange->ShowExplosionFx(*fxPool);
                 PickSpecialBlockMission(SpecialBlockType::Orange, idx);
                 AddKeepSoundKey("CommonMissionGet");
                 if (trace) trace->OnBlockChange(idx, SpecialBlockType::Orange, SpecialBlockType::None);

@@ -201,7 +201,7 @@ Tile* GameBoard::CreateFishBomb(int x, int y, TileColor color, bool isNoneFx) {
 }
 
 void GameBoard::CreateSpawnParticles(Engine::Vec2 position) {
-    if (fxPool) FxPool::Spawn(fxPool->spawnParticles, position);
+    if (fxPool && EffectsShown()) FxPool::Spawn(fxPool->spawnParticles, position);
 }
 
 void GameBoard::AddTileScore(int index, int score, bool isKeep) {
@@ -246,7 +246,7 @@ void GameBoard::UpdateScore(int score) {
 }
 
 void GameBoard::CreateScoreFont(int score, int tileIndex) {
-    if (scoreFontPool && tileIndex >= 0 && static_cast<size_t>(tileIndex) < tilePositions.size())
+    if (scoreFontPool && EffectsShown() && tileIndex >= 0 && static_cast<size_t>(tileIndex) < tilePositions.size())
         scoreFontPool->CreateScore(score, tilePositions[static_cast<size_t>(tileIndex)]);
 }
 

@@ -117,4 +117,29 @@ TEST_F(BoardPools, ScoreLabelsRiseFadeAndReturnWhileStayingListedOnce) {
     EXPECT_EQ(labels.scoreFontList.size(), 1u);
 }
 
+// A hit piece shows its blast and its score label in a world someone looks at; a world nobody
+// looks at (a bot's on the instant clock) is spared both, and the hit counts just the same.
+TEST_F(BoardPools, AHitShowsItsBlastAndLabelOnlyWhereSomeoneLooks) {
+    struct Case {
+        bool watched;
+        int blasts;
+        int labels;
+    };
+    for (const Case c : {Case{true, 1, 1}, Case{false, 0, 0}}) {
+        SCOPED_TRACE(c.watched ? "watched" : "unwatched");
+        runner = BoardFixture::Load(BoardFixture::LevelText("RGB"));
+        ASSERT_TRUE(runner);
+        runner->world().SetParticlesMade(c.watched);
+        GameBoard& board = runner->board();
+        Tile* red = board.GetNewTile(0, 0);
+        ASSERT_NE(red, nullptr);
+        const int scoreBefore = board.gameState.score;
+        board.ExplodeTile(red, false, false, false, false);
+        EXPECT_EQ(board.fxPool->redJewelExplosion->activeCount(), c.blasts);
+        EXPECT_EQ(board.scoreFontPool->socreFontPool->activeCount(), c.labels);
+        EXPECT_EQ(board.GetNewTile(0, 0), nullptr) << "the piece is gone either way";
+        EXPECT_GT(board.gameState.score, scoreBefore) << "and its points are counted either way";
+    }
+}
+
 }  // namespace
