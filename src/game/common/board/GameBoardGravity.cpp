@@ -25,6 +25,13 @@ bool Frozen(const Tile* tile) {
     return tile && !tile->IsActiveSelf();
 }
 
+// Whether the board holds a piece the turn's end may change: a block (crystals, sea shells) or
+// a random jewel. These are exactly the pieces the end-of-turn passes look at.
+bool HoldsTurnEndPieces(const std::vector<Tile*>& tiles) {
+    constexpr uint8_t changing = Tile::kSpecialBlockClass | Tile::kRandomJewelClass;
+    return std::any_of(tiles.begin(), tiles.end(), [](const Tile* t) { return t && (t->classBits & changing); });
+}
+
 void PutInCell(GameBoard& board, Tile* tile, int index) {
     Tile*& slot = board.newTiles[static_cast<size_t>(index)];
     if (slot && slot != tile) board.ReturnTile(*slot);
@@ -83,12 +90,19 @@ Engine::Routine GameBoard::ApplyGravityAsync(float delay) {
         } else {
             isDoneOnEndTurn = true;
             if (isPerformed) {
-                if (!currentlyAwarding)
-                    co_await ChangeRandomJewel();
-                else
-                    endTurnRandomJewels = 0;
-                TakeOffCrystals();
-                ChangeSeaShell();
+                // Most boards hold none of the pieces these change; then each would find nothing
+                // to change, and the counts are all nothing without their passes.
+                if (HoldsTurnEndPieces(newTiles)) {
+                    if (!currentlyAwarding)
+                        co_await ChangeRandomJewel();
+                    else
+                        endTurnRandomJewels = 0;
+                    TakeOffCrystals();
+                    ChangeSeaShell();
+                } else {
+                    if (!currentlyAwarding) consecutiveCascades = 0;
+                    endTurnRandomJewels = endTurnCrystalsOff = endTurnShellsSwitched = 0;
+                }
                 isPerformed = false;
                 if (trace)
                     trace->OnEndOfTurnChanges(endTurnRandomJewels, endTurnCrystalsOff, endTurnShellsSwitched);
@@ -190,11 +204,15 @@ void GameBoard::CorApplyGravity() {
     // landing) there is nothing to look at.
     const int columns = HasFreeCell() ? w : 0;
     for (int x = 0; x < columns; ++x) {
-        for (int y = h - 1; y >= 0; --y) {
+        // Nothing at or under a column's lowest free cell can fall, and the pass only ever changes
+        // the cells under the one it is at: start just over that cell, or skip a full column.
+        int lowestFree = h - 1;
+        while (lowestFree >= 0 && (Hole(x + lowestFree * w) || newTiles[static_cast<size_t>(x + lowestFree * w)]))
+            --lowestFree;
+        for (int y = lowestFree - 1; y >= 0; --y) {
             const int i = x + y * w;
             // Cheap questions first (all of them only ask): most cells hold a piece resting on
             // another, and an empty cell cannot fall.
-            if (y == h - 1) continue;
             Tile* t = newTiles[static_cast<size_t>(i)];
             if (!t || (!Hole(i + w) && newTiles[static_cast<size_t>(i + w)])) continue;
             if (Hole(i) || IsUndroppable(i)) continue;
@@ -233,6 +251,19 @@ void GameBoard::CorApplyGravity() {
 void GameBoard::CorHoleGravity() {
     RefreshHoleMask();
     const int w = level.width, h = level.height;
+    // With no hole on the board nothing goes through one: all the pass has left to tell is whether
+    // a piece above the bottom row still plays its landing, and the first such piece tells it.
+    if (std::find(holeMask.begin(), holeMask.end(), uint8_t{1}) == holeMask.end()) {
+        const int above = w * (h - 1);
+        for (int i = 0; i < above; ++i) {
+            const Tile* t = newTiles[static_cast<size_t>(i)];
+            if (!t || t->tweenState != Tile::eTweenState::Drop) continue;
+            if (IsUndroppable(i) || t->IsDrop() || t->isKeepDrop || Frozen(t)) continue;
+            hasDropTweenTile = true;
+            return;
+        }
+        return;
+    }
     for (int x = 0; x < w; ++x) {
         for (int y = h - 1; y >= 0; --y) {
             const int i = x + y * w;
