@@ -63,22 +63,21 @@ Tile* GameBoard::CreateTile_Runtime() {
     if (!tilePool) return nullptr;
     if (!eligibleCollectables.empty()) {
         // Entries whose type is already on the board wait: one collectable of a type at a time.
-        int unmarked = 0;
-        for (CollectableType type : eligibleCollectables) {
-            bool present = false;
-            for (const Tile* c : collectables)
-                if (auto* col = dynamic_cast<const Collectable*>(c); col && col->type == type) present = true;
-            if (!present) ++unmarked;
-        }
+        // Every entry of `collectables` is a collectable, and only collectables are of that tile
+        // type, so the type says what a run-time cast would (asked for every new piece).
+        auto onBoard = [this](CollectableType type) {
+            return std::any_of(collectables.begin(), collectables.end(), [type](const Tile* c) {
+                return c && c->tileType == TileType::Collectable && static_cast<const Collectable*>(c)->type == type;
+            });
+        };
+        const int unmarked = static_cast<int>(
+            std::count_if(eligibleCollectables.begin(), eligibleCollectables.end(),
+                          [&](CollectableType type) { return !onBoard(type); }));
         if (unmarked > 0 && random().Range(100) < level.collectableChance) {
             int pick = random().Range(unmarked);
             for (size_t i = 0; i < eligibleCollectables.size(); ++i) {
                 const CollectableType type = eligibleCollectables[i];
-                bool present = false;
-                for (const Tile* c : collectables)
-                    if (auto* col = dynamic_cast<const Collectable*>(c); col && col->type == type)
-                        present = true;
-                if (present || pick-- > 0) continue;
+                if (onBoard(type) || pick-- > 0) continue;
                 Tile* tile = TakeTile(tilePool->GetCollectablePool(type), 0, 0);
                 if (!tile) return nullptr;
                 eligibleCollectables.erase(eligibleCollectables.begin() + static_cast<std::ptrdiff_t>(i));
