@@ -2,6 +2,7 @@
 // copies that come out below a hole.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/ObjectPool.h"
 #include "engine/GameObject.h"
@@ -64,11 +65,21 @@ Tile* GameBoard::CreateTile_Runtime() {
     if (!eligibleCollectables.empty()) {
         // Entries whose type is already on the board wait: one collectable of a type at a time.
         // Every entry of `collectables` is a collectable, and only collectables are of that tile
-        // type, so the type says what a run-time cast would (asked for every new piece).
-        auto onBoard = [this](CollectableType type) {
-            return std::any_of(collectables.begin(), collectables.end(), [type](const Tile* c) {
-                return c && c->tileType == TileType::Collectable && static_cast<const Collectable*>(c)->type == type;
-            });
+        // type, so the type says what a run-time cast would. A goal lists its type once per piece
+        // to bring down, so the types on the board are gathered once, as bits.
+        auto isOfType = [](const Tile* c, CollectableType type) {
+            return c && c->tileType == TileType::Collectable && static_cast<const Collectable*>(c)->type == type;
+        };
+        constexpr int kTypeBits = 32;
+        uint32_t typesOnBoard = 0;
+        for (const Tile* c : collectables)
+            if (c && c->tileType == TileType::Collectable)
+                if (const int t = static_cast<int>(static_cast<const Collectable*>(c)->type); t >= 0 && t < kTypeBits)
+                    typesOnBoard |= 1u << t;
+        auto onBoard = [&](CollectableType type) {
+            const int t = static_cast<int>(type);
+            if (t >= 0 && t < kTypeBits) return ((typesOnBoard >> t) & 1u) != 0;
+            return std::any_of(collectables.begin(), collectables.end(), [&](const Tile* c) { return isOfType(c, type); });
         };
         const int unmarked = static_cast<int>(
             std::count_if(eligibleCollectables.begin(), eligibleCollectables.end(),

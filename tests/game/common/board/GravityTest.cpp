@@ -134,4 +134,40 @@ TEST(Gravity, ACellWhoseNeighboursRuleOutEveryColourStillGetsOneWithoutALine) {
     runner->board().ReturnTile(*made);
 }
 
+// The refill brings one anchor of a type at a time: while one is on the board, its type's later
+// entries wait, and the piece leaving lets the next one of its type come.
+TEST(Gravity, TheRefillBringsOneAnchorOfEachTypeAtATime) {
+    LevelText text("RG / GR", kNoBlue);
+    text.Root()["collectableChance"] = 100;
+    text.AddGoal({{"$type", "Veldane.Game.Common.CollectCollectableGoal"}, {"collectableType", "Anchor1"}, {"amount", 3}});
+    text.AddGoal({{"$type", "Veldane.Game.Common.CollectCollectableGoal"}, {"collectableType", "Anchor2"}, {"amount", 2}});
+    for (uint64_t seed = 1; seed <= 4; ++seed) {
+        auto runner = BoardFixture::Load(text, seed);
+        GameBoard& b = runner->board();
+        ASSERT_EQ(b.eligibleCollectables.size(), 5u);
+        auto typeOf = [](const Tile* t) {
+            auto* c = dynamic_cast<const Collectable*>(t);
+            return c ? c->type : CollectableType::None;
+        };
+        Tile* first = b.CreateTile_Runtime();
+        Tile* second = b.CreateTile_Runtime();
+        Tile* third = b.CreateTile_Runtime();
+        ASSERT_TRUE(first && second && third);
+        EXPECT_NE(typeOf(first), CollectableType::None) << seed;
+        EXPECT_NE(typeOf(second), CollectableType::None) << seed;
+        EXPECT_NE(typeOf(first), typeOf(second)) << "one of each type: " << seed;
+        EXPECT_EQ(typeOf(third), CollectableType::None) << "both types are on the board: " << seed;
+        EXPECT_EQ(b.collectables.size(), 2u);
+        EXPECT_EQ(b.eligibleCollectables.size(), 3u);
+        // The first anchor leaves the board: the next new piece is one of its type again.
+        b.collectables.erase(b.collectables.begin());
+        const CollectableType left = typeOf(first);
+        b.ReturnTile(*first);
+        Tile* fourth = b.CreateTile_Runtime();
+        ASSERT_NE(fourth, nullptr);
+        EXPECT_EQ(typeOf(fourth), left) << seed;
+        b.ReturnTile(*third);
+    }
+}
+
 }  // namespace
