@@ -59,14 +59,27 @@ void MatchFinder::CollectMatches(const MatchGrid& board, bool isPlayerMatch, Mat
     if (!horizontal.empty() || !vertical.empty()) {
         if (lineCells.size() != cellCount) lineCells.resize(cellCount);
         std::fill(lineCells.begin(), lineCells.end(), uint8_t{0});
-        for (const Match& m : horizontal)
+        // Five in a line needs a run of five, and the plus, T and L shapes a cell where a row run
+        // crosses a column run; most passes have neither, and then those sweeps find nothing.
+        bool longRun = false, crossing = false;
+        for (const Match& m : horizontal) {
+            longRun |= m.count() >= 5;
             for (int cell : m.cells) lineCells[static_cast<size_t>(cell)] |= MatchDetector::kInRow;
-        for (const Match& m : vertical)
-            for (int cell : m.cells) lineCells[static_cast<size_t>(cell)] |= MatchDetector::kInColumn;
-        colorbombMatchDetector.DetectMatches(board, cb, lineCells.data());
-        if (!isPlayerMatch) crossShapeMatchDetector.DetectMatches(board, cross, lineCells.data());
-        tShapedMatchDetector.DetectMatches(board, tShape, lineCells.data());
-        lShapedMatchDetector.DetectMatches(board, lShape, lineCells.data());
+        }
+        for (const Match& m : vertical) {
+            longRun |= m.count() >= 5;
+            for (int cell : m.cells) {
+                uint8_t& bits = lineCells[static_cast<size_t>(cell)];
+                crossing |= bits != 0;
+                bits |= MatchDetector::kInColumn;
+            }
+        }
+        if (longRun) colorbombMatchDetector.DetectMatches(board, cb, lineCells.data());
+        if (crossing) {
+            if (!isPlayerMatch) crossShapeMatchDetector.DetectMatches(board, cross, lineCells.data());
+            tShapedMatchDetector.DetectMatches(board, tShape, lineCells.data());
+            lShapedMatchDetector.DetectMatches(board, lShape, lineCells.data());
+        }
     }
 
     auto appendAll = [&result](const MatchList& list) {
