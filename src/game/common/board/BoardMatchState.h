@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "game/common/match/Match.h"
 #include "game/common/match/MatchFinder.h"
 #include "game/common/match/MatchGrid.h"
+#include "game/common/match/SwapFinder.h"
 #include "game/common/tiles/TileEnums.h"
 
 namespace Veldane::Engine {
@@ -40,6 +42,14 @@ public:
     };
     std::vector<SwapSearchCell> swapSearchCells;
     bool swapSearchValid = false;  // possibleSwaps is the search's answer for swapSearchCells
+    // The same answer by cell, for whoever walks the board's pairs: kSwapRight when the swap with
+    // the right neighbour is listed, kSwapDown for the one below. Read only with swapSearchValid
+    // and while every cell holds the piece of swapSearchCells.
+    static constexpr uint8_t kSwapRight = SwapFinder::kRight;
+    static constexpr uint8_t kSwapDown = SwapFinder::kDown;
+    std::vector<uint8_t> swapSearchPairs;
+    SwapFinder swapFinder;
+    std::vector<uint8_t> swapSearchMovable;  // by cell, from swapSearchCells: what the finder may swap
 };
 
 }  // namespace Veldane::Game::Common

@@ -91,61 +91,54 @@ bool GameBoard::HasMatch(int x, int y) const {
 void GameBoard::RefreshPossibleSwaps() {
     // The search asks each cell for its piece, the piece's kind and colour, ice and whether it
     // can move; after a settle or a turn end that changed none of these it would find the same
-    // swaps again.
+    // swaps again. The match grid is filled from the same reads: exchanging two cells of it and
+    // asking it is the same as exchanging the pieces on the board and asking the board.
     const size_t n = newTiles.empty() ? 0 : static_cast<size_t>(CellCount());
     bool unchanged = swapSearchValid && swapSearchCells.size() == n;
     swapSearchCells.resize(n);
+    swapSearchMovable.resize(n);
+    MatchGrid& g = matchGrid;
+    if (g.width() != level.width || g.height() != level.height) g.Resize(level.width, level.height);
     const size_t haveRecords = level.tiles.size();
-    for (size_t i = 0; i < n; ++i) {
-        const Tile* t = newTiles[i];
-        const LevelTile* record = i < haveRecords ? level.tiles[i].get() : nullptr;
-        SwapSearchCell cell;
-        if (t) {
-            cell.tile = t;
-            cell.color = t->color;
-            cell.type = t->tileType;
-        }
-        cell.iced = IsIcedRecord(record);
-        // As IsUnmovable asks it: no piece, a forward element, or a block that stays put.
-        cell.unmovable = !t || (record && record->fwdElementType != ForwardElementType::None) ||
-                         (t->tileType == TileType::SpecialBlock && static_cast<const SpecialBlock*>(t)->IsUnmovable());
-        if (!(cell == swapSearchCells[i])) {
-            unchanged = false;
-            swapSearchCells[i] = cell;
+    const int w = level.width, h = level.height;
+    for (int y = 0; y < h && n; ++y) {
+        int key = g.KeyIndex(0, y);
+        for (int i = y * w, end = i + w; i < end; ++i, ++key) {
+            const size_t c = static_cast<size_t>(i);
+            const Tile* t = newTiles[c];
+            const LevelTile* record = c < haveRecords ? level.tiles[c].get() : nullptr;
+            SwapSearchCell cell;
+            if (t) {
+                cell.tile = t;
+                cell.color = t->color;
+                cell.type = t->tileType;
+            }
+            cell.iced = IsIcedRecord(record);
+            // As IsUnmovable asks it: no piece, a forward element, or a block that stays put.
+            cell.unmovable = !t || (record && record->fwdElementType != ForwardElementType::None) ||
+                             (t->tileType == TileType::SpecialBlock && static_cast<const SpecialBlock*>(t)->IsUnmovable());
+            const bool jewel = t && cell.type == TileType::Jewel;
+            g.SetCellAt(i, key, jewel, jewel ? cell.color : TileColor::None, cell.iced);
+            swapSearchMovable[c] = !cell.unmovable;
+            if (!(cell == swapSearchCells[c])) {
+                unchanged = false;
+                swapSearchCells[c] = cell;
+            }
         }
     }
     if (unchanged) return;
     swapSearchValid = true;
     possibleSwaps.clear();
-    if (newTiles.empty()) return;
-    // Exchanging two cells of the snapshot and asking it is the same as exchanging the pieces on
-    // the board and asking the board, without touching the cells. The snapshot is what
-    // FillMatchGrid would read, taken from the cells just read.
-    MatchGrid& g = matchGrid;
-    if (g.width() != level.width || g.height() != level.height) g.Resize(level.width, level.height);
-    const int w = level.width, h = level.height;
-    const SwapSearchCell* cells = swapSearchCells.data();
-    for (int y = 0; y < h; ++y) {
-        int key = g.KeyIndex(0, y);
-        for (int i = y * w, end = i + w; i < end; ++i, ++key) {
-            const SwapSearchCell& c = cells[i];
-            const bool jewel = c.tile && c.type == TileType::Jewel;
-            g.SetCellAt(i, key, jewel, jewel ? c.color : TileColor::None, c.iced);
-        }
-    }
-    // The cells just read say what can move: an empty cell is unmovable too.
-    const int stride = g.keyStride();
-    for (int y = 0; y < h; ++y) {
-        int k = g.KeyIndex(0, y);
-        for (int x = 0; x < w; ++x, ++k) {
-            const int i = x + y * w;
-            if (cells[i].unmovable) continue;
-            Tile* t = newTiles[static_cast<size_t>(i)];
-            if (x < w - 1 && !cells[i + 1].unmovable && g.ExchangeMakesMatchAt(i, k, i + 1, k + 1))
-                possibleSwaps.push_back({&t->Object(), &newTiles[static_cast<size_t>(i + 1)]->Object()});
-            if (y < h - 1 && !cells[i + w].unmovable && g.ExchangeMakesMatchAt(i, k, i + w, k + stride))
-                possibleSwaps.push_back({&t->Object(), &newTiles[static_cast<size_t>(i + w)]->Object()});
-        }
+    swapSearchPairs.assign(n, 0);
+    if (!n) return;
+    swapFinder.Find(g, swapSearchMovable.data(), swapSearchPairs);
+    // Listed in reading order, each cell's pair to the right before the one below.
+    for (size_t c = 0; c < n; ++c) {
+        const uint8_t pairs = swapSearchPairs[c];
+        if (!pairs) continue;
+        Engine::GameObject* here = &newTiles[c]->Object();
+        if (pairs & kSwapRight) possibleSwaps.push_back({here, &newTiles[c + 1]->Object()});
+        if (pairs & kSwapDown) possibleSwaps.push_back({here, &newTiles[c + static_cast<size_t>(w)]->Object()});
     }
 }
 

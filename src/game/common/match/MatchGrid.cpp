@@ -74,6 +74,27 @@ bool MatchGrid::ExchangeMakesMatchAt(int a, int ka, int b, int kb) {
     return found;
 }
 
+bool MatchGrid::MatchesAfterMove(const uint8_t* at, uint8_t key, int from) const {
+    const int across = from == 1 || from == -1 ? keyStride() : 1;
+    // Along the move: the run can only grow on the side away from the neighbour.
+    const bool behind = at[-from] == key;
+    if (behind && at[-2 * from] == key) return true;
+    // Across it: any run of three through the cell.
+    const bool before = at[-across] == key, after = at[across] == key;
+    if ((before && (after || at[-2 * across] == key)) || (after && at[2 * across] == key)) return true;
+    // A 2x2 block holds the cell's neighbour behind it and one across; a colourless jewel makes none.
+    if (!behind || key == ColorKey(TileColor::None)) return false;
+    return (after && at[across - from] == key) || (before && at[-across - from] == key);
+}
+
+bool MatchGrid::TradeMakesMatchAt(int k, int step) const {
+    const uint8_t a = keys[static_cast<size_t>(k)], b = keys[static_cast<size_t>(k + step)];
+    // The same piece colour on both sides leaves the board as it is.
+    if (a == b) return a != 0 && (HasMatchAt(k, a) || HasMatchAt(k + step, a));
+    const uint8_t* at = keys.data() + k;
+    return (b != 0 && MatchesAfterMove(at, b, step)) || (a != 0 && MatchesAfterMove(at + step, a, -step));
+}
+
 bool MatchGrid::HasMatch(int x, int y) const {
     if (!OnBoard(x, y)) return false;
     const int k = KeyIndex(x, y);

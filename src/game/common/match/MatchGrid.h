@@ -64,6 +64,7 @@ public:
         return OnBoard(x, y) && cells[static_cast<size_t>(Index(x, y))].jewel;
     }
     TileColor ColorAt(int x, int y) const { return cells[static_cast<size_t>(Index(x, y))].color; }
+    bool IcedAt(int index) const { return cells[static_cast<size_t>(index)].iced; }
 
     bool HasHorizontalMatch(int x, int y) const;
     bool HasVerticalMatch(int x, int y) const;
@@ -76,6 +77,10 @@ public:
     }
     // The same by the cells' indexes and key indexes, for a search that walks them.
     bool ExchangeMakesMatchAt(int a, int ka, int b, int kb);
+    // ExchangeMakesMatch for the cell at key index k and its neighbour `step` further on (1 or
+    // keyStride()), when neither cell is iced: the exchange then only trades their keys. The grid
+    // is not touched.
+    bool TradeMakesMatchAt(int k, int step) const;
 
 private:
     struct Cell {
@@ -87,6 +92,9 @@ private:
     int RunLength(int k, uint8_t key, int step) const;
     // HasMatch by key index, for a cell whose anchor key (a jewel's colour key, ice or not) is given.
     bool HasMatchAt(int k, uint8_t anchorKey) const;
+    // Whether `key` (not 0) moved onto `at` from the neighbour at `at + from`, which now holds a
+    // different key, has a match there: lines and squares can then only reach away from `from`.
+    bool MatchesAfterMove(const uint8_t* at, uint8_t key, int from) const;
     // Every line and square through a cell holds one of its four neighbours: without a neighbour
     // of its key a cell has no match, and most cells of a search have none.
     bool NeighbourHasKey(int k, uint8_t key) const {
