@@ -75,20 +75,50 @@ void SimBot::FindCandidates(GameBoard& board) {
     candidates.clear();
     gridRead = false;  // read by the first Rank: the random bot never needs it
     const int w = board.Width(), h = board.Height();
-    auto ordered = [](const void* a, const void* b) {
-        const auto pa = reinterpret_cast<uintptr_t>(a), pb = reinterpret_cast<uintptr_t>(b);
-        return pa < pb ? std::make_pair(pa, pb) : std::make_pair(pb, pa);
-    };
     const size_t n = static_cast<size_t>(w * h);
     movable.resize(n);
     comboRoles.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        movable[i] = !board.IsUnmovable(static_cast<int>(i));
+        movable[i] = !board.IsUnmovable(static_cast<int>(i));  // a piece is there, and it may move
         comboRoles[i] = ComboDetector::ComboRole(board.newTiles[i]);
     }
-    // The board's possible swaps by cell: bit 1 for the pair with the right neighbour, bit 2 with
-    // the one below. Exact while every listed piece sits in the cell its place names; otherwise
-    // the pairs are searched instead.
+    const uint8_t* listed = board.CurrentSwapPairs(board.newTiles);
+    if (!listed) listed = ListedPairs(board);
+    const uint8_t* mv = movable.data();
+    const uint8_t* roles = comboRoles.data();
+    Tile* const* tiles = board.newTiles.data();
+    // The pair the dragged piece at j makes with the one at i is a combo (Classify only asked
+    // when both roles allow one).
+    auto isCombo = [roles, tiles](int j, int i) {
+        ComboKind kind;
+        return ComboDetector::MayCombo(roles[j], roles[i]) && ComboDetector::Classify(tiles[j], tiles[i], kind);
+    };
+    // A pair the game keeps: listed among the board's possible swaps, or a combo.
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int i = x + y * w;
+            if (!mv[i]) continue;
+            if (x + 1 < w && mv[i + 1]) {
+                const bool combo = isCombo(i + 1, i);
+                if (combo || (listed[i] & GameBoard::kSwapRight)) candidates.push_back({{x, y, x + 1, y}, combo, 0});
+            }
+            if (y + 1 < h && mv[i + w]) {
+                const bool combo = isCombo(i + w, i);
+                if (combo || (listed[i] & GameBoard::kSwapDown)) candidates.push_back({{x, y, x, y + 1}, combo, 0});
+            }
+        }
+    }
+}
+
+const uint8_t* SimBot::ListedPairs(const GameBoard& board) {
+    const int w = board.Width(), h = board.Height();
+    const size_t n = static_cast<size_t>(w * h);
+    auto ordered = [](const void* a, const void* b) {
+        const auto pa = reinterpret_cast<uintptr_t>(a), pb = reinterpret_cast<uintptr_t>(b);
+        return pa < pb ? std::make_pair(pa, pb) : std::make_pair(pb, pa);
+    };
+    // By the cell each listed piece says it is in, while it is there; otherwise by the pair of
+    // pieces in each two neighbouring cells.
     swapFlags.assign(n, 0);
     bool byCell = true;
     for (const GameBoard::Swap& s : board.possibleSwaps) {
@@ -106,40 +136,28 @@ void SimBot::FindCandidates(GameBoard& board) {
         }
         const int lo = ca < cb ? ca : cb, hi = ca < cb ? cb : ca;
         if (hi == lo + 1 && lo % w != w - 1)
-            swapFlags[static_cast<size_t>(lo)] |= 1;
+            swapFlags[static_cast<size_t>(lo)] |= GameBoard::kSwapRight;
         else if (hi == lo + w)
-            swapFlags[static_cast<size_t>(lo)] |= 2;
+            swapFlags[static_cast<size_t>(lo)] |= GameBoard::kSwapDown;
     }
+    if (byCell) return swapFlags.data();
     swapPairs.clear();
-    if (!byCell) {
-        for (const GameBoard::Swap& s : board.possibleSwaps) swapPairs.push_back(ordered(s.tileA, s.tileB));
-        std::sort(swapPairs.begin(), swapPairs.end());
-    }
-    auto tryPair = [&](int x, int y, int nx, int ny) {
-        const int i = x + y * w, j = nx + ny * w;
-        Tile* a = board.newTiles[static_cast<size_t>(i)];
-        Tile* b = board.newTiles[static_cast<size_t>(j)];
-        if (!a || !b || !movable[static_cast<size_t>(i)] || !movable[static_cast<size_t>(j)]) return;
-        Candidate c;
-        c.swap = {x, y, nx, ny};
-        ComboKind kind;
-        c.combo = ComboDetector::MayCombo(comboRoles[static_cast<size_t>(j)], comboRoles[static_cast<size_t>(i)]) &&
-                  ComboDetector::Classify(b, a, kind);
-        // The same answer as board.IsPossibleSwap(a, b).
-        if (!c.combo) {
-            const bool listed =
-                byCell ? (swapFlags[static_cast<size_t>(i)] & (j == i + 1 ? 1 : 2)) != 0
-                       : std::binary_search(swapPairs.begin(), swapPairs.end(), ordered(&a->Object(), &b->Object()));
-            if (!listed) return;
-        }
-        candidates.push_back(c);
+    for (const GameBoard::Swap& s : board.possibleSwaps) swapPairs.push_back(ordered(s.tileA, s.tileB));
+    std::sort(swapPairs.begin(), swapPairs.end());
+    swapFlags.assign(n, 0);
+    auto isListed = [&](size_t i, size_t j) {
+        const Tile* a = board.newTiles[i];
+        const Tile* b = board.newTiles[j];
+        return a && b && std::binary_search(swapPairs.begin(), swapPairs.end(), ordered(&a->Object(), &b->Object()));
     };
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            if (x + 1 < w) tryPair(x, y, x + 1, y);
-            if (y + 1 < h) tryPair(x, y, x, y + 1);
+            const size_t i = static_cast<size_t>(x + y * w);
+            if (x + 1 < w && isListed(i, i + 1)) swapFlags[i] |= GameBoard::kSwapRight;
+            if (y + 1 < h && isListed(i, i + static_cast<size_t>(w))) swapFlags[i] |= GameBoard::kSwapDown;
         }
     }
+    return swapFlags.data();
 }
 
 void SimBot::ReadGoals(const GameBoard& board) {
@@ -245,11 +263,11 @@ bool SimBot::Choose(GameBoard& board, SimSwap& out) {
     boosterSinceSwap = false;
     FindCandidates(board);
     if (candidates.empty()) return false;
-    ReadGoals(board);
     if (botKind == SimBotKind::Random) {
         out = candidates[static_cast<size_t>(rng.Range(static_cast<int>(candidates.size())))].swap;
         return true;
     }
+    ReadGoals(board);
     size_t best = 0;
     long long bestRank = -1;
     for (size_t i = 0; i < candidates.size(); ++i) {

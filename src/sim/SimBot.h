@@ -69,6 +69,8 @@ private:
         long long rank = 0;
     };
     void FindCandidates(GameBoard& board);
+    // The board's possible swaps by cell (GameBoard::kSwapRight, kSwapDown), from the list itself.
+    const uint8_t* ListedPairs(const GameBoard& board);
     long long Rank(GameBoard& board, const Candidate& c);
     int GoalHits(const GameBoard& board, const Match& m) const;
     // Goal items a hit on `cell` helps with: its layers, a wanted block in or beside it, an anchor above.
@@ -93,7 +95,7 @@ private:
     std::vector<Candidate> candidates;
     // The board's possible swaps as ordered pairs of pieces, sorted: asked once per neighbour pair.
     std::vector<std::pair<uintptr_t, uintptr_t>> swapPairs;
-    std::vector<uint8_t> swapFlags;  // by cell: 1 the swap with the right neighbour is listed, 2 the one below
+    std::vector<uint8_t> swapFlags;  // by cell: what ListedPairs found
     std::vector<uint8_t> movable;    // by cell
     std::vector<uint8_t> comboRoles;  // by cell: ComboDetector::ComboRole of its piece
 };

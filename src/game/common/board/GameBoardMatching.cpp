@@ -142,6 +142,17 @@ void GameBoard::RefreshPossibleSwaps() {
     }
 }
 
+const uint8_t* BoardMatchState::CurrentSwapPairs(const std::vector<Tile*>& tiles) const {
+    const size_t n = swapSearchCells.size();
+    if (!swapSearchValid || n == 0 || tiles.size() < n || swapSearchPairs.size() != n) return nullptr;
+    size_t listed = 0;
+    for (size_t c = 0; c < n; ++c) {
+        if (swapSearchCells[c].tile != tiles[c]) return nullptr;
+        listed += (swapSearchPairs[c] & kSwapRight ? 1 : 0) + (swapSearchPairs[c] & kSwapDown ? 1 : 0);
+    }
+    return listed == possibleSwaps.size() ? swapSearchPairs.data() : nullptr;
+}
+
 bool GameBoard::IsPossibleSwap(const Tile* a, const Tile* b) const {
     if (!a || !b) return false;
     for (const Swap& s : possibleSwaps) {
