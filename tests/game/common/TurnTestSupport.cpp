@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "core/ObjectPool.h"
 #include "engine/GameObject.h"
@@ -142,6 +143,14 @@ std::string CheckBoardConsistency(const GameBoard& b) {
     if (!b.createSpecialJewelDataList.empty()) fail("special jewels still queued");
     if (!b.holeDropTileList.empty()) fail("pieces still sinking into holes");
     if (b.currentlySwapping) fail("a swap still running");
+    // The hole pass visits only the cells right over a hole, from what it read of the level.
+    if (b.HoleMaskRead()) {
+        std::vector<int> rims;
+        for (int x = 0; x < w; ++x)
+            for (int y = b.Height() - 2; y >= 0; --y)
+                if (!b.IsHole(x + y * w) && b.IsHole(x + (y + 1) * w)) rims.push_back(x + y * w);
+        if (rims != b.HoleRimsRead()) fail("the hole pass reads other cells than those over a hole");
+    }
 
     // Every active piece of the pools is on the board; every active layer object is shown.
     if (const TilePool* pools = b.tilePool) {

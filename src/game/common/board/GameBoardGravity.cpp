@@ -167,10 +167,17 @@ void GameBoard::RefreshHoleMask() {
     // with an empty record is read again below (an empty record has no identity to keep).
     static_assert(sizeof(std::unique_ptr<LevelTile>) == sizeof(const LevelTile*));
     if (holeMaskWhole && have == n && holeMask.size() == n && holeMaskRecords.size() == n &&
-        std::memcmp(records, holeMaskRecords.data(), n * sizeof(const LevelTile*)) == 0)
+        holeRimsWidth == level.width && std::memcmp(records, holeMaskRecords.data(), n * sizeof(const LevelTile*)) == 0)
         return;
+    // The rims follow the mask: found again when a cell changed or the board is another.
+    bool changed = holeMask.size() != n || holeRimsWidth != level.width;
     holeMask.resize(n);
     holeMaskRecords.resize(n, nullptr);
+    auto readHole = [&](size_t i) {
+        const uint8_t hole = IsHole(static_cast<int>(i)) ? 1 : 0;
+        changed = changed || holeMask[i] != hole;
+        holeMask[i] = hole;
+    };
     // Read again only from a record that is not the one read last time (a new level, a test's
     // edit): the same record is the same hole.
     const LevelTile** read = holeMaskRecords.data();
@@ -178,13 +185,22 @@ void GameBoard::RefreshHoleMask() {
         const LevelTile* record = records[i].get();
         if (record && record == read[i]) continue;
         read[i] = record;
-        holeMask[i] = IsHole(static_cast<int>(i)) ? 1 : 0;
+        readHole(i);
     }
     for (size_t i = have; i < n; ++i) {
         holeMaskRecords[i] = nullptr;
-        holeMask[i] = IsHole(static_cast<int>(i)) ? 1 : 0;
+        readHole(i);
     }
     holeMaskWhole = have == n && std::find(read, read + n, nullptr) == read + n;
+    if (!changed) return;
+    // The rims in the order the hole pass visits its cells.
+    const int w = level.width, h = level.height;
+    holeRims.clear();
+    for (int x = 0; x < w; ++x)
+        for (int y = h - 2; y >= 0; --y)
+            if (!holeMask[static_cast<size_t>(x + y * w)] && holeMask[static_cast<size_t>(x + (y + 1) * w)])
+                holeRims.push_back(x + y * w);
+    holeRimsWidth = level.width;
 }
 
 bool GameBoard::HasFreeCell() const {
@@ -251,44 +267,35 @@ void GameBoard::CorApplyGravity() {
 void GameBoard::CorHoleGravity() {
     RefreshHoleMask();
     const int w = level.width, h = level.height;
-    // With no hole on the board nothing goes through one: all the pass has left to tell is whether
-    // a piece above the bottom row still plays its landing, and the first such piece tells it.
-    if (std::find(holeMask.begin(), holeMask.end(), uint8_t{1}) == holeMask.end()) {
-        const int above = w * (h - 1);
-        for (int i = 0; i < above; ++i) {
-            const Tile* t = newTiles[static_cast<size_t>(i)];
-            if (!t || t->tweenState != Tile::eTweenState::Drop) continue;
-            if (IsUndroppable(i) || t->IsDrop() || t->isKeepDrop || Frozen(t)) continue;
-            hasDropTweenTile = true;
-            return;
+    // Only a piece right over a hole goes through one, so only the rims are visited for that, in
+    // the order of a walk over the board. A move changes only its own column at and under its
+    // cell (cells the walk has passed, left without a piece still landing), so whether a piece
+    // still plays its landing can be asked afterwards, and the first such piece tells it.
+    for (const int i : holeRims) {
+        const int x = i % w, y = i / w;
+        Tile* t = newTiles[static_cast<size_t>(i)];
+        if (!t || t->tweenState != Tile::eTweenState::None) continue;
+        if (IsUndroppable(i) || t->IsDrop() || t->isKeepDrop || Frozen(t)) continue;
+        int lastHole = -1;
+        for (int r = y + 1; r < h && Hole(x + r * w); ++r) lastHole = x + r * w;
+        int destination = -1;
+        for (int r = y + 1; r < h; ++r) {
+            const int j = x + r * w;
+            if (Hole(j)) continue;
+            if (newTiles[static_cast<size_t>(j)]) break;
+            destination = j;
         }
-        return;
+        if (destination < 0) continue;
+        hasVerticalDrop = true;
+        SendThroughHole(t, i, lastHole, destination);
     }
-    for (int x = 0; x < w; ++x) {
-        for (int y = h - 1; y >= 0; --y) {
-            const int i = x + y * w;
-            if (y == h - 1) continue;
-            Tile* t = newTiles[static_cast<size_t>(i)];
-            // A piece neither landing nor above a hole is neither noted nor moved (all the
-            // questions below only ask).
-            if (!t || (t->tweenState != Tile::eTweenState::Drop && !Hole(i + w))) continue;
-            if (Hole(i) || IsUndroppable(i)) continue;
-            if (t->IsDrop() || t->isKeepDrop || Frozen(t)) continue;
-            if (t->tweenState == Tile::eTweenState::Drop) hasDropTweenTile = true;
-            if (!Hole(i + w) || t->tweenState != Tile::eTweenState::None) continue;
-            int lastHole = -1;
-            for (int r = y + 1; r < h && Hole(x + r * w); ++r) lastHole = x + r * w;
-            int destination = -1;
-            for (int r = y + 1; r < h; ++r) {
-                const int j = x + r * w;
-                if (Hole(j)) continue;
-                if (newTiles[static_cast<size_t>(j)]) break;
-                destination = j;
-            }
-            if (destination < 0) continue;
-            hasVerticalDrop = true;
-            SendThroughHole(t, i, lastHole, destination);
-        }
+    const int above = w * (h - 1);
+    for (int i = 0; i < above; ++i) {
+        const Tile* t = newTiles[static_cast<size_t>(i)];
+        if (!t || t->tweenState != Tile::eTweenState::Drop) continue;
+        if (Hole(i) || IsUndroppable(i) || t->IsDrop() || t->isKeepDrop || Frozen(t)) continue;
+        hasDropTweenTile = true;
+        return;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "game/common/BoardFixture.h"
 #include "game/common/TurnTestSupport.h"
 #include "game/common/board/GameBoard.h"
+#include "game/common/level/LevelTile.h"
 #include "game/common/tiles/Collectable.h"
 #include "game/common/tiles/Jewel.h"
 #include "game/common/tiles/SpecialBlock.h"
@@ -168,6 +169,27 @@ TEST(Gravity, TheRefillBringsOneAnchorOfEachTypeAtATime) {
         EXPECT_EQ(typeOf(fourth), left) << seed;
         b.ReturnTile(*third);
     }
+}
+
+// A hole made while the level plays (an editor's change) is seen by the next pass: the piece over
+// it goes through, and the cells the hole pass visits are those over the holes now.
+TEST(Gravity, AHoleMadeDuringPlayIsFallenThroughByTheNextPass) {
+    auto runner = BoardFixture::Load(LevelText("x / R / G / Y", kNoBlue));
+    GameBoard& b = runner->board();
+    Fall(*runner);  // nothing moves; the mask is read with no hole on the board
+    ASSERT_TRUE(b.HoleMaskRead());
+    EXPECT_TRUE(b.HoleRimsRead().empty());
+    for (int cell : {1, 3}) {
+        Tile* gone = b.GetNewTile(0, cell);
+        ASSERT_NE(gone, nullptr);
+        b.newTiles[static_cast<size_t>(cell)] = nullptr;
+        b.ReturnTile(*gone);
+    }
+    b.level.tiles[1] = std::make_unique<HoleTile>();
+    Fall(*runner);
+    EXPECT_EQ(b.HoleRimsRead(), std::vector<int>{0});
+    EXPECT_EQ(KindAt(b, 0, 2), "CrashJewel Blue") << "the crash jewel went through the new hole";
+    EXPECT_EQ(KindAt(b, 0, 1), "empty");
 }
 
 }  // namespace
