@@ -51,6 +51,7 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend class RoutineScheduler;
     GameObject* owner = nullptr;
     bool enabledSelf = true;
     bool awakened = false;
@@ -59,7 +60,10 @@ private:
     bool receivesUpdates = true;
     bool destroyed = false;
     bool inUpdateList = false;  // listed in the world's walk of components that may update
-    uint64_t order = 0;         // creation order, for stable update order
+    // Live routines this component owns: most components own none, and disabling one then
+    // has no routine to look for.
+    mutable uint32_t routinesOwned = 0;
+    uint64_t order = 0;  // creation order, for stable update order
 };
 
 }  // namespace Veldane::Engine

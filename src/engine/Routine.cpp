@@ -125,6 +125,7 @@ uint64_t RoutineScheduler::Register(const Component* owner, Routine::Handle hand
     p.scheduler = this;
     p.id = id;
     entries.push_back(Entry{id, handle, owner, parent, true, false});
+    if (owner) ++owner->routinesOwned;
     return id;
 }
 
@@ -168,6 +169,7 @@ void RoutineScheduler::Kill(uint64_t id) {
     Entry* e = FindEntry(id);
     if (!e || !e->alive) return;
     e->alive = false;
+    if (e->owner) --e->owner->routinesOwned;
     // Children first, so no child outlives the routine waiting on it.
     for (size_t i = 0; i < entries.size(); ++i)
         if (entries[i].alive && entries[i].parent == id) Kill(entries[i].id);
@@ -184,6 +186,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopOwnedBy(const Component* owner) {
+    if (owner && owner->routinesOwned == 0) return;  // nothing to stop, nothing to tidy
     for (size_t i = 0; i < entries.size(); ++i)
         if (entries[i].alive && entries[i].owner == owner) Kill(entries[i].id);
     if (depth == 0) Compact();

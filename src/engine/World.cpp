@@ -295,7 +295,7 @@ GameObject* World::Instantiate(const std::string& path, GameObject* parent) {
 // --- the frame -------------------------------------------------------------------------------
 
 void World::FlushDeferred() {
-    if (!inFrame() && callbackDepth == 0) ApplyDeferred();
+    if (!inFrame() && callbackDepth == 0 && (DeferredPending() || needsCleanup)) ApplyDeferred();
 }
 
 void World::Step(float unscaledStep) {
@@ -315,7 +315,8 @@ void World::RunPhase(void (World::*body)()) {
     ++phaseDepth;
     (this->*body)();
     --phaseDepth;
-    ApplyDeferred();
+    // Most phases ask for no change at all.
+    if (DeferredPending() || (phaseDepth == 0 && needsCleanup)) ApplyDeferred();
 }
 
 void World::PhaseInput() { inputModule->Process(inputState); }
@@ -397,8 +398,7 @@ void World::PhaseLateUpdate() {
 void World::ApplyDeferred() {
     ++phaseDepth;  // changes requested by the callbacks below queue up for the next round
     for (int round = 0; round < kMaxDeferredRounds; ++round) {
-        if (pendingActive.empty() && pendingEnabled.empty() && pendingDestroy.empty() && pendingComponentDestroy.empty())
-            break;
+        if (!DeferredPending()) break;
         // The kept batches, unless a callback got here again while they are being walked.
         std::vector<GameObject*> ownActives, ownDestroys;
         std::vector<Component*> ownEnables, ownComponentDestroys;

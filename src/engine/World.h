@@ -125,6 +125,9 @@ private:
     void PhaseTweens();
     void PhaseLateUpdate();
     void ApplyDeferred();
+    bool DeferredPending() const {
+        return !pendingActive.empty() || !pendingEnabled.empty() || !pendingDestroy.empty() || !pendingComponentDestroy.empty();
+    }
     void ApplyActivation(GameObject& object);
     void RefreshHierarchy(GameObject& object, bool parentActive);
     void PropagateActiveNow(GameObject& object, bool parentActive);
