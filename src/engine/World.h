@@ -58,10 +58,11 @@ public:
     // The module that sees input first each frame (non-owning; the module clears it when it goes).
     void SetInputModule(InputModule* module) { inputModule = module; }
     InputModule* currentInputModule() const { return inputModule; }
-    // Whether particle effects make particles: a world nobody ever looks at (a bot's on the
-    // instant clock) goes without. The effects still play, and end when their emission does.
-    void SetParticlesMade(bool made) { makeParticles = made; }
-    bool particlesMade() const { return makeParticles; }
+    // Whether effects are shown: a world nobody ever looks at (a bot's on the instant clock)
+    // makes no particles and takes no board effects from their pools. No rule of the game reads
+    // an effect, and taking and returning one costs as much as a cascade's own work.
+    void SetEffectsShown(bool shown) { showEffects = shown; }
+    bool effectsShown() const { return showEffects; }
 
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
     void Destroy(GameObject& object);
@@ -147,7 +148,7 @@ private:
     TweenManager tweenManager;
     Input inputState;
     InputModule* inputModule = nullptr;
-    bool makeParticles = true;
+    bool showEffects = true;
 
     std::vector<std::unique_ptr<GameObject>> objects;  // creation order
     // Started components with Update/LateUpdate that may be active, creation order. Entries are

@@ -13,8 +13,8 @@ namespace Veldane::Game::Common {
 
 BoardRunner::BoardRunner(BoardRunOptions options)
     : runOptions(std::move(options)), worldPtr(std::make_unique<Engine::World>()), random(runOptions.seed) {
-    // On the instant clock nothing is ever drawn, and particles are only drawn.
-    if (runOptions.clock == SimClock::Instant) worldPtr->SetParticlesMade(false);
+    // On the instant clock nothing is ever drawn, and effects are only drawn.
+    if (runOptions.clock == SimClock::Instant) worldPtr->SetEffectsShown(false);
     // The portrait screen of the game: 720 x 1280.
     camera.screenWidth = 720.0f;
     camera.screenHeight = 1280.0f;

@@ -35,7 +35,7 @@ void ParticleEmitter::Stop(bool clear) {
 }
 
 void ParticleEmitter::Emit(int count) {
-    if (!world().particlesMade()) return;
+    if (!world().effectsShown()) return;
     const Transform& t = transform();
     const bool local = simulationSpace == ParticleSpace::Local;
     const Vec2 origin = local ? Vec2{} : t.position();

@@ -30,7 +30,7 @@ void ReturnObjectToPool(Engine::GameObject* o) {
 
 // A world nobody looks at (a bot's on the instant clock, which makes no particles) gets no
 // effects or score labels at all: they only draw, and nothing on the board reads them back.
-bool GameBoard::EffectsShown() const { return world().particlesMade(); }
+bool GameBoard::EffectsShown() const { return world().effectsShown(); }
 
 void GameBoard::ShowFx(Core::ObjectPool* pool, Engine::Vec2 position) {
     if (pool && EffectsShown()) FxPool::Spawn(pool, position);

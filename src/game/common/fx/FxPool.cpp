@@ -142,7 +142,7 @@ Engine::GameObject* FxPool::SpawnBeam(Core::ObjectPool* pool, Engine::Vec2 sourc
 }
 
 Engine::GameObject* FxPool::Spawn(Core::ObjectPool* pool, Engine::Vec2 position) {
-    if (!pool) return nullptr;
+    if (!pool || !pool->world().effectsShown()) return nullptr;  // nobody would see it
     Engine::GameObject* effect = pool->GetObject();
     if (effect) effect->transform().SetPosition(position);
     return effect;

@@ -104,7 +104,8 @@ public:
     Core::ObjectPool* GetForwardElementExplosion(ForwardElementType type) const;
     Core::ObjectPool* GetSpecialBlockExplosion(SpecialBlockType type) const;
 
-    // Takes an effect from `pool` (null: nothing) and puts it at `position`.
+    // Takes an effect from `pool` (null: nothing) and puts it at `position`; a world that shows no
+    // effects takes none.
     static Engine::GameObject* Spawn(Core::ObjectPool* pool, Engine::Vec2 position);
     // Takes a beam effect and puts it at `target`, reaching back to `source`.
     static Engine::GameObject* SpawnBeam(Core::ObjectPool* pool, Engine::Vec2 source, Engine::Vec2 target);

@@ -129,7 +129,7 @@ TEST_F(BoardPools, AHitShowsItsBlastAndLabelOnlyWhereSomeoneLooks) {
         SCOPED_TRACE(c.watched ? "watched" : "unwatched");
         runner = BoardFixture::Load(BoardFixture::LevelText("RGB"));
         ASSERT_TRUE(runner);
-        runner->world().SetParticlesMade(c.watched);
+        runner->world().SetEffectsShown(c.watched);
         GameBoard& board = runner->board();
         Tile* red = board.GetNewTile(0, 0);
         ASSERT_NE(red, nullptr);

@@ -1,5 +1,6 @@
 // The board's effect templates: the sprites they draw exist in the set, each effect plays within
-// its particle room and goes back to its pool, and sweeps and lasers reach where they should.
+// its particle room and goes back to its pool, sweeps and lasers reach where they should, and a
+// world nobody looks at goes without them and plays the same.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,9 @@
 #include "game/common/board/GameBoard.h"
 #include "game/common/fx/BoardFx.h"
 #include "game/common/fx/FxPool.h"
+#include "logging/DebugLog.h"
+#include "sim/BoardRunner.h"
+#include "sim/SimBot.h"
 
 namespace {
 
@@ -228,6 +232,56 @@ TEST_F(EffectPools, ALaserSpansFromTheBombToItsTarget) {
     EXPECT_NEAR(beams[0].centre.x, mid.x, 0.01f);
     EXPECT_NEAR(beams[0].centre.y, mid.y, 0.01f);
     EXPECT_NEAR(beams[0].width, std::sqrt(span.x * span.x + span.y * span.y), 0.01f);
+}
+
+TEST_F(EffectPools, AWorldThatShowsNoEffectsTakesNoneFromItsPools) {
+    Core::ObjectPool* pool = fx->redJewelExplosion;
+    const Vec2 at = runner->board().GetTilePosition(1, 1);
+    runner->world().SetEffectsShown(false);
+    EXPECT_EQ(FxPool::Spawn(pool, at), nullptr);
+    EXPECT_EQ(FxPool::SpawnBeam(fx->colorbombLaserParticle, at, runner->board().GetTilePosition(3, 3)), nullptr);
+    EXPECT_EQ(pool->activeCount(), 0);
+    EXPECT_EQ(fx->colorbombLaserParticle->activeCount(), 0);
+    runner->world().SetEffectsShown(true);
+    EXPECT_NE(FxPool::Spawn(pool, at), nullptr);
+    EXPECT_EQ(pool->activeCount(), 1);
+}
+
+// Effects are only looked at: a bot's play goes the same, frame for frame, whether they are
+// shown or not, through specials, combos and layers alike.
+TEST(BoardEffects, HidingEffectsChangesNoPlay) {
+    Veldane::Logging::DebugLog::SetMinimumLevel(Veldane::Logging::LogLevel::Warning);
+    for (const int level : {3, 17, 41, 60}) {
+        for (const SimClock clock : {SimClock::Instant, SimClock::Frames}) {
+            SCOPED_TRACE("level " + std::to_string(level) + (clock == SimClock::Instant ? " instant" : " frames"));
+            BoardRunOptions options;
+            options.levelNumber = level;
+            options.seed = static_cast<uint64_t>(level);
+            options.clock = clock;
+            BoardRunner shown(options), hidden(options);
+            shown.world().SetEffectsShown(true);
+            hidden.world().SetEffectsShown(false);
+            std::string error;
+            ASSERT_TRUE(shown.Load(error)) << error;
+            ASSERT_TRUE(hidden.Load(error)) << error;
+            ASSERT_TRUE(shown.RunUntilSettled());
+            ASSERT_TRUE(hidden.RunUntilSettled());
+            SimBot bot(SimBotKind::Greedy, options.seed);
+            const int moves = clock == SimClock::Instant ? 30 : 8;
+            int played = 0;
+            for (int m = 0; m < moves; ++m) {
+                SimSwap s;
+                if (!bot.Choose(shown.board(), s)) break;
+                ASSERT_TRUE(shown.PlaySwap(s.x1, s.y1, s.x2, s.y2));
+                ASSERT_TRUE(hidden.PlaySwap(s.x1, s.y1, s.x2, s.y2));
+                ASSERT_EQ(shown.frameCount(), hidden.frameCount()) << "move " << m;
+                ASSERT_EQ(shown.DumpJson(), hidden.DumpJson()) << "move " << m;
+                ++played;
+            }
+            EXPECT_GT(played, moves / 2);
+        }
+    }
+    Veldane::Logging::DebugLog::SetMinimumLevel(Veldane::Logging::LogLevel::Info);
 }
 
 }  // namespace
