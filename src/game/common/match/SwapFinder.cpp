@@ -60,38 +60,29 @@ void SwapFinder::FindByRows(const MatchGrid& grid, const uint8_t* movable, std::
             uint32_t fromLeft = (after(c) & (c >> 2)) | column;
             uint32_t fromBelow = (u1 & u2) | row;
             uint32_t fromAbove = (d1 & d2) | row;
+            // A pair of this colour on both sides changes nothing: it matches where a line or
+            // block already runs through either cell, so also where one holds both of them.
+            uint32_t bothAcross = before(c) | (c >> 2), bothDown = u1 | d2;
             if (squares) {
                 fromRight |= before(c) & ((d1 & before(d1)) | (u1 & before(u1)));
                 fromLeft |= after(c) & ((d1 & after(d1)) | (u1 & after(u1)));
                 fromBelow |= u1 & ((after(c) & after(u1)) | (before(c) & before(u1)));
                 fromAbove |= d1 & ((after(c) & after(d1)) | (before(c) & before(d1)));
+                bothAcross |= (u1 & after(u1)) | (d1 & after(d1));
+                bothDown |= (before(c) & before(d1)) | (after(c) & after(d1));
             }
-            // Bit x of a pair mask is the pair of (x, y) with its right neighbour, or the one below.
-            rightPairs[static_cast<size_t>(y)] |= (after(c) & ~c & fromRight) | (c & ~after(c) & after(fromLeft));
-            downPairs[static_cast<size_t>(y)] |= d1 & ~c & fromBelow;
-            if (y > 0) downPairs[static_cast<size_t>(y - 1)] |= u1 & ~c & fromAbove;
+            // Bit x of a pair mask is the pair of (x, y) with its right neighbour, or the one
+            // below. The piece of this colour is the right one, the left one, or both.
+            rightPairs[static_cast<size_t>(y)] |=
+                (after(c) & fromRight) | (c & after(fromLeft)) | (c & after(c) & bothAcross);
+            downPairs[static_cast<size_t>(y)] |= (d1 & fromBelow) | (c & d1 & bothDown);
+            if (y > 0) downPairs[static_cast<size_t>(y - 1)] |= u1 & fromAbove;
         }
     }
     for (int y = 0; y < h; ++y) {
         const uint32_t mv = movableRows[static_cast<size_t>(y + kPad)];
-        uint32_t right = rightPairs[static_cast<size_t>(y)] & mv & after(mv);
-        uint32_t down = downPairs[static_cast<size_t>(y)] & mv & movableRows[static_cast<size_t>(y + 1 + kPad)];
-        // A pair of one colour: the board stays as it is, so it matches where it already does.
-        uint32_t sameR = 0, sameD = 0;
-        for (int key = 1; key < kColorKeys; ++key) {
-            if (!(present & (1u << key))) continue;
-            const uint32_t* m = rows.data() + key * span + kPad;
-            sameR |= m[y] & after(m[y]);
-            sameD |= m[y] & m[y + 1];
-        }
-        sameR &= mv & after(mv);
-        sameD &= mv & movableRows[static_cast<size_t>(y + 1 + kPad)];
-        for (uint32_t rest = sameR | sameD; rest; rest &= rest - 1) {
-            const int x = __builtin_ctz(rest) - kPad;
-            const bool here = grid.HasMatch(x, y);
-            if ((sameR >> (x + kPad)) & 1u && (here || grid.HasMatch(x + 1, y))) right |= 1u << (x + kPad);
-            if ((sameD >> (x + kPad)) & 1u && (here || grid.HasMatch(x, y + 1))) down |= 1u << (x + kPad);
-        }
+        const uint32_t right = rightPairs[static_cast<size_t>(y)] & mv & after(mv);
+        const uint32_t down = downPairs[static_cast<size_t>(y)] & mv & movableRows[static_cast<size_t>(y + 1 + kPad)];
         uint8_t* out = pairs.data() + grid.Index(0, y);
         for (uint32_t rest = right | down; rest; rest &= rest - 1) {
             const int bit = __builtin_ctz(rest);
