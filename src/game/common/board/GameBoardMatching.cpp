@@ -23,15 +23,15 @@ void GameBoard::FillMatchGrid() {
     if (matchGrid.width() != level.width || matchGrid.height() != level.height)
         matchGrid.Resize(level.width, level.height);
     const int w = level.width;
-    const size_t have = newTiles.size();
+    const int have = static_cast<int>(newTiles.size());
+    Tile* const* tiles = newTiles.data();
     const std::unique_ptr<LevelTile>* records = level.tiles.data();
     for (int y = 0; y < level.height; ++y) {
         int key = matchGrid.KeyIndex(0, y);
         for (int i = y * w, end = i + w; i < end; ++i, ++key) {
-            const size_t c = static_cast<size_t>(i);
-            const Tile* tile = c < have ? newTiles[c] : nullptr;
+            const Tile* tile = i < have ? tiles[i] : nullptr;
             const bool jewel = IsJewel(tile);
-            matchGrid.SetCellAt(i, key, jewel, jewel ? tile->color : TileColor::None, IsIcedRecord(records[c].get()));
+            matchGrid.SetCellAt(i, key, jewel, jewel ? tile->color : TileColor::None, IsIcedRecord(records[i].get()));
         }
     }
 }

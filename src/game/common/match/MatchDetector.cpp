@@ -105,18 +105,22 @@ void SquareMatchDetector::CheckAddMatch(const MatchGrid& board, Match& match, in
 void SquareMatchDetector::DetectMatches(const MatchGrid& board, MatchList& out) const {
     static constexpr Offset kBorder[] = {{0, -1}, {1, -1}, {-1, 0}, {-1, 1}, {2, 0}, {2, 1}, {0, 2}, {1, 2}};
     const int s = board.keyStride();
-    ForEachAnchor(board, nullptr, 0, [&](int x, int y) {
-        const int k = board.KeyIndex(x, y);
-        const uint8_t key = board.KeyAt(k);
-        if (board.KeyAt(k + 1) != key || board.KeyAt(k + s) != key || board.KeyAt(k + s + 1) != key) return;
-        const TileColor c = board.ColorAt(x, y);
-        Match& m = out.Add(MatchType::Square);
-        m.AddTile(board.Index(x, y));
-        m.AddTile(board.Index(x + 1, y));
-        m.AddTile(board.Index(x, y + 1));
-        m.AddTile(board.Index(x + 1, y + 1));
-        for (const Offset& o : kBorder) CheckAddMatch(board, m, x + o.dx, y + o.dy, c);
-    });
+    for (int y = 0; y < board.height(); ++y) {
+        const int k0 = board.KeyIndex(0, y);
+        for (int x = 0; x < board.width(); ++x) {
+            const int k = k0 + x;
+            const uint8_t key = board.KeyAt(k);
+            if (key == 0 || board.KeyAt(k + 1) != key || board.KeyAt(k + s) != key || board.KeyAt(k + s + 1) != key)
+                continue;
+            const TileColor c = board.ColorAt(x, y);
+            Match& m = out.Add(MatchType::Square);
+            m.AddTile(board.Index(x, y));
+            m.AddTile(board.Index(x + 1, y));
+            m.AddTile(board.Index(x, y + 1));
+            m.AddTile(board.Index(x + 1, y + 1));
+            for (const Offset& o : kBorder) CheckAddMatch(board, m, x + o.dx, y + o.dy, c);
+        }
+    }
 }
 
 namespace {

@@ -49,6 +49,7 @@ void MatchFinder::CollectMatches(const MatchGrid& board, bool isPlayerMatch, Mat
     result.Clear();
     const size_t cellCount = static_cast<size_t>(board.width() * board.height());
     if (marks.size() != cellCount) marks.assign(cellCount, 0);
+    if (board.width() == quietWidth && board.KeyGrid() == quietKeys) return;
     for (MatchList* list : {&cb, &cross, &tShape, &lShape, &square, &horizontal, &vertical}) list->Clear();
 
     // The lines first: every other shape but the square holds one through its anchor, so with
@@ -56,6 +57,11 @@ void MatchFinder::CollectMatches(const MatchGrid& board, bool isPlayerMatch, Mat
     horizontalMatchDetector.DetectMatches(board, horizontal);
     verticalMatchDetector.DetectMatches(board, vertical);
     squareMatchDetector.DetectMatches(board, square);
+    if (horizontal.empty() && vertical.empty() && square.empty()) {
+        quietKeys = board.KeyGrid();
+        quietWidth = board.width();
+        return;
+    }
     if (!horizontal.empty() || !vertical.empty()) {
         if (lineCells.size() != cellCount) lineCells.resize(cellCount);
         std::fill(lineCells.begin(), lineCells.end(), uint8_t{0});

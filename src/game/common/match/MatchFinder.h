@@ -41,6 +41,11 @@ private:
     MatchList cb, cross, tShape, lShape, square, horizontal, vertical;
     std::vector<uint32_t> marks;
     std::vector<uint8_t> lineCells;  // MatchDetector::kInRow / kInColumn by cell
+    // The key grid of the last pass that found nothing. Without a line or a 2x2 block there is
+    // no shape at all, whoever asks; a board asked again unchanged (a settle, then the turn's
+    // end) finds nothing again.
+    std::vector<uint8_t> quietKeys;
+    int quietWidth = -1;
     uint32_t stamp = 0;
 };
 

@@ -5,7 +5,7 @@ namespace Veldane::Game::Common {
 void MatchGrid::Resize(int w, int h) {
     gridWidth = w;
     gridHeight = h;
-    cells.assign(static_cast<size_t>(w * h), Cell{});
+    icedCells.assign(static_cast<size_t>(w * h), 0);
     keys.assign(static_cast<size_t>((w + 2 * kBorder) * (h + 2 * kBorder)), 0);
     anchorKeys.assign(keys.size(), 0);
 }
@@ -61,8 +61,8 @@ bool MatchGrid::HasMatchAt(int k, uint8_t key) const {
 
 bool MatchGrid::ExchangeMakesMatchAt(int a, int ka, int b, int kb) {
     // Only the keys move: the detection below reads nothing else. Each cell keeps its ice.
-    const bool icedA = cells[static_cast<size_t>(a)].iced;
-    const bool icedB = cells[static_cast<size_t>(b)].iced;
+    const bool icedA = icedCells[static_cast<size_t>(a)] != 0;
+    const bool icedB = icedCells[static_cast<size_t>(b)] != 0;
     const uint8_t anchorA = anchorKeys[static_cast<size_t>(ka)], anchorB = anchorKeys[static_cast<size_t>(kb)];
     const uint8_t keyA = keys[static_cast<size_t>(ka)], keyB = keys[static_cast<size_t>(kb)];
     keys[static_cast<size_t>(ka)] = icedA ? uint8_t{0} : anchorB;

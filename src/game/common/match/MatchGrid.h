@@ -24,9 +24,10 @@ public:
     }
     // The same by both indexes of a cell on the board, for a fill that walks them row by row.
     void SetCellAt(int index, int keyIndex, bool isJewel, TileColor color, bool iced) {
-        cells[static_cast<size_t>(index)] = Cell{color, isJewel, iced};
-        keys[static_cast<size_t>(keyIndex)] = KeyOf(isJewel, color, iced);
-        anchorKeys[static_cast<size_t>(keyIndex)] = isJewel ? ColorKey(color) : uint8_t{0};
+        icedCells[static_cast<size_t>(index)] = iced;
+        const uint8_t anchor = isJewel ? ColorKey(color) : uint8_t{0};
+        anchorKeys[static_cast<size_t>(keyIndex)] = anchor;
+        keys[static_cast<size_t>(keyIndex)] = iced ? uint8_t{0} : anchor;
     }
 
     int width() const { return gridWidth; }
@@ -38,10 +39,9 @@ public:
     int keyStride() const { return gridWidth + 2 * kBorder; }
     int KeyIndex(int x, int y) const { return (x + kBorder) + (y + kBorder) * keyStride(); }
     uint8_t KeyAt(int keyIndex) const { return keys[static_cast<size_t>(keyIndex)]; }
+    // The whole key grid, border included: every shape is found from it alone.
+    const std::vector<uint8_t>& KeyGrid() const { return keys; }
     static uint8_t ColorKey(TileColor color) { return static_cast<uint8_t>(static_cast<int>(color) + 1); }
-    static uint8_t KeyOf(bool isJewel, TileColor color, bool iced) {
-        return isJewel && !iced ? ColorKey(color) : uint8_t{0};
-    }
 
     // On the board, a jewel, not iced.
     bool CanMatchTile(int x, int y) const {
@@ -56,15 +56,17 @@ public:
     }
     // A jewel of that colour whatever covers it: the cells bordering a square are taken so.
     bool IsJewelOfColor(int x, int y, TileColor jewelColor) const {
-        if (!OnBoard(x, y)) return false;
-        const Cell& c = cells[static_cast<size_t>(Index(x, y))];
-        return c.jewel && c.color == jewelColor;
+        return OnBoard(x, y) && anchorKeys[static_cast<size_t>(KeyIndex(x, y))] == ColorKey(jewelColor);
     }
     bool IsJewel(int x, int y) const {
-        return OnBoard(x, y) && cells[static_cast<size_t>(Index(x, y))].jewel;
+        return OnBoard(x, y) && anchorKeys[static_cast<size_t>(KeyIndex(x, y))] != 0;
     }
-    TileColor ColorAt(int x, int y) const { return cells[static_cast<size_t>(Index(x, y))].color; }
-    bool IcedAt(int index) const { return cells[static_cast<size_t>(index)].iced; }
+    // A jewel's colour; None where the cell holds no jewel.
+    TileColor ColorAt(int x, int y) const {
+        const uint8_t anchor = anchorKeys[static_cast<size_t>(KeyIndex(x, y))];
+        return anchor ? static_cast<TileColor>(anchor - 1) : TileColor::None;
+    }
+    bool IcedAt(int index) const { return icedCells[static_cast<size_t>(index)] != 0; }
 
     bool HasHorizontalMatch(int x, int y) const;
     bool HasVerticalMatch(int x, int y) const;
@@ -83,11 +85,6 @@ public:
     bool TradeMakesMatchAt(int k, int step) const;
 
 private:
-    struct Cell {
-        TileColor color = TileColor::None;
-        bool jewel = false;
-        bool iced = false;
-    };
     // The cell at key index k (ice not tested) plus the passing cells on both sides, `step` apart.
     int RunLength(int k, uint8_t key, int step) const;
     // HasMatch by key index, for a cell whose anchor key (a jewel's colour key, ice or not) is given.
@@ -105,7 +102,7 @@ private:
 
     int gridWidth = 0;
     int gridHeight = 0;
-    std::vector<Cell> cells;
+    std::vector<uint8_t> icedCells;  // by cell index
     std::vector<uint8_t> keys;
     std::vector<uint8_t> anchorKeys;  // by key index: a jewel's colour key whatever covers it, else 0
 };

@@ -57,6 +57,31 @@ TEST(MatchFinder, CombinesShapesByPrecedence) {
     }
 }
 
+// A finder asked about one board after another: a board that found nothing is remembered, and
+// must not hide what a changed board holds.
+TEST(MatchFinder, AnswersEachBoardAfterAQuietOne) {
+    MatchFinder finder;
+    MatchList result;
+    MatchGrid g = GridFromRows("RGR / GRG / RGR");
+    finder.CollectMatches(g, false, result);
+    EXPECT_EQ(Describe(result), "");
+    finder.CollectMatches(g, false, result);
+    EXPECT_EQ(Describe(result), "");
+    g.SetCell(1, 0, true, TileColor::Red, false);
+    finder.CollectMatches(g, false, result);
+    EXPECT_EQ(Describe(result), "Horizontal:0,1,2");
+    g.SetCell(1, 0, true, TileColor::Green, false);
+    finder.CollectMatches(g, true, result);
+    EXPECT_EQ(Describe(result), "");
+    // Ice alone changes what can match.
+    g.SetCell(1, 0, true, TileColor::Red, true);
+    finder.CollectMatches(g, true, result);
+    EXPECT_EQ(Describe(result), "");
+    g.SetCell(1, 0, true, TileColor::Red, false);
+    finder.CollectMatches(g, true, result);
+    EXPECT_EQ(Describe(result), "Horizontal:0,1,2");
+}
+
 struct DetectorCase {
     const char* board;
     const char* expected;
