@@ -31,6 +31,7 @@ protected:
     // from the bottom: the only cells a piece leaves through a hole from. Made with the mask.
     std::vector<int> holeRims;
     int holeRimsWidth = -1;  // the board width the rims were found for
+    std::vector<uint64_t> freeCellBits;  // the side pass's free cells, a row of columns per word
 };
 
 }  // namespace Veldane::Game::Common

@@ -3,6 +3,7 @@
 // per-frame update; the refill is in GameBoardRefill.cpp, what follows a settle in
 // GameBoardCascade.cpp.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -303,20 +304,46 @@ void GameBoard::ApplySideGravity() {
     RefreshHoleMask();
     hasSideDrop = false;
     const int w = level.width, h = level.height;
-    // A slide needs a free cell diagonally below; with none anywhere no cell acts.
-    const int columns = HasFreeCell() ? w : 0;
-    for (int x = 0; x < columns; ++x) {
+    // With no free cell anywhere (as after nearly every refill) no cell acts.
+    if (!HasFreeCell()) return;
+    // A slide needs a free cell diagonally below; the free cells, a row of columns to a word, tell
+    // which cells may slide at all. A slide from column x frees cells only in column x, read again
+    // once the column is done, and fills one cell, which the full questions below see as taken.
+    const bool bits = w <= 64;
+    auto readColumn = [&](int x) {
+        const uint64_t bit = uint64_t{1} << x;
+        for (int y = 0; y < h; ++y) {
+            const int i = x + y * w;
+            uint64_t& row = freeCellBits[static_cast<size_t>(y)];
+            row = !newTiles[static_cast<size_t>(i)] && !Hole(i) ? row | bit : row & ~bit;
+        }
+    };
+    if (bits) {
+        freeCellBits.assign(static_cast<size_t>(std::max(h, 0)), 0);
+        for (int i = 0; i < w * h; ++i)
+            if (!newTiles[static_cast<size_t>(i)] && !Hole(i)) freeCellBits[static_cast<size_t>(i / w)] |= uint64_t{1} << (i % w);
+    }
+    // Whether the cell diagonally below (x, y) in column tx can take no piece.
+    auto blockedBelow = [&](int tx, int y) {
+        if (tx < 0 || tx >= w) return true;
+        const int j = tx + (y + 1) * w;
+        return Hole(j) || newTiles[static_cast<size_t>(j)] != nullptr;
+    };
+    for (int x = 0; x < w; ++x) {
+        // The columns on either side, as bits of a row.
+        const uint64_t sides = (x > 0 ? uint64_t{1} << (x - 1) : 0) | (x + 1 < w ? uint64_t{1} << (x + 1) : 0);
+        bool slid = false;
         for (int y = h - 2; y >= 0; --y) {
+            if (bits && !(freeCellBits[static_cast<size_t>(y + 1)] & sides)) {
+                // The bits may call a taken cell free, never a free one taken.
+                assert(blockedBelow(x - 1, y) && blockedBelow(x + 1, y));
+                continue;
+            }
             const int i = x + y * w;
             // Cheap questions first: most cells hold a still piece with no free cell below it.
             Tile* t = newTiles[static_cast<size_t>(i)];
             if (!t) continue;
-            auto blockedBelow = [&](int tx) {
-                if (tx < 0 || tx >= w) return true;
-                const int j = tx + (y + 1) * w;
-                return Hole(j) || newTiles[static_cast<size_t>(j)] != nullptr;
-            };
-            if (blockedBelow(x - 1) && blockedBelow(x + 1)) continue;  // no diagonal cell is free
+            if (blockedBelow(x - 1, y) && blockedBelow(x + 1, y)) continue;  // no diagonal cell is free
             if (Hole(i) || t->IsDropOrKeep() || IsUndroppable(i) || Frozen(t)) continue;
             // Is a diagonal slide coming down this column from above? Asked only when a diagonal
             // cell is free.
@@ -346,7 +373,9 @@ void GameBoard::ApplySideGravity() {
             if (targetX < 0) continue;
             RunSideDrop(targetX, y + 1, t, i);
             FillSideTilePlace(x, y, i);
+            slid = true;
         }
+        if (bits && slid) readColumn(x);
     }
 }
 
