@@ -1,5 +1,6 @@
 #include "game/common/tiles/Tile.h"
 
+#include <cassert>
 #include <utility>
 
 #include "engine/GameObject.h"
@@ -97,6 +98,7 @@ void Tile::OnDisable() {
 }
 
 void Tile::StopAllTweenSteps() {
+    hintAtRest = false;
     for (Presentation::TweenHandler* h : dropTweens)
         if (h && h->IsRunning()) h->Stop();
     for (Presentation::TweenHandler* h : hintTweens)
@@ -349,6 +351,7 @@ void Tile::TickSwap(float deltaTime) {
 
 void Tile::ExecuteDropTween() {
     if (!hasDropTween || dropTweens.empty() || tweenState == eTweenState::Drop) return;
+    hintAtRest = false;
     for (Presentation::TweenHandler* h : dropTweens)
         if (h) h->Execute();
     tweenState = eTweenState::Drop;
@@ -357,6 +360,7 @@ void Tile::ExecuteDropTween() {
 
 void Tile::ExecuteHintTween() {
     if (!hasHintTween || hintTweens.empty() || tweenState == eTweenState::Hint) return;
+    hintAtRest = false;
     for (Presentation::TweenHandler* h : hintTweens)
         if (h) h->Execute();
     tweenState = eTweenState::Hint;
@@ -364,22 +368,40 @@ void Tile::ExecuteHintTween() {
 
 void Tile::ExecuteExplodeTween() {
     if (!hasExplodeTween || !explodeTween || tweenState == eTweenState::Explode) return;
+    hintAtRest = false;
     explodeTween->Execute();
     tweenState = eTweenState::Explode;
 }
 
 void Tile::StopDropween() {
     if (!hasDropTween || dropTweens.empty() || tweenState != eTweenState::Drop) return;
+    hintAtRest = false;
     for (Presentation::TweenHandler* h : dropTweens)
         if (h) h->Stop();
     tweenState = eTweenState::None;
 }
 
-void Tile::StopHintTween() {
-    if (!hasHintTween || hintTweens.empty()) return;
+namespace {
+// Neither running nor held: stopping it kills nothing.
+bool IsAlive(const Presentation::TweenHandler* h) { return h && (h->IsRunning() || h->IsPaused()); }
+}  // namespace
+
+#ifndef NDEBUG
+void Tile::AssertHintAtRest() const {
+    for (const Presentation::TweenHandler* h : hintTweens)
+        assert(!IsAlive(h) && (!h || h->transform().localScale == h->Settings().startVector));
+}
+#endif
+
+void Tile::StopHintSteps() {
     for (Presentation::TweenHandler* h : hintTweens)
         if (h) h->Stop();
     tweenState = eTweenState::None;
+    // A landing or bursting step still running goes on scaling the sprite: then a later stop
+    // would put it back again, so the sprite is not at rest.
+    bool othersAlive = IsAlive(explodeTween);
+    for (const Presentation::TweenHandler* h : dropTweens) othersAlive = othersAlive || IsAlive(h);
+    hintAtRest = !othersAlive;
 }
 
 }  // namespace Veldane::Game::Common

@@ -165,7 +165,17 @@ public:
     void ExecuteHintTween();
     void ExecuteExplodeTween();
     void StopDropween();
-    void StopHintTween();
+    // Inline: the hint stops the pulse on every piece of the board, and most have none to stop.
+    void StopHintTween() {
+        if (!hasHintTween || hintTweens.empty()) return;
+        if (hintAtRest && tweenState == eTweenState::None) {
+#ifndef NDEBUG
+            AssertHintAtRest();
+#endif
+            return;
+        }
+        StopHintSteps();
+    }
     void ResetTweenState() { tweenState = eTweenState::None; }
 
     void SetSpriteAlpha(float alpha);
@@ -173,6 +183,8 @@ public:
     void SetClip(bool on, Engine::RectF worldRect = {});
     // SetClip(false), with no look at the renderer when that was the last clip it was given.
     void ClearClip();
+    // No hint pulse to stop and nothing to put back: a StopHintTween now would change nothing.
+    bool IsHintAtRest() const { return hintAtRest; }
 
 protected:
     // Sets the kind's tileType (and isSpecialJewel for the special jewels).
@@ -201,6 +213,10 @@ private:
     static inline thread_local int movingTiles = 0;
     bool countedMoving = false;
 
+    void StopHintSteps();
+#ifndef NDEBUG
+    void AssertHintAtRest() const;  // the sprite is as a stop would leave it
+#endif
     // Ends a running or waiting fall, calling its callback with arrived = false.
     void CutDrop();
     void CutSwap();
@@ -218,6 +234,10 @@ private:
     // The renderer holds SetClip(false) from ClearClip and no clip since (only SetClip writes a
     // piece's clip, and a piece keeps its renderer).
     bool clipCleared = false;
+    // The last StopHintTween left the sprite as it is and no step of the sprite has run or been
+    // stopped since (every Execute and Stop of them goes through this class). The hint stops the
+    // pulse on every piece of the board each time it is shown; most are long still.
+    bool hintAtRest = false;
 };
 
 }  // namespace Veldane::Game::Common

@@ -295,4 +295,36 @@ TEST_F(TileMotion, HintRunsUntilStoppedAndAReturnedTileStopsItsAnimations) {
     EXPECT_EQ(sprite.localScale, Vec2(1.0f, 1.0f));  // nothing keeps animating a pooled tile
 }
 
+TEST_F(TileMotion, StoppingTheHintPutsTheSpriteBackWhateverRanOnItSince) {
+    Veldane::Engine::Transform& sprite = *tile->transform().GetChild(0);
+    const Vec2 rest{1.0f, 1.0f};
+    // A stop while the landing squash runs: the squash goes on scaling, so the next stop must
+    // put the sprite back again rather than take it for still.
+    tile->ExecuteDropTween();
+    Frames(1);
+    tile->StopHintTween();
+    EXPECT_EQ(sprite.localScale, rest);
+    Frames(1);
+    ASSERT_NE(sprite.localScale, rest);
+    tile->StopHintTween();
+    EXPECT_EQ(sprite.localScale, rest);
+    EXPECT_EQ(tile->tweenState, Tile::eTweenState::None);
+
+    // Still pieces stay still through any number of stops, and a pulse shown after them is
+    // stopped and put back as the first one was.
+    Frames(30);
+    tile->StopHintTween();
+    tile->StopHintTween();
+    EXPECT_EQ(sprite.localScale, rest);
+    EXPECT_TRUE(tile->IsHintAtRest());
+    tile->ExecuteHintTween();
+    Frames(5);
+    ASSERT_NE(sprite.localScale, rest);
+    EXPECT_FALSE(tile->IsHintAtRest());
+    tile->StopHintTween();
+    EXPECT_EQ(sprite.localScale, rest);
+    Frames(5);
+    EXPECT_EQ(sprite.localScale, rest);
+}
+
 }  // namespace
