@@ -30,20 +30,11 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     object.world().RequestActive(object);  // the hierarchy's active state may have changed
 }
 
-namespace {
-// No position, rotation or scale of its own: mapping a point through it is close to nothing
-// (x * 1, x - 0 and x / 1 give back the same float; x + 0 only turns -0 into +0), so such steps
-// are cut short.
-bool IsIdentity(const Vec2& position, float rotation, const Vec2& scale) {
-    return position.x == 0.0f && position.y == 0.0f && rotation == 0.0f && scale.x == 1.0f && scale.y == 1.0f;
-}
-}  // namespace
-
 Vec2 Transform::TransformPoint(Vec2 local) const {
     const Transform* t = this;
     Vec2 p = local;
     while (t) {
-        if (IsIdentity(t->localPosition, t->localRotation, t->localScale))
+        if (t->IsIdentity())
             p = {p.x + 0.0f, p.y + 0.0f};
         else
             p = Vec2::Rotate({p.x * t->localScale.x, p.y * t->localScale.y}, t->localRotation) +
@@ -60,7 +51,7 @@ Vec2 Transform::InverseTransformPoint(Vec2 world) const {
     const Transform* chain[kMaxDepth];
     int depth = 0;
     for (const Transform* t = this; t; t = t->parentTransform) {
-        if (IsIdentity(t->localPosition, t->localRotation, t->localScale)) continue;
+        if (t->IsIdentity()) continue;
         if (depth == kMaxDepth) {
             // Deeper than the buffer: the rest of the way up first, by recursion.
             Vec2 p = t->InverseTransformPoint(world);
@@ -72,38 +63,6 @@ Vec2 Transform::InverseTransformPoint(Vec2 world) const {
     Vec2 p = world;
     while (depth > 0) p = chain[--depth]->UndoLocal(p);
     return p;
-}
-
-void PlacementBatch::SetPosition(Transform& transform, Vec2 world) {
-    const Transform* p = transform.parent();
-    if (!p) {
-        transform.SetPosition(world);
-        return;
-    }
-    const Chain* found = nullptr;
-    for (int i = 0; i < used && !found; ++i)
-        if (parents[i] == p) found = &chains[i];
-    if (!found) {
-        if (used == kParents) {
-            transform.SetPosition(world);
-            return;
-        }
-        Chain& c = chains[used];
-        parents[used] = p;
-        c.depth = 0;
-        for (const Transform* t = p; t; t = t->parentTransform) {
-            if (IsIdentity(t->localPosition, t->localRotation, t->localScale)) continue;
-            if (c.depth == kMaxDepth) {
-                transform.SetPosition(world);  // too deep to keep: the plain way
-                return;
-            }
-            c.steps[c.depth++] = t;
-        }
-        found = &chains[used++];
-    }
-    Vec2 local = world;
-    for (int k = found->depth; k > 0;) local = found->steps[--k]->UndoLocal(local);
-    transform.localPosition = local;
 }
 
 Vec2 Transform::UndoLocal(Vec2 p) const {

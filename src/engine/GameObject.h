@@ -14,26 +14,6 @@ namespace Veldane::Engine {
 class World;
 class Transform;
 
-// Places many transforms in a row, as SetPosition does and to the same floats, while none of
-// their parents moves: the chain above a parent is looked up once, not once per call (a settled
-// board puts every piece back on its cell this way).
-class PlacementBatch {
-public:
-    void SetPosition(Transform& transform, Vec2 world);
-
-private:
-    static constexpr int kMaxDepth = 16;
-    static constexpr int kParents = 8;  // pieces of one pass hang under a few pool holders
-    struct Chain {
-        const Transform* steps[kMaxDepth];  // the parent and its ancestors that move a point, nearest first
-        int depth = 0;                      // steps written, of kMaxDepth
-    };
-    // The parents apart from their chains: a piece's parent is looked up in one short array.
-    const Transform* parents[kParents] = {};
-    Chain chains[kParents];
-    int used = 0;
-};
-
 // Position, rotation (degrees, counter-clockwise) and scale relative to the parent.
 class Transform {
 public:
@@ -67,6 +47,13 @@ private:
     friend class World;
     friend class PlacementBatch;
     Vec2 UndoLocal(Vec2 parentPoint) const;  // parent space to this transform's space
+    // No position, rotation or scale of its own: mapping a point through it is close to nothing
+    // (x * 1, x - 0 and x / 1 give back the same float; x + 0 only turns -0 into +0), so such
+    // steps are cut short.
+    bool IsIdentity() const {
+        return localPosition.x == 0.0f && localPosition.y == 0.0f && localRotation == 0.0f && localScale.x == 1.0f &&
+               localScale.y == 1.0f;
+    }
     GameObject& object;
     Transform* parentTransform = nullptr;
     std::vector<Transform*> childList;

@@ -10,6 +10,7 @@
 #include "define/Define.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/PlacementBatch.h"
 #include "engine/RenderList.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
@@ -530,6 +531,7 @@ public:
 
     // Scratch list for colour choices, kept so that choosing allocates nothing once warm.
     std::vector<TileColor> colorScratch;
+    Engine::PlacementBatch placement;  // kept: a piece still on its cell is not placed again
 
     // ==== the turn cycle =========================================================================
     enum class SwapDirection : int { Horizontal = 0, Vertical = 1 };

@@ -11,10 +11,17 @@ namespace Veldane::Game::Common {
 
 void GameBoard::PlaceTilesOnCells() {
     // Putting a piece back runs no code that moves the board, so the shake is read once.
-    Engine::PlacementBatch placement;
+    placement.Begin();
     const Engine::Vec2 shake = ShakeOffset();
-    for (Tile* tile : newTiles)
-        if (tile && tile->IsActiveSelf()) tile->ResetTile(placement, shake);
+    for (Tile* tile : newTiles) {
+        if (!tile || !tile->IsActiveSelf()) continue;
+        const GameBoard* owner = tile->board;
+        if (!owner) {
+            tile->ResetTile();  // nowhere to go: only the clip is cleared
+            continue;
+        }
+        tile->ResetTile(placement, owner->GetTilePosition(tile->x, tile->y) + shake, shake, owner->tileDropStartSpeed);
+    }
 }
 
 namespace {

@@ -252,10 +252,10 @@ void Tile::ResetTile() {
     if (board) SetPosition(board->GetTilePosition(x, y));
 }
 
-void Tile::ResetTile(Engine::PlacementBatch& batch, Engine::Vec2 shake) {
+void Tile::ResetTileAgain(Engine::PlacementBatch& batch, Engine::Vec2 shake) {
     ResetDrop();
     ClearClip();
-    if (board) batch.SetPosition(transform(), board->GetTilePosition(x, y) + shake);
+    if (board) batch.Place(*tm, board->GetTilePosition(x, y) + shake, placedNote);
 }
 
 // --- fading -----------------------------------------------------------------------------------

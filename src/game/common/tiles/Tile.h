@@ -6,13 +6,13 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/PlacementBatch.h"
 #include "engine/RenderList.h"
 #include "game/common/tiles/TileEnums.h"
 
 namespace Veldane::Engine {
 class SpriteRenderer;
 class GameObject;
-class PlacementBatch;
 class Transform;
 }  // namespace Veldane::Engine
 namespace Veldane::Presentation {
@@ -131,9 +131,20 @@ public:
     void ExecuteDropComplete(bool arrived);
     void ResetDrop();
     void ResetTile();
-    // The same, for a pass over many pieces whose parents stay put meanwhile; `shake` is the
-    // board's shake offset, which nothing in the pass changes.
-    void ResetTile(Engine::PlacementBatch& batch, Engine::Vec2 shake);
+    // The same, for a pass over many pieces whose parents stay put meanwhile: `cell` is where
+    // the piece goes (its cell's place with the board's shake, which nothing in the pass
+    // changes), `shake` that shake and `startSpeed` its board's tileDropStartSpeed. A piece that
+    // stands as the pass would leave it is left alone: after a settle most have not moved since
+    // the last one.
+    void ResetTile(Engine::PlacementBatch& batch, Engine::Vec2 cell, Engine::Vec2 shake, float startSpeed) {
+        if (IsDropAtRest(startSpeed) && (clipCleared || !spriteRenderer) && batch.Holds(*tm, cell, placedNote)) return;
+        ResetTileAgain(batch, shake);
+    }
+    // Not falling, nor waiting to: ResetDrop would write what is there.
+    bool IsDropAtRest(float startSpeed) const {
+        return !onCompleteDrop && !isKeepDrop && !isDrop && verticalOrSide && tweenState == eTweenState::None &&
+               Engine::SameBits(dropSpeed, startSpeed);
+    }
     bool IsDrop() const { return isDrop; }
     bool IsDropOrKeep() const { return isDrop || isKeepDrop; }
     // Anything the board's per-frame step advances: a fade-in, a waiting or running fall, a swap.
@@ -214,6 +225,7 @@ private:
     bool countedMoving = false;
 
     void StopHintSteps();
+    void ResetTileAgain(Engine::PlacementBatch& batch, Engine::Vec2 shake);
 #ifndef NDEBUG
     void AssertHintAtRest() const;  // the sprite is as a stop would leave it
 #endif
@@ -238,6 +250,7 @@ private:
     // stopped since (every Execute and Stop of them goes through this class). The hint stops the
     // pulse on every piece of the board each time it is shown; most are long still.
     bool hintAtRest = false;
+    Engine::PlacementBatch::Note placedNote;  // written only by ResetTile's pass
 };
 
 }  // namespace Veldane::Game::Common

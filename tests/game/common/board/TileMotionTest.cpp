@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -325,6 +326,39 @@ TEST_F(TileMotion, StoppingTheHintPutsTheSpriteBackWhateverRanOnItSince) {
     EXPECT_EQ(sprite.localScale, rest);
     Frames(5);
     EXPECT_EQ(sprite.localScale, rest);
+}
+
+TEST_F(TileMotion, PuttingPiecesBackMendsWhateverMovedSinceTheLastTime) {
+    // The first pass places every piece; what each case does after it must be undone by the next,
+    // while the pieces nobody touched stay exactly as they are.
+    struct Case {
+        const char* name;
+        std::function<void(Tile&)> disturb;
+    };
+    const Case cases[] = {
+        {"moved through the piece", [](Tile& t) { t.SetPosition(t.Position() + Vec2{0.3f, 0.0f}); }},
+        {"moved behind its back", [](Tile& t) { t.Object().transform().localPosition.y += 0.25f; }},
+        {"given a faster fall speed", [](Tile& t) { t.dropSpeed += 1.0f; }},
+        {"left in a landing animation state", [](Tile& t) { t.tweenState = Tile::eTweenState::Drop; }},
+        {"sent to another cell", [](Tile& t) { t.SetLocation(t.x, t.y + 1); }},
+        {"clipped", [](Tile& t) { t.SetClip(true, {0.0f, 0.0f, 1.0f, 1.0f}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        board->PlaceTilesOnCells();
+        Tile* other = board->GetNewTile(0, 0);
+        const Vec2 otherAt = other->Object().transform().localPosition;
+        c.disturb(*tile);
+        board->PlaceTilesOnCells();
+        EXPECT_EQ(tile->Position(), board->GetTilePosition(tile->x, tile->y));
+        EXPECT_EQ(tile->dropSpeed, board->tileDropStartSpeed);
+        EXPECT_EQ(tile->tweenState, Tile::eTweenState::None);
+        EXPECT_FALSE(tile->spriteRenderer->clipped);
+        EXPECT_EQ(other->Object().transform().localPosition, otherAt);
+        tile->SetLocation(1, 0);
+    }
+    board->PlaceTilesOnCells();
+    EXPECT_EQ(tile->Position(), start);
 }
 
 }  // namespace
