@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace Veldane::Engine {
 
@@ -152,10 +153,14 @@ void RoutineScheduler::RunStep(uint64_t id) {
     e->running = true;
     h.promise().wait = WaitKind::None;
     h.promise().predicate = nullptr;
+    // While it runs, entries are only added at the end (nothing is tidied away inside a step),
+    // so its place stays the same even if the vector moves.
+    const size_t at = static_cast<size_t>(e - entries.data());
     ++depth;
     h.resume();
     --depth;
-    e = FindEntry(id);  // the vector may have grown while it ran
+    e = &entries[at];
+    assert(e->id == id);
     e->running = false;
     if (!e->alive) {  // stopped while it ran: its frame can go now
         e->handle.destroy();

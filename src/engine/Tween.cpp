@@ -115,15 +115,31 @@ TweenRef TweenManager::Create(Kind kind, uint64_t ownerId, float duration, Ease 
     }
     if (index + 1 > usedEnd) usedEnd = index + 1;
     Slot& s = slots[index];
-    const uint32_t generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
-    s = Slot{};
-    s.generation = generation;
-    s.inUse = true;
-    s.fresh = stepping;
+    // Set field by field rather than from a blank slot: a free slot's callbacks and curve were
+    // dropped when it finished, and building and moving two empty callables per tween adds up.
+    s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
     s.kind = kind;
+    s.inUse = true;
+    s.started = false;
+    s.fresh = stepping;
+    freshMade = freshMade || stepping;
+    s.ignoreTimeScale = false;
+    s.paused = false;
+    s.ease = ease;
+    if (s.curve) s.curve = nullptr;
+    s.loopType = LoopType::Restart;
+    s.loops = 1;
+    s.loopIndex = 0;
     s.ownerId = ownerId;
     s.duration = duration > 0 ? duration : 0;
-    s.ease = ease;
+    s.delay = 0;
+    s.elapsed = 0;
+    for (int k = 0; k < 4; ++k) s.from[k] = s.to[k] = 0;
+    s.transform = nullptr;
+    s.colorable = nullptr;
+    if (s.apply) s.apply = nullptr;
+    if (s.onComplete) s.onComplete = nullptr;
+    const uint32_t generation = s.generation;
     ++active;
     if (active > highWaterMark) highWaterMark = active;
     return TweenRef(this, TweenId{static_cast<uint32_t>(index), generation});
@@ -226,7 +242,7 @@ void TweenManager::Finish(size_t index, bool callComplete) {
     if (callComplete && done) done();  // may start new tweens, even in this slot
 }
 
-void TweenManager::Kill(TweenId id, bool complete) {
+void TweenManager::KillLive(TweenId id, bool complete) {
     Slot* s = Get(id);
     if (!s) return;
     if (complete) {
@@ -297,7 +313,9 @@ void TweenManager::Step(float deltaTime, float unscaledDeltaTime) {
         Apply(s, eased);
         if (finished) Finish(i, true);
     }
-    for (size_t i = 0; i < usedEnd; ++i) slots[i].fresh = false;
+    if (freshMade)
+        for (size_t i = 0; i < usedEnd; ++i) slots[i].fresh = false;
+    freshMade = false;
     stepping = false;
 }
 

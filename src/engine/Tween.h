@@ -77,7 +77,10 @@ public:
     void SetPaused(TweenId id, bool paused);
     bool IsPaused(TweenId id) const;
     // Stops a tween; with `complete` it first jumps to its end value and calls its completion.
-    void Kill(TweenId id, bool complete = false);
+    // Most calls stop a tween already over or never started (a cleared id), so that is asked first.
+    void Kill(TweenId id, bool complete = false) {
+        if (id.generation != 0) KillLive(id, complete);
+    }
     void KillTweensOf(const GameObject& owner, bool complete = false);
     void KillAll();
 
@@ -122,6 +125,7 @@ private:
     void CaptureStart(Slot& s);
     void Apply(Slot& s, float eased);
     void Finish(size_t index, bool callComplete);
+    void KillLive(TweenId id, bool complete);
 
     std::vector<Slot> slots;
     size_t usedEnd = 0;  // no slot at or after this index is in use, so a step stops there
@@ -129,6 +133,7 @@ private:
     int active = 0;
     int highWaterMark = 0;
     bool stepping = false;
+    bool freshMade = false;  // a tween was made during this step, so its mark must be cleared
 };
 
 }  // namespace Veldane::Engine

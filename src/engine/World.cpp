@@ -122,7 +122,7 @@ void World::ApplyComponentState(Component& c) {
     } else if (!want && c.enabledCalled) {
         c.enabledCalled = false;
         c.OnDisable();
-        scheduler.StopOwnedBy(&c);
+        if (c.routinesOwned) scheduler.StopOwnedBy(&c);
     }
 }
 
@@ -298,25 +298,26 @@ void World::FlushDeferred() {
     if (!inFrame() && callbackDepth == 0 && (DeferredPending() || needsCleanup)) ApplyDeferred();
 }
 
+template <class Body>
+void World::RunPhase(Body body) {
+    ++phaseDepth;
+    body();
+    --phaseDepth;
+    // Most phases ask for no change at all.
+    if (DeferredPending() || (phaseDepth == 0 && needsCleanup)) ApplyDeferred();
+}
+
 void World::Step(float unscaledStep) {
     FlushDeferred();  // destroys asked for by callbacks between frames
     clock.Advance(unscaledStep);
     inputState.BeginFrame();
-    if (inputModule) RunPhase(&World::PhaseInput);
-    RunPhase(&World::PhaseStart);
-    RunPhase(&World::PhaseUpdate);
-    RunPhase(&World::PhaseRoutines);
-    RunPhase(&World::PhaseTweens);
-    RunPhase(&World::PhaseLateUpdate);
+    if (inputModule) RunPhase([this] { PhaseInput(); });
+    RunPhase([this] { PhaseStart(); });
+    RunPhase([this] { PhaseUpdate(); });
+    RunPhase([this] { PhaseRoutines(); });
+    RunPhase([this] { PhaseTweens(); });
+    RunPhase([this] { PhaseLateUpdate(); });
     if (!requestedScene.empty()) PerformSceneLoad();
-}
-
-void World::RunPhase(void (World::*body)()) {
-    ++phaseDepth;
-    (this->*body)();
-    --phaseDepth;
-    // Most phases ask for no change at all.
-    if (DeferredPending() || (phaseDepth == 0 && needsCleanup)) ApplyDeferred();
 }
 
 void World::PhaseInput() { inputModule->Process(inputState); }
@@ -362,12 +363,13 @@ void World::MarkSubtreeComponents(GameObject& object) {
     for (auto& c : object.components) MarkUpdating(*c);
 }
 
-void World::WalkUpdating(void (Component::*hook)()) {
+template <void (Component::*Hook)()>
+void World::WalkUpdating() {
     walking = true;
     for (walkIndex = 0; walkIndex < updating.size(); ++walkIndex) {
         Component* c = updating[walkIndex];
         if (c->started && c->isActiveAndEnabled())
-            (c->*hook)();
+            (c->*Hook)();
         else
             updatingIdle = true;
     }
@@ -384,14 +386,14 @@ void World::DropIdleUpdating() {
     });
 }
 
-void World::PhaseUpdate() { WalkUpdating(&Component::Update); }
+void World::PhaseUpdate() { WalkUpdating<&Component::Update>(); }
 
 void World::PhaseRoutines() { scheduler.ResumeAll(); }
 
 void World::PhaseTweens() { tweenManager.Step(clock.deltaTime, clock.unscaledDeltaTime); }
 
 void World::PhaseLateUpdate() {
-    WalkUpdating(&Component::LateUpdate);
+    WalkUpdating<&Component::LateUpdate>();
     DropIdleUpdating();
 }
 

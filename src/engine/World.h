@@ -118,7 +118,8 @@ private:
         World& world;
     };
     bool DeferStructural() const { return phaseDepth > 0 || callbackDepth > 0; }
-    void RunPhase(void (World::*body)());
+    template <class Body>
+    void RunPhase(Body body);
     void PhaseInput();
     void PhaseStart();
     void PhaseUpdate();
@@ -140,7 +141,9 @@ private:
     // Lists a started, updating component that is active now in the frame walk, in creation order.
     void MarkUpdating(Component& component);
     void MarkSubtreeComponents(GameObject& object);
-    void WalkUpdating(void (Component::*hook)());
+    // The hook is a constant, so each walk calls it as a plain virtual call.
+    template <void (Component::*Hook)()>
+    void WalkUpdating();
     void DropIdleUpdating();
 
     Time clock;
