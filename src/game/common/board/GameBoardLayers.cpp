@@ -170,18 +170,21 @@ void GameBoard::ReplaceBlock(SpecialBlock* block, SpecialBlockType newType, bool
 void GameBoard::DestroySpecialBlocksInternal(Tile* tile, TileColor jewelColor) {
     if (!tile) return;
     const int idx = tile->GetTileIndex(level.width);
-    if (idx < 0 || idx >= CellCount() || Listed(twoStepTileList, idx) ||
-        newTiles[static_cast<size_t>(idx)] != tile)
-        return;
+    if (idx < 0 || idx >= CellCount()) return;
     LevelTile* record = level.tiles[static_cast<size_t>(idx)].get();
     if (!record) return;
-    if (record->fwdElementType == ForwardElementType::Ice1 ||
-        record->fwdElementType == ForwardElementType::Ice2) {
+    const bool iced = record->fwdElementType == ForwardElementType::Ice1 ||
+                      record->fwdElementType == ForwardElementType::Ice2;
+    auto* block = AsSpecialBlock(tile);
+    // Nearly every piece beside a hit is a plain jewel under no ice, which takes nothing: asked
+    // before the cell's other questions (all of which only ask).
+    if (!iced && !block) return;
+    if (Listed(twoStepTileList, idx) || newTiles[static_cast<size_t>(idx)] != tile) return;
+    if (iced) {
         DestroyForward(tile, idx);  // the block below the ice is untouched
         return;
     }
-    auto* block = AsSpecialBlock(tile);
-    if (!block || (block->color != TileColor::None && block->color != jewelColor)) return;
+    if (block->color != TileColor::None && block->color != jewelColor) return;
     const Engine::Vec2 at = block->Position();
     const char* sound = nullptr;
     auto effect = [&](SpecialBlockType type) {
