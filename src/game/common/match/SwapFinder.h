@@ -9,11 +9,12 @@ namespace Veldane::Game::Common {
 // Finds every pair of neighbouring cells whose exchange leaves a match (MatchGrid::
 // ExchangeMakesMatch), for all pairs of a board at once.
 //
-// The board is searched after every turn, so the search works on rows of bits, one row mask per
-// colour: a piece that moves into a cell matches there when two cells beyond it, or a run across
-// it, or a 2x2 block on its far side hold its colour, and each of these is a few shifts and ands
-// of the masks of that row and the two rows on either side. Boards too wide for a mask are
-// searched pair by pair.
+// The board is searched after every turn, so the search works on rows of bits: a piece that moves
+// into a cell matches there when two cells beyond it, or a run across it, or a 2x2 block on its
+// far side hold its colour, and each of these is a few shifts and ands of the colour's masks of
+// that row and the two rows on either side. A row mask is 16 bits (the board's columns with two
+// empty bits on either side), and four colours share one 64-bit word, one to a lane, so the
+// shifts never carry one colour into the next. Boards too wide for a lane are searched pair by pair.
 class SwapFinder {
 public:
     static constexpr uint8_t kRight = 1;  // the pair with the right neighbour
@@ -25,12 +26,14 @@ public:
     void Find(const MatchGrid& grid, const uint8_t* movable, std::vector<uint8_t>& pairs);
 
 private:
-    static constexpr int kColorKeys = 9;  // key 0 (nothing can match) and the colour keys 1..8
-    static constexpr int kPad = 2;        // empty bits and rows around the board
+    static constexpr int kPad = 2;            // empty bits and rows around the board
+    static constexpr int kLaneBits = 16;      // one colour's row mask
+    static constexpr int kMaxLaneWidth = 12;  // columns that fit a lane with its padding
+    static constexpr int kWords = 2;          // colour keys 1..8, four to a word
     void FindByRows(const MatchGrid& grid, const uint8_t* movable, std::vector<uint8_t>& pairs);
 
-    std::vector<uint32_t> rows;  // by colour key, then padded row: bit x + kPad for column x
-    std::vector<uint32_t> movableRows, rightPairs, downPairs;
+    std::vector<uint64_t> rows;         // by word, then padded row
+    std::vector<uint32_t> movableRows;  // by padded row: bit x + kPad for column x
 };
 
 }  // namespace Veldane::Game::Common
