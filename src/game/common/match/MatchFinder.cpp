@@ -54,9 +54,11 @@ void MatchFinder::CollectMatches(const MatchGrid& board, bool isPlayerMatch, Mat
 
     // The lines first: every other shape but the square holds one through its anchor, so with
     // no line there is nothing more to look for, and with lines only their cells are anchors.
-    horizontalMatchDetector.DetectMatches(board, horizontal);
-    verticalMatchDetector.DetectMatches(board, vertical);
-    squareMatchDetector.DetectMatches(board, square);
+    // Most passes hold one kind of line or none: the sweeps for the kinds that are absent go.
+    const uint8_t present = board.ShapesPresent();
+    if (present & MatchGrid::kRowRun) horizontalMatchDetector.DetectMatches(board, horizontal);
+    if (present & MatchGrid::kColumnRun) verticalMatchDetector.DetectMatches(board, vertical);
+    if (present & MatchGrid::kBlock) squareMatchDetector.DetectMatches(board, square);
     if (horizontal.empty() && vertical.empty() && square.empty()) {
         quietKeys = board.KeyGrid();
         quietWidth = board.width();

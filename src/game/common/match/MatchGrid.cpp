@@ -1,12 +1,14 @@
 #include "game/common/match/MatchGrid.h"
 
+#include <cstring>
+
 namespace Veldane::Game::Common {
 
 void MatchGrid::Resize(int w, int h) {
     gridWidth = w;
     gridHeight = h;
     icedCells.assign(static_cast<size_t>(w * h), 0);
-    keys.assign(static_cast<size_t>((w + 2 * kBorder) * (h + 2 * kBorder)), 0);
+    keys.assign(static_cast<size_t>((w + 2 * kBorder) * (h + 2 * kBorder) + kSlack), 0);
     anchorKeys.assign(keys.size(), 0);
 }
 
@@ -17,6 +19,33 @@ int MatchGrid::RunLength(int k, uint8_t key, int step) const {
     for (const uint8_t* p = at - step; *p == key; p -= step) ++n;
     for (const uint8_t* p = at + step; *p == key; p += step) ++n;
     return n;
+}
+
+uint8_t MatchGrid::ShapesPresent() const {
+    if (gridWidth <= 0 || gridHeight <= 0) return 0;
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+    // The high bit of each byte that is zero: exact per byte, no borrow between bytes.
+    auto zeroBytes = [](uint64_t v) { return ~(((v & kLow7) + kLow7) | v) & kHigh; };
+    auto load = [](const uint8_t* p) {
+        uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    const int s = keyStride();
+    const uint8_t* k = keys.data();
+    // Every cell from the first to the last of the board: the border and the slack hold 0, which
+    // no shape has, and a run never reaches across the border into the next row.
+    const int first = KeyIndex(0, 0), last = KeyIndex(gridWidth - 1, gridHeight - 1);
+    uint64_t row = 0, column = 0, block = 0;
+    for (int p = first; p <= last; p += 8) {
+        const uint64_t a = load(k + p), right = load(k + p + 1), right2 = load(k + p + 2);
+        const uint64_t down = load(k + p + s), down2 = load(k + p + 2 * s), diagonal = load(k + p + s + 1);
+        const uint64_t canMatch = ~zeroBytes(a) & kHigh;
+        row |= zeroBytes((a ^ right) | (a ^ right2)) & canMatch;
+        column |= zeroBytes((a ^ down) | (a ^ down2)) & canMatch;
+        block |= zeroBytes((a ^ right) | (a ^ down) | (a ^ diagonal)) & canMatch;
+    }
+    return static_cast<uint8_t>((row ? kRowRun : 0) | (column ? kColumnRun : 0) | (block ? kBlock : 0));
 }
 
 bool MatchGrid::HasHorizontalMatch(int x, int y) const {

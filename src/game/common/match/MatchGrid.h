@@ -16,6 +16,8 @@ namespace Veldane::Game::Common {
 class MatchGrid {
 public:
     static constexpr int kBorder = 2;
+    // Zero keys past the last border row, so that ShapesPresent may read a word past the end.
+    static constexpr int kSlack = 8;
 
     void Resize(int w, int h);
     void SetCell(int x, int y, bool isJewel, TileColor color, bool iced) {
@@ -67,6 +69,14 @@ public:
         return anchor ? static_cast<TileColor>(anchor - 1) : TileColor::None;
     }
     bool IcedAt(int index) const { return icedCells[static_cast<size_t>(index)] != 0; }
+
+    // Which kinds of shape the grid holds somewhere, as bits: three alike in a row, in a column,
+    // a 2x2 block alike (of cells that can match). Read eight cells at a time and exact, so a
+    // detector of a kind that is absent would find nothing.
+    static constexpr uint8_t kRowRun = 1;
+    static constexpr uint8_t kColumnRun = 2;
+    static constexpr uint8_t kBlock = 4;
+    uint8_t ShapesPresent() const;
 
     bool HasHorizontalMatch(int x, int y) const;
     bool HasVerticalMatch(int x, int y) const;

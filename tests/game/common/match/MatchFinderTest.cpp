@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "game/common/TestGrid.h"
 #include "game/common/match/MatchFinder.h"
 
@@ -80,6 +82,41 @@ TEST(MatchFinder, AnswersEachBoardAfterAQuietOne) {
     g.SetCell(1, 0, true, TileColor::Red, false);
     finder.CollectMatches(g, true, result);
     EXPECT_EQ(Describe(result), "Horizontal:0,1,2");
+}
+
+// The quick look for each kind of shape against the detectors themselves, on random boards of
+// few colours with ice, holes, blocks and colourless jewels, of every size up to 12 x 11.
+TEST(MatchGrid, SaysWhichShapesItHoldsAsTheDetectorsFindThem) {
+    std::mt19937 rng(7);
+    const TileColor colors[] = {TileColor::Red, TileColor::Green, TileColor::Blue, TileColor::None};
+    MatchFinder f;
+    int seen[3] = {};
+    for (int round = 0; round < 2000; ++round) {
+        const int w = 1 + static_cast<int>(rng() % 12), h = 1 + static_cast<int>(rng() % 11);
+        const unsigned palette = 2 + rng() % 3;
+        MatchGrid g;
+        g.Resize(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const unsigned roll = rng() % 16;
+                if (roll == 0) continue;
+                g.SetCell(x, y, roll != 1, roll == 1 ? TileColor::None : colors[rng() % palette], rng() % 10 == 0);
+            }
+        MatchList rows, columns, blocks;
+        f.horizontalMatchDetector.DetectMatches(g, rows);
+        f.verticalMatchDetector.DetectMatches(g, columns);
+        f.squareMatchDetector.DetectMatches(g, blocks);
+        const uint8_t present = g.ShapesPresent();
+        ASSERT_EQ((present & MatchGrid::kRowRun) != 0, !rows.empty()) << "round " << round;
+        ASSERT_EQ((present & MatchGrid::kColumnRun) != 0, !columns.empty()) << "round " << round;
+        ASSERT_EQ((present & MatchGrid::kBlock) != 0, !blocks.empty()) << "round " << round;
+        seen[0] += !rows.empty();
+        seen[1] += !columns.empty();
+        seen[2] += !blocks.empty();
+    }
+    // Both answers come up often enough for each kind.
+    for (int n : seen) EXPECT_GT(n, 200);
+    for (int n : seen) EXPECT_LT(n, 1800);
 }
 
 struct DetectorCase {
