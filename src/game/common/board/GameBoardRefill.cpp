@@ -81,11 +81,12 @@ Tile* GameBoard::CreateTile_Runtime() {
             if (t >= 0 && t < kTypeBits) return ((typesOnBoard >> t) & 1u) != 0;
             return std::any_of(collectables.begin(), collectables.end(), [&](const Tile* c) { return isOfType(c, type); });
         };
-        const int unmarked = static_cast<int>(
-            std::count_if(eligibleCollectables.begin(), eligibleCollectables.end(),
-                          [&](CollectableType type) { return !onBoard(type); }));
-        if (unmarked > 0 && random().Range(100) < level.collectableChance) {
-            int pick = random().Range(unmarked);
+        // How many entries may come is asked only once the chance says one comes.
+        auto mayCome = [&](CollectableType type) { return !onBoard(type); };
+        if (std::any_of(eligibleCollectables.begin(), eligibleCollectables.end(), mayCome) &&
+            random().Range(100) < level.collectableChance) {
+            const auto unmarked = std::count_if(eligibleCollectables.begin(), eligibleCollectables.end(), mayCome);
+            int pick = random().Range(static_cast<int>(unmarked));
             for (size_t i = 0; i < eligibleCollectables.size(); ++i) {
                 const CollectableType type = eligibleCollectables[i];
                 if (onBoard(type) || pick-- > 0) continue;
