@@ -31,16 +31,20 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
 }
 
 Vec2 Transform::TransformPoint(Vec2 local) const {
-    const Transform* t = this;
     Vec2 p = local;
-    while (t) {
-        if (t->IsIdentity())
-            p = {p.x + 0.0f, p.y + 0.0f};
-        else
-            p = Vec2::Rotate({p.x * t->localScale.x, p.y * t->localScale.y}, t->localRotation) +
-                t->localPosition;
-        t = t->parentTransform;
+    // A plain step adds 0, which changes only -0; a second one in a row changes nothing more,
+    // so a run of them adds 0 once, before the next real step or at the end.
+    bool plain = false;
+    for (const Transform* t = this; t; t = t->parentTransform) {
+        if (t->IsIdentity()) {
+            plain = true;
+            continue;
+        }
+        if (plain) p = {p.x + 0.0f, p.y + 0.0f};
+        plain = false;
+        p = Vec2::Rotate({p.x * t->localScale.x, p.y * t->localScale.y}, t->localRotation) + t->localPosition;
     }
+    if (plain) p = {p.x + 0.0f, p.y + 0.0f};
     return p;
 }
 

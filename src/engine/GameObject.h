@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -50,9 +52,17 @@ private:
     // No position, rotation or scale of its own: mapping a point through it is close to nothing
     // (x * 1, x - 0 and x / 1 give back the same float; x + 0 only turns -0 into +0), so such
     // steps are cut short.
+    // Read as bits, the same answer as comparing each float with 0 or 1, in fewer steps: every
+    // placed piece walks its chain of plain holders.
     bool IsIdentity() const {
-        return localPosition.x == 0.0f && localPosition.y == 0.0f && localRotation == 0.0f && localScale.x == 1.0f &&
-               localScale.y == 1.0f;
+        uint32_t px = 0, py = 0, r = 0;
+        uint64_t scale = 0;
+        std::memcpy(&px, &localPosition.x, sizeof px);
+        std::memcpy(&py, &localPosition.y, sizeof py);
+        std::memcpy(&r, &localRotation, sizeof r);
+        std::memcpy(&scale, &localScale, sizeof scale);
+        constexpr uint64_t kUnitScale = 0x3f8000003f800000ull;  // 1.0f twice
+        return ((px | py | r) << 1) == 0 && scale == kUnitScale;  // +0 or -0, and exactly 1
     }
     GameObject& object;
     Transform* parentTransform = nullptr;

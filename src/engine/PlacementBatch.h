@@ -14,7 +14,13 @@ inline bool SameBits(float a, float b) {
     std::memcpy(&ub, &b, sizeof ub);
     return ua == ub;
 }
-inline bool SameBits(Vec2 a, Vec2 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y); }
+inline bool SameBits(Vec2 a, Vec2 b) {
+    static_assert(sizeof(Vec2) == sizeof(uint64_t));
+    uint64_t ua = 0, ub = 0;
+    std::memcpy(&ua, &a, sizeof ua);
+    std::memcpy(&ub, &b, sizeof ub);
+    return ua == ub;
+}
 
 // Places many transforms in a row, as Transform::SetPosition does and to the same floats, while
 // none of their parents moves: the chain above a parent is looked up once, not once per call (a
