@@ -1,5 +1,7 @@
 // The board's per-frame step: it advances every tile's motion itself, so no tween is made per fall.
+#include <bit>
 #include <cassert>
+#include <cstdint>
 
 #include "core/ObjectPool.h"
 #include "engine/GameObject.h"
@@ -17,6 +19,38 @@ void GameBoard::Update() {
     TileUpdate(world().time().deltaTime);
 }
 
+namespace {
+// Cells of boards up to this size are found by the moving pieces' locations; larger ones are
+// walked cell by cell.
+constexpr size_t kMarkWords = 4;
+
+struct MovingCells {
+    uint64_t words[kMarkWords] = {};
+    // Marks the cell of every moving piece of the thread that lies on a board of this shape: at
+    // every point where the step looks, a piece stands in the cell of its location.
+    void Mark(int width, size_t cells) {
+        for (uint64_t& w : words) w = 0;
+        for (const Tile* t : Tile::Movers()) {
+            if (t->x < 0 || t->x >= width || t->y < 0) continue;
+            const size_t c = static_cast<size_t>(t->x) + static_cast<size_t>(t->y) * static_cast<size_t>(width);
+            if (c < cells) words[c / 64] |= uint64_t{1} << (c % 64);
+        }
+    }
+    // The first marked cell at or after `from`, or `cells`.
+    size_t Next(size_t from, size_t cells) const {
+        for (size_t w = from / 64; w < kMarkWords && w * 64 < cells; ++w) {
+            uint64_t bits = words[w];
+            if (w == from / 64) bits &= ~uint64_t{0} << (from % 64);
+            if (bits) {
+                const size_t c = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+                return c < cells ? c : cells;
+            }
+        }
+        return cells;
+    }
+};
+}  // namespace
+
 void GameBoard::TileUpdate(float frameTime) {
     deltaTime = frameTime;
 #ifndef NDEBUG
@@ -27,7 +61,20 @@ void GameBoard::TileUpdate(float frameTime) {
     // By index: a callback may change what a cell holds, never how many cells there are. With
     // no tile moving anywhere there is nothing to advance.
     const size_t n = Tile::MovingCount() > 0 ? newTiles.size() : 0;
-    for (size_t i = 0; i < n; ++i) {
+    const bool marked = n <= kMarkWords * 64;
+    // In cell order, as a walk over every cell would go, but only over the cells of moving
+    // pieces; they are marked again whenever a piece starts moving or moves to another cell.
+    MovingCells cells;
+    uint32_t markedAt = Tile::MoversChanged();
+    if (marked && n > 0) cells.Mark(level.width, n);
+    for (size_t next = 0; next < n;) {
+        const size_t i = marked ? cells.Next(next, n) : next;
+#ifndef NDEBUG
+        // Every cell passed over holds nothing a walk over every cell would have advanced.
+        for (size_t k = next; k < i; ++k) assert(!newTiles[k] || !newTiles[k]->IsMoving() || !newTiles[k]->IsActiveSelf());
+#endif
+        if (i >= n) break;
+        next = i + 1;
         Tile* tile = newTiles[i];
         // A still tile has nothing to advance; its own flags say so without a look at its object.
         if (!tile || !tile->IsMoving() || !tile->IsActiveSelf()) continue;
@@ -35,6 +82,10 @@ void GameBoard::TileUpdate(float frameTime) {
         tile->KeepDropStart(frameTime);
         if (tile->IsDrop()) tile->TickDrop(frameTime);
         if (tile->isSwap()) tile->TickSwap(frameTime);
+        if (marked && Tile::MoversChanged() != markedAt) {
+            markedAt = Tile::MoversChanged();
+            cells.Mark(level.width, n);
+        }
     }
     for (size_t i = 0; i < holeDropTileList.size();) {
         Tile* tile = holeDropTileList[i];

@@ -30,8 +30,34 @@ Tile::Tile(const TileTemplateSettings& s)
     SetReceivesUpdates(false);  // the board advances every tile from its own update
 }
 
+namespace {
+std::vector<Tile*>& MoverList() {
+    static thread_local std::vector<Tile*> movers;
+    return movers;
+}
+}  // namespace
+
+const std::vector<Tile*>& Tile::Movers() { return MoverList(); }
+
+void Tile::JoinMovers() {
+    std::vector<Tile*>& movers = MoverList();
+    moverSlot = movers.size();
+    movers.push_back(this);
+    ++movingTiles;
+    ++moversMoved;
+}
+
+void Tile::LeaveMovers() {
+    std::vector<Tile*>& movers = MoverList();
+    Tile* last = movers.back();
+    movers[moverSlot] = last;
+    last->moverSlot = moverSlot;
+    movers.pop_back();
+    --movingTiles;
+}
+
 Tile::~Tile() {
-    if (countedMoving) --movingTiles;
+    if (countedMoving) LeaveMovers();
 }
 
 void Tile::Awake() {
@@ -110,8 +136,7 @@ void Tile::StopAllTweenSteps() {
 
 Tile& Tile::Initialize(GameBoard& owner, int cellX, int cellY) {
     board = &owner;
-    x = cellX;
-    y = cellY;
+    SetLocation(cellX, cellY);
     ResetDrop();
     SetClip(false);
     return *this;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -115,6 +116,7 @@ public:
         outY = y;
     }
     void SetLocation(int newX, int newY) {
+        if (countedMoving) ++moversMoved;  // the board's step finds moving pieces by location
         x = newX;
         y = newY;
     }
@@ -152,6 +154,10 @@ public:
     // How many tiles of this thread are moving: when none is, the board's frame has no tile to
     // advance and passes over its cells without looking at each.
     static int MovingCount() { return movingTiles; }
+    // The moving tiles of this thread, in no order: the board's step visits only their cells.
+    static const std::vector<Tile*>& Movers();
+    // Changes whenever a tile starts moving or a moving one is given a new location.
+    static uint32_t MoversChanged() { return moversMoved; }
     bool isVerticalOrSide() const { return verticalOrSide; }
 
     // --- fading -----------------------------------------------------------------------------
@@ -219,10 +225,18 @@ private:
         const bool moving = IsMoving();
         if (moving == countedMoving) return;
         countedMoving = moving;
-        movingTiles += moving ? 1 : -1;
+        if (moving)
+            JoinMovers();
+        else
+            LeaveMovers();
     }
+    void JoinMovers();
+    void LeaveMovers();
+    // Plain values, read without a thread-local constructor check on every motion step.
     static inline thread_local int movingTiles = 0;
-    bool countedMoving = false;
+    static inline thread_local uint32_t moversMoved = 0;
+    bool countedMoving = false;  // listed in movers, at moverSlot
+    size_t moverSlot = 0;
 
     void StopHintSteps();
     void ResetTileAgain(Engine::PlacementBatch& batch, Engine::Vec2 shake);

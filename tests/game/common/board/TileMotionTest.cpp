@@ -361,4 +361,46 @@ TEST_F(TileMotion, PuttingPiecesBackMendsWhateverMovedSinceTheLastTime) {
     EXPECT_EQ(tile->Position(), start);
 }
 
+TEST_F(TileMotion, AFrameAdvancesPiecesInCellOrderEvenThoseALandingSetMoving) {
+    // A piece that lands at once (its target is above it) sets another moving from its callback:
+    // a piece in a later cell is advanced in that same frame, one in an earlier cell from the
+    // next frame on, and a moving piece sent on to a later cell is advanced there once more.
+    struct Case {
+        const char* name;
+        int lander[2];
+        int mover[2];
+        bool alreadyFalling;  // the mover falls already and the callback sends it to cell (2, 2)
+        int ticksInFirstFrame;
+    };
+    const Case cases[] = {
+        {"later cell", {0, 0}, {2, 2}, false, 1},
+        {"earlier cell", {2, 2}, {0, 0}, false, 0},
+        {"sent on to a later cell", {1, 1}, {0, 0}, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Tile* lander = board->GetNewTile(c.lander[0], c.lander[1]);
+        Tile* mover = board->GetNewTile(c.mover[0], c.mover[1]);
+        const Vec2 target = mover->Position() - Vec2{0.0f, 5.0f};
+        if (c.alreadyFalling) mover->StartDropNew(target, 9.8f, true, nullptr);
+        lander->StartDropNew(lander->Position() + Vec2{0.0f, 1.0f}, 9.8f, true, [&](Tile&, bool) {
+            if (!c.alreadyFalling) {
+                mover->StartDropNew(target, 9.8f, true, nullptr);
+                return;
+            }
+            board->SetNewTile(nullptr, c.mover[0], c.mover[1]);
+            board->SetNewTile(mover, 2, 2);
+            mover->SetLocation(2, 2);
+        });
+        const float startSpeed = board->tileDropStartSpeed;
+        Frames(1);
+        float expected = startSpeed;
+        for (int k = 0; k < c.ticksInFirstFrame; ++k) expected += 9.8f * kDt;
+        EXPECT_FLOAT_EQ(mover->dropSpeed, expected);
+        Frames(1);
+        EXPECT_FLOAT_EQ(mover->dropSpeed, expected + 9.8f * kDt);
+    }
+}
+
 }  // namespace
