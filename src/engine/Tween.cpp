@@ -87,7 +87,10 @@ TweenRef& TweenRef::OnComplete(std::function<void()> action) {
     return *this;
 }
 
-TweenManager::TweenManager(int capacity) { slots.resize(static_cast<size_t>(capacity > 0 ? capacity : 1)); }
+TweenManager::TweenManager(int capacity) {
+    slots.resize(static_cast<size_t>(capacity > 0 ? capacity : 1));
+    owners.resize(slots.size());
+}
 
 TweenManager::Slot* TweenManager::Get(TweenId id) {
     if (id.slot >= slots.size()) return nullptr;
@@ -112,6 +115,7 @@ TweenRef TweenManager::Create(Kind kind, uint64_t ownerId, float duration, Ease 
             warned = true;
         }
         slots.emplace_back();
+        owners.push_back(0);
     }
     if (index + 1 > usedEnd) usedEnd = index + 1;
     Slot& s = slots[index];
@@ -130,7 +134,7 @@ TweenRef TweenManager::Create(Kind kind, uint64_t ownerId, float duration, Ease 
     s.loopType = LoopType::Restart;
     s.loops = 1;
     s.loopIndex = 0;
-    s.ownerId = ownerId;
+    owners[index] = ownerId;
     s.duration = duration > 0 ? duration : 0;
     s.delay = 0;
     s.elapsed = 0;
@@ -265,7 +269,7 @@ void TweenManager::KillTweensOf(const GameObject& owner, bool complete) {
     if (active == 0) return;  // the usual case when a pooled object goes back: nothing to search
     const uint64_t ownerId = owner.id();
     for (size_t i = 0; i < usedEnd; ++i)
-        if (slots[i].inUse && slots[i].ownerId == ownerId) Kill(TweenId{static_cast<uint32_t>(i), slots[i].generation}, complete);
+        if (owners[i] == ownerId && slots[i].inUse) Kill(TweenId{static_cast<uint32_t>(i), slots[i].generation}, complete);
 }
 
 void TweenManager::KillAll() {

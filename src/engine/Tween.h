@@ -106,7 +106,6 @@ private:
         int loops = 1;
         int loopIndex = 0;
         uint32_t generation = 0;
-        uint64_t ownerId = 0;
         float duration = 0;
         float delay = 0;
         float elapsed = 0;
@@ -128,6 +127,9 @@ private:
     void KillLive(TweenId id, bool complete);
 
     std::vector<Slot> slots;
+    // The id of the object each slot's tween was made for (0: none), apart from the slots: a
+    // piece that lands stops its object's tweens first, and this reads one short array for it.
+    std::vector<uint64_t> owners;
     size_t usedEnd = 0;  // no slot at or after this index is in use, so a step stops there
     size_t freeFrom = 0;  // every slot before this index is in use, so a new tween looks from there
     int active = 0;

@@ -66,6 +66,45 @@ TEST(Tween, DieWithTheirTargetAndGrowPastCapacityWithoutLosingCallbacks) {
     world.Step(0.5f);  // would touch freed memory under ASan if the tween had survived
 }
 
+// A slot is reused by the next tween: it must carry over neither the last one's owner nor its
+// settings, and stopping an object's tweens finds them in grown slots too.
+TEST(Tween, StoppingAnObjectsTweensSparesOthersAndAReusedSlotStartsClean) {
+    World world(2);
+    GameObject& a = world.CreateObject("a");
+    GameObject& b = world.CreateObject("b");
+    GameObject& c = world.CreateObject("c");
+    int oldDone = 0, newDone = 0;
+    float bValue = 0;
+    const TweenId first = world.tweens()
+                              .Move(a.transform(), {9, 9}, 1.0f)
+                              .SetDelay(5.0f)
+                              .SetLoops(-1, LoopType::Yoyo)
+                              .OnComplete([&] { ++oldDone; })
+                              .id();
+    world.tweens().Move(b.transform(), {1, 1}, 1.0f);
+    world.tweens().Scale(a.transform(), {3, 3}, 1.0f);  // past the starting room
+    world.tweens().Value(&b, 0, 4, 1.0f, [&](float v) { bValue = v; });
+    ASSERT_EQ(world.tweens().capacity(), 4);
+    world.tweens().KillTweensOf(a);
+    EXPECT_EQ(world.tweens().activeCount(), 2);
+    EXPECT_FALSE(world.tweens().IsActive(first));
+
+    // The lowest free slot, the first one's, now belongs to c.
+    const TweenId reused = world.tweens().Move(c.transform(), {2, 0}, 0.5f).OnComplete([&] { ++newDone; }).id();
+    EXPECT_EQ(reused.slot, first.slot);
+    world.tweens().KillTweensOf(a);  // a has none left; c's tween in a's old slot goes on
+    EXPECT_TRUE(world.tweens().IsActive(reused));
+    world.Step(0.6f);  // no delay, no loops: done after its half second
+    EXPECT_EQ(newDone, 1);
+    EXPECT_EQ(oldDone, 0);
+    EXPECT_FLOAT_EQ(c.transform().position().x, 2);
+    EXPECT_FLOAT_EQ(a.transform().localScale.x, 1) << "a's scale was stopped before it started";
+    world.Step(0.5f);
+    EXPECT_FLOAT_EQ(bValue, 4);
+    EXPECT_FLOAT_EQ(b.transform().position().x, 1);
+    EXPECT_EQ(world.tweens().activeCount(), 0);
+}
+
 TEST(Tween, EasingCurvesStartAtZeroAndEndAtOne) {
     for (int e = 0; e <= static_cast<int>(Ease::OutBounce); ++e) {
         EXPECT_NEAR(Evaluate(static_cast<Ease>(e), 0.0f), 0.0f, 1e-4) << e;
