@@ -48,6 +48,7 @@ public:
     static constexpr uint8_t kSwapRight = SwapFinder::kRight;
     static constexpr uint8_t kSwapDown = SwapFinder::kDown;
     std::vector<uint8_t> swapSearchPairs;
+    size_t swapSearchListed = 0;  // possibleSwaps.size() as the search left it
     // swapSearchPairs when they still answer for `tiles` (the board's cells): the search is valid,
     // every cell holds the piece it held then and the list is as the search left it; else null.
     const uint8_t* CurrentSwapPairs(const std::vector<Tile*>& tiles) const;

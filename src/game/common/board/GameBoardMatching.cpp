@@ -130,6 +130,7 @@ void GameBoard::RefreshPossibleSwaps() {
     swapSearchValid = true;
     possibleSwaps.clear();
     swapSearchPairs.assign(n, 0);
+    swapSearchListed = 0;
     if (!n) return;
     swapFinder.Find(g, swapSearchMovable.data(), swapSearchPairs);
     // Listed in reading order, each cell's pair to the right before the one below.
@@ -140,17 +141,16 @@ void GameBoard::RefreshPossibleSwaps() {
         if (pairs & kSwapRight) possibleSwaps.push_back({here, &newTiles[c + 1]->Object()});
         if (pairs & kSwapDown) possibleSwaps.push_back({here, &newTiles[c + static_cast<size_t>(w)]->Object()});
     }
+    swapSearchListed = possibleSwaps.size();
 }
 
 const uint8_t* BoardMatchState::CurrentSwapPairs(const std::vector<Tile*>& tiles) const {
     const size_t n = swapSearchCells.size();
     if (!swapSearchValid || n == 0 || tiles.size() < n || swapSearchPairs.size() != n) return nullptr;
-    size_t listed = 0;
-    for (size_t c = 0; c < n; ++c) {
+    if (possibleSwaps.size() != swapSearchListed) return nullptr;
+    for (size_t c = 0; c < n; ++c)
         if (swapSearchCells[c].tile != tiles[c]) return nullptr;
-        listed += (swapSearchPairs[c] & kSwapRight ? 1 : 0) + (swapSearchPairs[c] & kSwapDown ? 1 : 0);
-    }
-    return listed == possibleSwaps.size() ? swapSearchPairs.data() : nullptr;
+    return swapSearchPairs.data();
 }
 
 bool GameBoard::IsPossibleSwap(const Tile* a, const Tile* b) const {
