@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/JsonEnum.h"
 #include "game/common/board/GameBoard.h"
+#include "game/common/match/MatchGrid.h"
 #include "game/common/match/SequentialExplodeSystem.h"
 #include "game/common/tiles/Tile.h"
 #include "game/common/tiles/TilePool.h"
@@ -150,6 +151,44 @@ std::string CheckBoardConsistency(const GameBoard& b) {
             for (int y = b.Height() - 2; y >= 0; --y)
                 if (!b.IsHole(x + y * w) && b.IsHole(x + (y + 1) * w)) rims.push_back(x + y * w);
         if (rims != b.HoleRimsRead()) fail("the hole pass reads other cells than those over a hole");
+    }
+
+    // The swap search's answer by cell, while it still answers for these pieces, is its list, and
+    // the list is what exchanging each pair of the quiet board says.
+    if (const uint8_t* pairs = b.CurrentSwapPairs(b.newTiles)) {
+        const size_t n = static_cast<size_t>(b.CellCount());
+        std::vector<uint8_t> listed(n, 0);
+        for (const GameBoard::Swap& s : b.possibleSwaps) {
+            const Tile* ta = s.tileA ? s.tileA->GetComponent<Tile>() : nullptr;
+            const Tile* tb = s.tileB ? s.tileB->GetComponent<Tile>() : nullptr;
+            const int ca = ta ? ta->x + ta->y * w : -1, cb = tb ? tb->x + tb->y * w : -1;
+            if (ca < 0 || cb < 0 || (cb != ca + 1 && cb != ca + w)) {
+                fail("a listed swap is no pair of neighbours in reading order");
+                continue;
+            }
+            listed[static_cast<size_t>(ca)] |= cb == ca + 1 ? GameBoard::kSwapRight : GameBoard::kSwapDown;
+        }
+        MatchGrid grid;
+        grid.Resize(w, b.Height());
+        for (int i = 0; i < b.CellCount(); ++i) {
+            const Tile* t = b.newTiles[static_cast<size_t>(i)];
+            const LevelTile* r = b.level.tiles[static_cast<size_t>(i)].get();
+            const bool jewel = t && t->tileType == TileType::Jewel;
+            grid.SetCell(i % w, i / w, jewel, jewel ? t->color : TileColor::None,
+                         r && (r->fwdElementType == ForwardElementType::Ice1 || r->fwdElementType == ForwardElementType::Ice2));
+        }
+        for (int i = 0; i < b.CellCount(); ++i) {
+            const int x = i % w, y = i / w;
+            uint8_t truth = 0;
+            if (!b.IsUnmovable(i)) {
+                if (x + 1 < w && !b.IsUnmovable(i + 1) && grid.ExchangeMakesMatch(x, y, x + 1, y)) truth |= GameBoard::kSwapRight;
+                if (y + 1 < b.Height() && !b.IsUnmovable(i + w) && grid.ExchangeMakesMatch(x, y, x, y + 1))
+                    truth |= GameBoard::kSwapDown;
+            }
+            const std::string at = "cell " + std::to_string(x) + "," + std::to_string(y) + ": ";
+            if (pairs[i] != listed[static_cast<size_t>(i)]) fail(at + "the swap search by cell is not its list");
+            if (pairs[i] != truth) fail(at + "the swap search does not say what exchanging the pieces says");
+        }
     }
 
     // Every active piece of the pools is on the board; every active layer object is shown.
