@@ -106,9 +106,14 @@ bool GameBoard::IsSettled() const {
     if (crashLineExplosionCount > 0 || !fishDataList.empty()) return false;  // a band or a fish about to start
     const Engine::RoutineScheduler& routines = world().routines();
     if (routines.IsRunning(gravityRoutine) || routines.IsRunning(completeMatchAsync)) return false;
+    // With no piece of the thread moving, no cell holds a falling, waiting, swapping or fading-in
+    // one; only fading out and the landing and bursting steps are left to ask each piece.
+    const bool anyMoving = Tile::MovingCount() > 0;
     for (const Tile* tile : newTiles) {
         if (!tile) continue;
-        if (tile->IsDropOrKeep() || tile->isSwap() || tile->isFadeUp() || tile->isFadeDown()) return false;
+        assert(anyMoving || !tile->IsMoving());
+        if (anyMoving && (tile->IsDropOrKeep() || tile->isSwap() || tile->isFadeUp())) return false;
+        if (tile->isFadeDown()) return false;
         if (tile->tweenState == Tile::eTweenState::Drop || tile->tweenState == Tile::eTweenState::Explode) return false;
     }
     return true;
